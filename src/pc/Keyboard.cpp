@@ -1,0 +1,27 @@
+#include "pc/Keyboard.h"
+
+namespace blx {
+
+bool Keyboard::Push(uint8_t ascii, uint8_t scan)
+{
+    if (count_ == Capacity)
+        return false;
+    keys_[(head_ + count_) % Capacity] = uint16_t(scan << 8 | ascii);
+    ++count_;
+    return true;
+}
+
+std::string Keyboard::Take()
+{
+    if (count_ == 0)
+        return {};
+    const uint16_t key = keys_[head_];
+    head_ = (head_ + 1) % Capacity;
+    --count_;
+    const auto ascii = char(key & 0xFF);
+    if (ascii == 0 || uint8_t(ascii) == 0xE0)
+        return std::string{'\0', char(key >> 8)};
+    return std::string(1, ascii);
+}
+
+} // namespace blx

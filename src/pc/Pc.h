@@ -1,0 +1,160 @@
+// The emulated PC the game was written for: memory, ports, interrupts and the DOS services, with no
+// processor emulated. The game is native code that calls these devices; a host drives the machine's
+// time, shows its display and feeds its input.
+#pragma once
+#include "Cpu.h"
+#include "Dos.h"
+#include "Keyboard.h"
+#include "MouseDriver.h"
+#include "Regs.h"
+#include "Speaker.h"
+#include "TextScreen.h"
+#include "Vga.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace blx {
+
+class Pc;
+
+// What drives a PC: the window, or the headless script runner.
+class HostLink {
+public:
+    virtual ~HostLink() = default;
+    // A vertical retrace begins at pc.Now(): show video memory through the DAC, hand over due input.
+    virtual void Retrace(Pc& pc) = 0;
+    // The program only polls and nothing it can see changes before `until` (emulated ns) unless input
+    // arrives. The host lets that time pass (sleeping on the wall clock or skipping ahead) and moves the
+    // PC on with pc.AdvanceTo(); it may stop earlier when input arrived.
+    virtual void Idle(Pc& pc, uint64_t until) = 0;
+    // A tone has just started on the speaker.
+    virtual void ToneStarted(Pc&, const Tone&) {}
+    // Extra environment for a program the command interpreter starts (window hand-over, headless flag).
+    virtual std::vector<std::string> ChildEnvironment() { return {}; }
+};
+
+// How the machine is put together; the hosts' options choose it.
+struct MachineConfig {
+    int cpuClass = 486;                  // 86, 286, 386 or 486
+    std::string svga = "vesa";          // card name from VideoCardNames(), or "none" for a plain VGA
+    int videoKb = 2048;                  // video memory of the card
+    int mouseButtons = 3;                // buttons of the mouse driver; 0 = no driver installed
+    std::filesystem::path dataDir = "."; // the DOS current directory: every data file lives here
+    std::vector<std::filesystem::path> programDirs; // searched first by the command interpreter
+    double startSeconds = 12 * 3600;     // time of day at power-on, seconds since midnight
+};
+
+class Pc {
+public:
+    // The display's timing in the 320 x 200 mode: 25.175 MHz pixel clock, 800 x 449 per frame.
+    static constexpr uint64_t FrameNs = 14'268'123;  // 70.086 Hz
+    static constexpr uint64_t RetraceNs = 63'555;    // vertical sync: two lines of 800 clocks
+
+    explicit Pc(MachineConfig config);
+    ~Pc();
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    void Attach(HostLink* host) { host_ = host; }
+    HostLink* Host() const { return host_; }
+    const MachineConfig& Config() const { return config_; }
+
+    // --- Memory: the first megabyte, addressed as segment:offset.
+    uint8_t* Linear(uint32_t address) { return &memory_[address & 0xFFFFF]; }
+    uint8_t Peek(uint16_t seg, uint16_t off);
+    void Poke(uint16_t seg, uint16_t off, uint8_t value);
+    uint16_t PeekWord(uint16_t seg, uint16_t off);
+    void PokeWord(uint16_t seg, uint16_t off, uint16_t value);
+    // Segment A000h: in the 320 x 200 mode pixel (x, y) is byte y * 320 + x.
+    uint8_t* VideoMemory() { return &memory_[0xA0000]; }
+    const uint8_t* VideoMemory() const { return &memory_[0xA0000]; }
+    // Segment B800h: 80 x 25 cells of character and attribute.
+    uint8_t* TextMemory() { return &memory_[0xB8000]; }
+    const uint8_t* TextMemory() const { return &memory_[0xB8000]; }
+    // The video BIOS ROM's 8 x 8 character shapes: 256 x 8 bytes, top row first, bit 7 leftmost.
+    const uint8_t* RomFont() const { return &memory_[RomFontAddress]; }
+    // BIOS data area byte 0040:0049, the current video mode.
+    uint8_t VideoMode() const { return memory_[0x449]; }
+
+    // --- Ports and interrupts.
+    uint8_t In(uint16_t port);
+    void Out(uint16_t port, uint8_t value);
+    void Interrupt(uint8_t number, Regs& regs);
+
+    // --- Keyboard: a non-waiting read of one key: "" none, one character, or "\0" + scan code.
+    std::string ReadKey();
+
+    // --- Time of day in seconds since midnight, in steps of 1/100 s.
+    double TimeOfDay();
+
+    // --- PC speaker: waits until the previous tone has ended, starts this one, returns at once.
+    void PlayTone(double hz, double ticks);
+
+    // --- DOS: files in the data directory, and the command interpreter.
+    Dos& Files();
+    // Runs a command line and waits for it; returns its exit status. A missing program is reported
+    // on the text screen, as the command interpreter does, and the PC goes on.
+    int Shell(const std::string& commandLine);
+
+    // --- Devices, for the hosts and the tests.
+    Vga& Video() { return *vga_; }
+    const Vga& Video() const { return *vga_; }
+    Keyboard& Keys() { return keyboard_; }
+    MouseDriver& Mouse() { return mouse_; }
+    Speaker& Sound() { return speaker_; }
+    TextScreen& Text() { return text_; }
+    Cpu& Processor() { return cpu_; }
+
+    // --- Time. Every call into the PC costs a little emulated time, so polling always moves on.
+    uint64_t Now() const { return now_; }
+    uint64_t FrameCount() const { return frames_; }
+    bool InRetrace() const { return InRetraceAt(now_); }
+    uint64_t NextRetraceStart() const { return nextRetrace_; }
+    // Moves emulated time on to `t` (never back), calling the host at every retrace start passed.
+    void AdvanceTo(uint64_t t);
+    void Spend(uint64_t ns) { AdvanceTo(now_ + ns); }
+    // A poll that found nothing new: after a few in a row the host may let time pass until `nextChange`.
+    void PollFoundNothing(uint64_t nextChange);
+    // Any call that does something: the run of idle polls is broken.
+    void Activity() { idleStreak_ = 0; idleUntil_ = UINT64_MAX; }
+    // The next time the retrace bit of port 3DAh changes.
+    uint64_t NextStatusChange() const;
+
+    static constexpr uint32_t RomFontAddress = 0xC6000;
+
+private:
+    bool InRetraceAt(uint64_t t) const;
+
+    MachineConfig config_;
+    HostLink* host_ = nullptr;
+    std::vector<uint8_t> memory_;
+    std::unique_ptr<Vga> vga_;
+    Keyboard keyboard_;
+    MouseDriver mouse_;
+    Speaker speaker_;
+    TextScreen text_;
+    Cpu cpu_;
+    std::unique_ptr<Dos> dos_;
+    uint64_t now_ = 0;
+    uint64_t frames_ = 0;
+    uint64_t nextRetrace_ = FrameNs;
+    int idleStreak_ = 0;
+    std::array<int, 3> lastMouse_{-1, -1, -1};
+    uint64_t idleUntil_ = UINT64_MAX;
+};
+
+// Emulated cost of each kind of call, in nanoseconds.
+namespace cost {
+inline constexpr uint64_t Port = 1'000;
+inline constexpr uint64_t Interrupt = 5'000;
+inline constexpr uint64_t Key = 2'000;
+inline constexpr uint64_t Clock = 2'000;
+inline constexpr uint64_t File = 200'000;
+} // namespace cost
+
+} // namespace blx

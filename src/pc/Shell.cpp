@@ -1,0 +1,100 @@
+// The command interpreter: runs a program by name and waits for it. Programs are found in the folder
+// of the running program and on the PATH, never in the data directory, so a data set cannot bring
+// code that runs. The program runs with the data directory as its current directory.
+#include "pc/Pc.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace blx {
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::filesystem::path FindProgram(const std::string& name, const MachineConfig& config)
+{
+    if (!Dos::IsPlainName(name))
+        return {};
+    std::vector<std::filesystem::path> dirs = config.programDirs;
+    if (const char* path = std::getenv("PATH")) {
+        std::istringstream in(path);
+        for (std::string dir; std::getline(in, dir, ':');)
+            if (!dir.empty())
+                dirs.emplace_back(dir);
+    }
+    std::error_code ec;
+    const auto data = std::filesystem::weakly_canonical(config.dataDir, ec);
+    for (const auto& dir : dirs) {
+        if (std::filesystem::weakly_canonical(dir, ec) == data)
+            continue;
+        const auto candidate = dir / name;
+        if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+int Pc::Shell(const std::string& commandLine)
+{
+    Spend(cost::File);
+    Activity();
+    const auto words = SplitWords(commandLine);
+    if (words.empty())
+        return 0;
+    const auto program = FindProgram(words[0], config_);
+    if (program.empty()) {
+        text_.Write("Bad command or file name\r\n");
+        return 1;
+    }
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    if (host_)
+        for (auto& extra : host_->ChildEnvironment())
+            env.push_back(std::move(extra));
+    std::vector<char*> argv, envp;
+    auto args = words;
+    args[0] = program.string();
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const auto dir = std::filesystem::absolute(config_.dataDir).string();
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        text_.Write("Bad command or file name\r\n");
+        return 1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+} // namespace blx

@@ -1,0 +1,16 @@
+// Level files (one 411-byte record of text fields) and the board they give.
+#pragma once
+#include "flow/Game.h"
+
+namespace blx {
+
+inline constexpr size_t LevelRecordBytes = 411;
+
+void ReadLevelFile(Game& g);
+// Loads "set1.ark" and cuts the sprites of the current BrickSet and the shared pictures.
+void CutLevelSprites(Game& g);
+// Lays out the play screen for the current level state; may end the game through DrawLives.
+[[nodiscard]] Screen DrawBoard(Game& g);
+void ShowLevelPassword(Game& g);
+
+} // namespace blx

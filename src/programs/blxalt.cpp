@@ -1,0 +1,19 @@
+// blxalt: the same game without the hardware layer, paced by calibrated busy loops.
+#include "flow/Flow.h"
+#include "flow/StateDump.h"
+#include "host/HostMain.h"
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    blx::ProgramSpec spec;
+    spec.name = "blxalt";
+    spec.about = "BLX, the brick-and-paddle ball game (the build without the hardware layer)";
+    spec.run = [](blx::ProgramRun& run) {
+        auto game = std::make_unique<blx::Game>(run.pc);
+        run.stateDump = [&game] { return blx::DumpState(*game); };
+        blx::RunGame(*game);
+    };
+    return blx::RunHosted(argc, argv, spec);
+}

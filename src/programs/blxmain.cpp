@@ -1,0 +1,19 @@
+// blxmain: the game, with its machine probe and its own hardware layer.
+#include "flow/Flow.h"
+#include "flow/StateDump.h"
+#include "host/HostMain.h"
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    blx::ProgramSpec spec;
+    spec.name = "blxmain";
+    spec.about = "BLX, the brick-and-paddle ball game";
+    spec.run = [](blx::ProgramRun& run) {
+        auto game = std::make_unique<blx::Game>(run.pc);
+        run.stateDump = [&game] { return blx::DumpState(*game); };
+        blx::RunGame(*game);
+    };
+    return blx::RunHosted(argc, argv, spec);
+}
