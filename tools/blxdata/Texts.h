@@ -1,0 +1,17 @@
+// The text files of the data set, made from their sources in assets/.
+#pragma once
+#include <string>
+
+namespace blxdata {
+
+// "title.spc" from the scroll text: each source line (not '#') becomes one quoted item with a blank after it.
+std::string ScrollTextFile(const std::string& source, const std::string& name);
+// "hiscrs.pnt" from ten "NAME SCORE" lines, best first.
+std::string HighScoreFile(const std::string& source, const std::string& name);
+// "intro.scr": the script checked and written with CR LF line ends.
+std::string IntroScriptFile(const std::string& source, const std::string& name);
+
+// The number text of the game: sign position, digits, one blank.
+std::string NumberText(int value);
+
+} // namespace blxdata

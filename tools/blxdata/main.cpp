@@ -1,0 +1,19 @@
+// blxdata: makes the game's data set. Usage: blxdata OUTPUT-FOLDER
+#include "DataSet.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: blxdata OUTPUT-FOLDER\n");
+        return 2;
+    }
+    try {
+        blxdata::WriteDataSet(BLX_ASSETS_DIR, argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "blxdata: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The level preview and the contact sheet of a whole data set.
+#pragma once
+#include "Level.h"
+#include "Picture.h"
+#include "Png.h"
+
+#include <string>
+
+namespace blxkit {
+
+// The level at its start as the player sees it: background, bricks of its set, lives, ball on the paddle.
+// Files are read from `dir` (ending in a slash, or empty for the current folder).
+Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelNumber);
+// 7 from "L007.LEV"; 0 when the name does not say.
+int LevelNumberFromName(const std::string& name);
+// Every level and every screen of the data set in `dir`, half size, labelled.
+RgbImage ContactSheet(const std::string& dir);
+
+} // namespace blxkit

@@ -1,0 +1,491 @@
+#include "Level.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace blxkit {
+
+namespace {
+
+constexpr int FieldLeft = 24, FieldRight = 198, FieldTop = 14, LowestBrickBottom = 165;
+
+int Num(const LevelRecord& l, int offset, int size) { return FieldValue(l.Field(offset, size)); }
+
+struct Rect {
+    int x1, y1, x2, y2;
+    bool Overlaps(const Rect& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
+};
+
+Rect BrickRect(int x, int y) { return {x, y, x + 19, y + 9}; }
+
+// One token of a text line: a plain word or a quoted exact text.
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+std::string ErrorAt(const std::string& name, int line, const std::string& what)
+{
+    return name + ":" + std::to_string(line) + ": " + what;
+}
+
+std::vector<Token> Tokenize(const std::string& line, const std::string& name, int lineNo)
+{
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        Token t;
+        if (c == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\') {
+                    if (i >= line.size())
+                        break;
+                    char e = line[i++];
+                    if (e == 'x' && i + 2 <= line.size()) {
+                        std::string hex = line.substr(i, 2);
+                        char* end = nullptr;
+                        long v = std::strtol(hex.c_str(), &end, 16);
+                        if (end != hex.c_str() + 2)
+                            throw ToolError(ErrorAt(name, lineNo, "bad \\x escape"));
+                        t.text += char(v);
+                        i += 2;
+                    } else if (e == '\\' || e == '"') {
+                        t.text += e;
+                    } else {
+                        throw ToolError(ErrorAt(name, lineNo, "bad escape \\" + std::string(1, e)));
+                    }
+                } else {
+                    t.text += d;
+                }
+            }
+            if (!closed)
+                throw ToolError(ErrorAt(name, lineNo, "unclosed quote"));
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                t.text += line[i++];
+        }
+        tokens.push_back(t);
+    }
+    return tokens;
+}
+
+std::string Quote(const std::string& raw)
+{
+    std::string out = "\"";
+    for (unsigned char c : raw) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 32 || c > 126) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// The text of a numeric field from a token: a number written right-aligned, or a quoted exact text.
+std::string NumberField(const Token& t, int width, const std::string& name, int lineNo, const char* what)
+{
+    if (t.quoted) {
+        if (int(t.text.size()) != width)
+            throw ToolError(ErrorAt(name, lineNo, std::string(what) + ": a quoted field must be exactly " +
+                                                      std::to_string(width) + " characters"));
+        return t.text;
+    }
+    const std::string& s = t.text;
+    size_t start = (!s.empty() && s[0] == '-') ? 1 : 0;
+    if (s.size() == start || s.find_first_not_of("0123456789", start) != std::string::npos)
+        throw ToolError(ErrorAt(name, lineNo, std::string(what) + ": '" + s + "' is not a whole number"));
+    if (int(s.size()) > width)
+        throw ToolError(ErrorAt(name, lineNo, std::string(what) + ": " + s + " does not fit in " +
+                                                  std::to_string(width) + " characters"));
+    return std::string(size_t(width) - s.size(), ' ') + s;
+}
+
+// A field as the text form writes it: the plain number when that gives back the same text.
+std::string FormatField(const std::string& raw, int width, int printWidth)
+{
+    bool valid = false;
+    int v = FieldValue(raw, &valid);
+    if (valid && (int(std::to_string(v).size()) <= width) && FieldText(v, width) == raw) {
+        std::string s = std::to_string(v);
+        return std::string(size_t(std::max(0, printWidth - int(s.size()))), ' ') + s;
+    }
+    return Quote(raw);
+}
+
+void PutField(LevelRecord& l, int offset, const std::string& text)
+{
+    for (size_t k = 0; k < text.size(); ++k)
+        l.bytes[size_t(offset) + k] = text[k];
+}
+
+} // namespace
+
+int FieldValue(const std::string& text, bool* valid)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    double v = 0;
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        v = v * 10 + (text[i++] - '0');
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
+            v += (text[i] - '0') * scale;
+            ++digits;
+        }
+    }
+    size_t rest = i;
+    while (rest < text.size() && text[rest] == ' ')
+        ++rest;
+    bool allBlank = text.find_first_not_of(' ') == std::string::npos;
+    if (valid)
+        *valid = allBlank || (digits > 0 && rest == text.size());
+    return int(std::nearbyint(negative ? -v : v));
+}
+
+std::string FieldText(int value, int width)
+{
+    std::string s = std::to_string(value);
+    if (int(s.size()) > width)
+        throw ToolError(std::to_string(value) + " does not fit in a field of " + std::to_string(width));
+    return std::string(size_t(width) - s.size(), ' ') + s;
+}
+
+int LevelRecord::BrickX(int i) const { return Num(*this, BrickFieldOffset(i), 3); }
+int LevelRecord::BrickY(int i) const { return Num(*this, BrickFieldOffset(i) + 3, 3); }
+int LevelRecord::BrickType(int i) const { return Num(*this, BrickFieldOffset(i) + 6, 1); }
+int LevelRecord::BrickHard(int i) const { return Num(*this, BrickFieldOffset(i) + 7, 1); }
+int LevelRecord::Count() const { return Num(*this, CountOffset, 2); }
+int LevelRecord::Set() const { return Num(*this, SetOffset, 1); }
+std::string LevelRecord::Background() const { return Field(NameOffset, 8); }
+
+std::string LevelRecord::BackgroundName() const
+{
+    std::string s = Background();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.pop_back();
+    return s;
+}
+
+LevelRecord DecodeLevel(const Bytes& file, const std::string& name)
+{
+    if (file.size() != size_t(LevelRecordSize))
+        throw ToolError(name + ": not a level file (" + std::to_string(file.size()) + " bytes, " +
+                        std::to_string(LevelRecordSize) + " expected)");
+    LevelRecord l;
+    for (size_t i = 0; i < file.size(); ++i)
+        l.bytes[i] = char(file[i]);
+    return l;
+}
+
+LevelRecord ReadLevel(const std::string& path) { return DecodeLevel(ReadFile(path), path); }
+
+Bytes EncodeLevel(const LevelRecord& level) { return Bytes(level.bytes.begin(), level.bytes.end()); }
+
+Place SetCell(int set)
+{
+    const Place cells[10] = {{240, 90}, {0, 0}, {80, 0}, {160, 0}, {240, 0}, {0, 45}, {80, 45}, {160, 45}, {240, 45}, {160, 90}};
+    return (set >= 0 && set <= 9) ? cells[set] : Place{0, 0};
+}
+
+Place BrickInCell(int type) { return {20 * ((type - 1) % 2), 10 * ((type - 1) / 2)}; }
+
+Place ShelfPlace(int k) { return {207 + 21 * (k % 5), 177 - 11 * (k / 5)}; }
+
+LevelRecord ParseLevelText(const std::string& text, const std::string& name)
+{
+    LevelRecord l;
+    l.bytes.fill(' ');
+    int bricks = 0;
+    bool haveSet = false, haveName = false, haveCount = false, autoCount = false, spares = false;
+    int mapX = 0, mapY = 0, mapRow = -1;
+
+    auto addBrick = [&](const std::string& x, const std::string& y, const std::string& t, const std::string& h,
+                        int lineNo) {
+        if (bricks == LevelBricks)
+            throw ToolError(ErrorAt(name, lineNo, "more than 50 bricks"));
+        ++bricks;
+        int at = BrickFieldOffset(bricks);
+        PutField(l, at, x);
+        PutField(l, at + 3, y);
+        PutField(l, at + 6, t);
+        PutField(l, at + 7, h);
+    };
+
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos)
+            continue;
+        if (line[first] == '|') {
+            if (mapRow < 0)
+                throw ToolError(ErrorAt(name, lineNo, "a map line needs a map line before it"));
+            std::string row = line.substr(first + 1);
+            while (!row.empty() && (row.back() == '\r' || row.back() == ' ' || row.back() == '|'))
+                row.pop_back();
+            for (size_t c = 0; c < row.size();) {
+                char ch = row[c];
+                if (ch == '.' || ch == ' ') {
+                    ++c;
+                    continue;
+                }
+                int type = 0, hard = 0;
+                if (ch >= '1' && ch <= '6')
+                    type = ch - '0';
+                else if (ch >= 'A' && ch <= 'F')
+                    type = ch - 'A' + 1, hard = 1;
+                else if (ch == '#')
+                    type = 6, hard = 1;
+                else
+                    throw ToolError(ErrorAt(name, lineNo, std::string("map: unknown brick '") + ch + "'"));
+                if (c + 1 >= row.size() || row[c + 1] != ch)
+                    throw ToolError(ErrorAt(name, lineNo, "map: a brick is two equal characters, column " +
+                                                              std::to_string(c + 1)));
+                int x = mapX + 10 * int(c), y = mapY + 10 * mapRow;
+                addBrick(FieldText(x, 3), FieldText(y, 3), FieldText(type, 1), FieldText(hard, 1), lineNo);
+                c += 2;
+            }
+            ++mapRow;
+            continue;
+        }
+        mapRow = -1;
+        if (line[first] == '#')
+            continue;
+        std::vector<Token> t = Tokenize(line, name, lineNo);
+        const std::string& word = t[0].text;
+        auto want = [&](size_t n) {
+            if (t.size() != n + 1)
+                throw ToolError(ErrorAt(name, lineNo, "'" + word + "' takes " + std::to_string(n) +
+                                                          (n == 1 ? " value" : " values")));
+        };
+        if (t[0].quoted) {
+            throw ToolError(ErrorAt(name, lineNo, "a line starts with a word, not a quoted text"));
+        } else if (word == "set") {
+            want(1);
+            PutField(l, SetOffset, NumberField(t[1], 1, name, lineNo, "set"));
+            haveSet = true;
+        } else if (word == "background") {
+            want(1);
+            std::string n = t[1].text;
+            if (int(n.size()) > 8 || (t[1].quoted && n.size() != 8))
+                throw ToolError(ErrorAt(name, lineNo, t[1].quoted ? "background: a quoted name must be exactly 8 characters"
+                                                                  : "background: '" + n + "' is longer than 8 characters"));
+            PutField(l, NameOffset, n + std::string(8 - n.size(), ' '));
+            haveName = true;
+        } else if (word == "count") {
+            want(1);
+            if (!t[1].quoted && t[1].text == "auto")
+                autoCount = true;
+            else
+                PutField(l, CountOffset, NumberField(t[1], 2, name, lineNo, "count"));
+            haveCount = true;
+        } else if (word == "brick") {
+            want(4);
+            addBrick(NumberField(t[1], 3, name, lineNo, "brick x"), NumberField(t[2], 3, name, lineNo, "brick y"),
+                     NumberField(t[3], 1, name, lineNo, "brick type"),
+                     NumberField(t[4], 1, name, lineNo, "brick hard flag"), lineNo);
+        } else if (word == "map") {
+            want(2);
+            mapX = FieldValue(NumberField(t[1], 3, name, lineNo, "map x"));
+            mapY = FieldValue(NumberField(t[2], 3, name, lineNo, "map y"));
+            mapRow = 0;
+        } else if (word == "spares") {
+            want(0);
+            spares = true;
+        } else {
+            throw ToolError(ErrorAt(name, lineNo, "unknown line '" + word + "'"));
+        }
+    }
+    if (!haveSet || !haveName || !haveCount)
+        throw ToolError(name + ": missing " + (!haveSet ? "set" : !haveName ? "background" : "count") + " line");
+    if (spares) {
+        int free = LevelBricks - bricks;
+        if (free > ShelfPlaces)
+            throw ToolError(name + ": " + std::to_string(free) + " spare entries, the shelf holds " +
+                            std::to_string(ShelfPlaces));
+        for (int k = 0; k < free; ++k) {
+            Place p = ShelfPlace(k);
+            int type = (k % 5 + k / 5) % 6 + 1;
+            addBrick(FieldText(p.x, 3), FieldText(p.y, 3), FieldText(type, 1), "1", lineNo);
+        }
+    }
+    if (bricks != LevelBricks)
+        throw ToolError(name + ": " + std::to_string(bricks) + " of 50 bricks (add a spares line)");
+    if (autoCount)
+        PutField(l, CountOffset, FieldText(ReachableBreakable(l), 2));
+    return l;
+}
+
+std::string FormatLevelText(const LevelRecord& l)
+{
+    std::string out = "# BLX level: set, background, bricks to clear, then 50 bricks (x y type hard)\n";
+    out += "set " + FormatField(l.Field(SetOffset, 1), 1, 1) + "\n";
+    std::string n = l.Background();
+    std::string trimmed = n;
+    while (!trimmed.empty() && trimmed.back() == ' ')
+        trimmed.pop_back();
+    bool plain = !trimmed.empty() && trimmed.find_first_of(" \"\\#") == std::string::npos;
+    for (unsigned char c : trimmed)
+        plain = plain && c > 32 && c < 127;
+    out += "background " + (plain ? trimmed : Quote(n)) + "\n";
+    out += "count " + FormatField(l.Field(CountOffset, 2), 2, 1) + "\n";
+    for (int i = 1; i <= LevelBricks; ++i) {
+        int at = BrickFieldOffset(i);
+        out += "brick " + FormatField(l.Field(at, 3), 3, 3) + " " + FormatField(l.Field(at + 3, 3), 3, 3) + " " +
+               FormatField(l.Field(at + 6, 1), 1, 1) + " " + FormatField(l.Field(at + 7, 1), 1, 1) + "\n";
+    }
+    return out;
+}
+
+int ReachableBreakable(const LevelRecord& l)
+{
+    int n = 0;
+    for (int i = 1; i <= LevelBricks; ++i)
+        if (l.BrickX(i) < UnreachableLeft && l.BrickHard(i) == 0)
+            ++n;
+    return n;
+}
+
+std::vector<std::string> CheckLevel(const LevelRecord& l)
+{
+    std::vector<std::string> problems;
+    auto brickName = [](int i) { return "brick " + std::to_string(i); };
+    auto fieldOk = [&](int offset, int size, const std::string& what) {
+        bool valid = false;
+        FieldValue(l.Field(offset, size), &valid);
+        if (!valid)
+            problems.push_back(what + ": field '" + l.Field(offset, size) + "' is not a number");
+    };
+    for (int i = 1; i <= LevelBricks; ++i) {
+        int at = BrickFieldOffset(i);
+        fieldOk(at, 3, brickName(i) + " x");
+        fieldOk(at + 3, 3, brickName(i) + " y");
+        fieldOk(at + 6, 1, brickName(i) + " type");
+        fieldOk(at + 7, 1, brickName(i) + " hard flag");
+    }
+    fieldOk(CountOffset, 2, "count");
+    fieldOk(SetOffset, 1, "set");
+    if (l.Set() < 0 || l.Set() > 9)
+        problems.push_back("set " + std::to_string(l.Set()) + " is not 0..9");
+    std::string bg = l.BackgroundName();
+    if (bg.empty() || bg.find_first_of("/\\: \"") != std::string::npos)
+        problems.push_back("background name '" + bg + "' is not a plain file name");
+
+    std::vector<Rect> reachable;
+    std::vector<int> reachableIndex;
+    const Rect lives{220, 100, 314, 105};
+    for (int i = 1; i <= LevelBricks; ++i) {
+        int x = l.BrickX(i), y = l.BrickY(i), t = l.BrickType(i), h = l.BrickHard(i);
+        std::string b = brickName(i) + " at " + std::to_string(x) + "," + std::to_string(y);
+        if (t < 1 || t > 6)
+            problems.push_back(b + ": type " + std::to_string(t) + " is not 1..6");
+        if (h != 0 && h != 1)
+            problems.push_back(b + ": hard flag " + std::to_string(h) + " is not 0 or 1");
+        if (x < 0 || x > 300 || y < 0 || y > 190) {
+            problems.push_back(b + ": not wholly on the screen");
+            continue;
+        }
+        Rect r = BrickRect(x, y);
+        if (x < UnreachableLeft) {
+            if (x < FieldLeft || x + 19 > FieldRight || y < FieldTop || y + 9 > LowestBrickBottom)
+                problems.push_back(b + ": reachable but not inside the play field");
+            for (size_t k = 0; k < reachable.size(); ++k)
+                if (reachable[k].Overlaps(r))
+                    problems.push_back(b + ": overlaps brick " + std::to_string(reachableIndex[k]));
+            reachable.push_back(r);
+            reachableIndex.push_back(i);
+        } else {
+            if (y < FieldTop)
+                problems.push_back(b + ": spare entry over the top bar");
+            if (r.Overlaps(lives))
+                problems.push_back(b + ": spare entry over the life icons");
+        }
+    }
+    int breakable = ReachableBreakable(l);
+    if (l.Count() != breakable)
+        problems.push_back("count " + std::to_string(l.Count()) + " but " + std::to_string(breakable) +
+                           " breakable bricks in reach");
+    if (breakable == 0)
+        problems.push_back("no breakable brick to clear");
+
+    // Flood the ball's top-left positions from the paddle row, with unbreakable bricks as walls.
+    constexpr int W = 194 - 24 + 1, H = 190 - 14 + 1;
+    std::vector<uint8_t> state(size_t(W * H), 0); // 0 open, 1 wall, 2 reached
+    auto blocked = [&](int bx, int by) {
+        int cx = bx + 2, cy = by + 2;
+        for (int i = 1; i <= LevelBricks; ++i) {
+            int x = l.BrickX(i), y = l.BrickY(i);
+            if (x < UnreachableLeft && l.BrickHard(i) != 0 && x - 3 < cx && cx < x + 23 && y - 3 < cy &&
+                cy < y + 13)
+                return true;
+        }
+        return false;
+    };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            state[size_t(y * W + x)] = blocked(x + 24, y + 14) ? 1 : 0;
+    std::vector<int> stack;
+    for (int x = 0; x < W; ++x)
+        if (state[size_t((175 - 14) * W + x)] == 0) {
+            state[size_t((175 - 14) * W + x)] = 2;
+            stack.push_back((175 - 14) * W + x);
+        }
+    while (!stack.empty()) {
+        int p = stack.back();
+        stack.pop_back();
+        int x = p % W, y = p / W;
+        const int d[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (auto& s : d) {
+            int nx = x + s[0], ny = y + s[1];
+            if (nx < 0 || ny < 0 || nx >= W || ny >= H || state[size_t(ny * W + nx)] != 0)
+                continue;
+            state[size_t(ny * W + nx)] = 2;
+            stack.push_back(ny * W + nx);
+        }
+    }
+    for (int i = 1; i <= LevelBricks; ++i) {
+        int x = l.BrickX(i), y = l.BrickY(i);
+        if (x >= UnreachableLeft || l.BrickHard(i) != 0)
+            continue;
+        bool hit = false;
+        for (int by = std::max(0, y - 4 - 14); by <= std::min(H - 1, y + 10 - 14) && !hit; ++by)
+            for (int bx = std::max(0, x - 4 - 24); bx <= std::min(W - 1, x + 20 - 24) && !hit; ++bx)
+                hit = state[size_t(by * W + bx)] == 2;
+        if (!hit)
+            problems.push_back(brickName(i) + " at " + std::to_string(x) + "," + std::to_string(y) +
+                               ": walled in, no ball can reach it");
+    }
+    return problems;
+}
+
+} // namespace blxkit
