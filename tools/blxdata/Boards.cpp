@@ -311,16 +311,18 @@ blxkit::Picture Background(int number)
     return c.picture();
 }
 
-// Block letters: the small font scaled, each block shaded from light top to dark bottom, with an outline.
+// Block letters: the small font scaled, shaded from light top to dark bottom, bevelled at the letters'
+// edges, with an outline and a drop shadow.
 void DrawBigText(Canvas& c, int x, int y, const std::string& text, int scale, int first, int count, int outline,
                  int shadow)
 {
     const auto& font = blxkit::Font5x7;
     int h = font.height * scale;
-    // outline and shadow: the glyph grown by one pixel, and moved down-right
+    int advance = (font.width + 1) * scale;
+    int depth = std::max(1, scale / 3);
     for (int pass = 0; pass < 2; ++pass) {
         int colour = pass == 0 ? shadow : outline;
-        int off = pass == 0 ? 2 : 0;
+        int off = pass == 0 ? std::max(2, scale / 2) : 0;
         c.ShadedText(x + off, y + off, text, font, scale, [&](int, int px, int py) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
@@ -329,10 +331,20 @@ void DrawBigText(Canvas& c, int x, int y, const std::string& text, int scale, in
         });
     }
     c.ShadedText(x, y, text, font, scale, [&](int row, int px, int py) {
-        double t = 1.0 - double(row) / (h - 1);
-        int cell = row % scale;
-        if (cell == 0)
-            t = std::min(1.0, t + 0.25);
+        int k = (px - x) / advance;
+        char ch = text[size_t(k)];
+        int gx = ((px - x) % advance) / scale, gy = row / scale;
+        int bx = ((px - x) % advance) % scale, by = row % scale;
+        double t = 0.15 + 0.75 * (1.0 - double(row) / (h - 1));
+        auto has = [&](int ax, int ay) { return Canvas::GlyphPixel(font, ch, ax, ay); };
+        if (by < depth && !has(gx, gy - 1))
+            t = 1.0;
+        else if (bx < depth && !has(gx - 1, gy))
+            t = std::min(1.0, t + 0.3);
+        else if (by >= scale - depth && !has(gx, gy + 1))
+            t = 0.0;
+        else if (bx >= scale - depth && !has(gx + 1, gy))
+            t = std::max(0.0, t - 0.35);
         return Dither(t, first, count, px, py);
     });
 }

@@ -1,0 +1,211 @@
+// The shipped data set: every level valid, every file in its format, nothing of the hidden codes.
+#include "DataSet.h"
+#include "IntroScript.h"
+#include "Level.h"
+#include "Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <dirent.h>
+#include <set>
+
+using namespace blxkit;
+
+namespace {
+
+// The data set is made once for all tests of this file.
+const std::map<std::string, Bytes>& Data()
+{
+    static const std::map<std::string, Bytes> data = blxdata::MakeDataSet(BLX_ASSETS_DIR);
+    return data;
+}
+
+std::string LevelName(int n)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "L%03d.LEV", n);
+    return name;
+}
+
+TEST(ShippedLevels, EveryLevelIsValid)
+{
+    for (int n = 1; n <= 100; ++n) {
+        SCOPED_TRACE(LevelName(n));
+        LevelRecord l = DecodeLevel(Data().at(LevelName(n)), LevelName(n));
+        std::vector<std::string> problems = CheckLevel(l);
+        for (const auto& p : problems)
+            ADD_FAILURE() << p;
+        EXPECT_TRUE(Data().count(l.BackgroundName())) << "background " << l.BackgroundName() << " is not shipped";
+    }
+}
+
+TEST(ShippedLevels, UseEverySetAndBackgroundWithDifferentLayouts)
+{
+    std::set<int> sets;
+    std::set<std::string> backgrounds;
+    std::set<std::string> layouts;
+    for (int n = 1; n <= 100; ++n) {
+        LevelRecord l = DecodeLevel(Data().at(LevelName(n)), LevelName(n));
+        sets.insert(l.Set());
+        backgrounds.insert(l.BackgroundName());
+        layouts.insert(std::string(l.bytes.begin(), l.bytes.begin() + 400));
+    }
+    EXPECT_EQ(sets.size(), 10u);
+    EXPECT_GE(backgrounds.size(), 10u);
+    EXPECT_EQ(layouts.size(), 100u);
+}
+
+TEST(ShippedLevels, LaterLevelsHaveMoreUnbreakableBricks)
+{
+    auto hardIn = [](int from, int to) {
+        int hard = 0;
+        for (int n = from; n <= to; ++n) {
+            LevelRecord l = DecodeLevel(Data().at(LevelName(n)), LevelName(n));
+            for (int i = 1; i <= LevelBricks; ++i)
+                hard += l.BrickX(i) < UnreachableLeft && l.BrickHard(i) == 1;
+        }
+        return hard;
+    };
+    EXPECT_EQ(hardIn(1, 9), 0);
+    EXPECT_LT(hardIn(1, 33), hardIn(34, 66));
+    EXPECT_LT(hardIn(34, 66), hardIn(67, 100));
+}
+
+TEST(ShippedData, PicturesAndPalettesHaveTheirFormats)
+{
+    const char* screens[] = {"set1.ark",   "title.ark",  "options.ark", "hiscrs.ark", "over.ark",
+                             "end.ark",    "bg01.ark",   "bg02.ark",    "bg03.ark",   "bg04.ark",
+                             "bg05.ark",   "bg06.ark",   "bg07.ark",    "bg08.ark",   "bg09.ark",
+                             "bg10.ark",   "intro1.ark", "intro2.ark"};
+    for (const char* s : screens) {
+        SCOPED_TRACE(s);
+        const Bytes& b = Data().at(s);
+        ASSERT_EQ(b.size(), 7u + 64000u);
+        EXPECT_EQ(b[0], 0xFD);
+        EXPECT_EQ(DecodeArk(b, s).rows, 200);
+    }
+    Picture font = DecodeArk(Data().at("lemfont.fnt"), "lemfont.fnt");
+    EXPECT_EQ(font.rows, 16);
+    for (const char* p : {"pal.hok", "title.hok", "over.hok", "end.hok", "intro1.hok", "intro2.hok"}) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(Data().at(p).size(), 768u);
+        DecodePalette(Data().at(p), p); // levels within 0..63
+    }
+}
+
+// Facts the game's code relies on in the shared palette and the screens drawn under it.
+TEST(ShippedData, ScreensKeepTheirPlacesFree)
+{
+    Picture options = DecodeArk(Data().at("options.ark"), "options.ark");
+    // circles, picture, ball, paddle and stars move over colour 6
+    for (int y = 112; y <= 173; ++y)
+        for (int x = 1; x <= 319; ++x)
+            ASSERT_EQ(options.At(x, y), 6) << x << "," << y;
+    for (int y = 0; y <= 70; ++y) {
+        for (int x = 0; x <= 319; ++x) {
+            if (x < 143 || x > 177 || y < 30 || y > 60) {
+                ASSERT_EQ(options.At(x, y), 6) << x << "," << y;
+            }
+        }
+    }
+    // the texts of row 13 are printed on colour 0
+    for (int y = 96; y <= 103; ++y)
+        for (int x : {48, 71, 128, 191, 240, 287})
+            EXPECT_EQ(options.At(x, y), 0);
+    Picture title = DecodeArk(Data().at("title.ark"), "title.ark");
+    int pointerPixels = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 9; ++x)
+            pointerPixels += title.At(x, y) != 0;
+    EXPECT_GT(pointerPixels, 30);
+    EXPECT_EQ(title.At(9, 0), 0);
+    Picture scores = DecodeArk(Data().at("hiscrs.ark"), "hiscrs.ark");
+    for (int y = 72; y <= 151; ++y)
+        for (int x = 80; x <= 239; ++x)
+            ASSERT_EQ(scores.At(x, y), 0);
+    Palette play = DecodePalette(Data().at("pal.hok"), "pal.hok");
+    EXPECT_EQ(play.rgb[0], (std::array<uint8_t, 3>{0, 0, 0}));
+    for (int i = 16; i <= 41; ++i) {
+        const auto& c = play.rgb[size_t(i)];
+        EXPECT_GE(std::max({c[0], c[1], c[2]}), 50) << "score colour " << i << " must read on black";
+    }
+}
+
+TEST(ShippedData, BackgroundsShowTheScoreFieldsTokenSlotsAndFloor)
+{
+    for (int k = 1; k <= 10; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "bg%02d.ark", k);
+        SCOPED_TRACE(name);
+        Picture bg = DecodeArk(Data().at(name), name);
+        for (int y = 0; y <= 7; ++y) {
+            for (int x = 56; x <= 95; ++x)
+                ASSERT_EQ(bg.At(x, y), 0);
+            for (int x = 160; x <= 183; ++x)
+                ASSERT_EQ(bg.At(x, y), 0);
+        }
+        for (int x = 21; x <= 200; ++x)
+            ASSERT_EQ(bg.At(x, 190), 0) << "the floor line must show on black";
+    }
+}
+
+TEST(ShippedData, TextFilesHaveTheirFormats)
+{
+    const Bytes& spc = Data().at("title.spc");
+    std::string text(spc.begin(), spc.end());
+    int n = std::atoi(text.c_str());
+    EXPECT_GT(n, 3);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '"'), 2 * n);
+    const Bytes& pnt = Data().at("hiscrs.pnt");
+    std::string scores(pnt.begin(), pnt.end());
+    EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 30);
+    EXPECT_EQ(scores.substr(0, 5), " 1 \r\n");
+    const Bytes& scr = Data().at("intro.scr");
+    auto steps = ParseIntroScript(std::string(scr.begin(), scr.end()), "intro.scr");
+    for (const auto& s : steps)
+        if (s.kind == IntroStep::Picture) {
+            EXPECT_TRUE(Data().count(s.picture)) << s.picture;
+            EXPECT_TRUE(Data().count(s.palette)) << s.palette;
+        }
+    EXPECT_LE(ScriptFrames(steps), 70 * 8);
+}
+
+TEST(ShippedData, HiddenCodesAppearNowhere)
+{
+    auto contains = [](const std::string& hay, const std::string& needle) {
+        std::string h = hay;
+        for (char& c : h)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return h.find(needle) != std::string::npos;
+    };
+    for (const auto& [name, bytes] : Data()) {
+        std::string s(bytes.begin(), bytes.end());
+        EXPECT_FALSE(contains(s, "QUIXOTIC")) << name;
+        EXPECT_FALSE(contains(s, "ZAP")) << name;
+    }
+    std::vector<std::string> dirs = {std::string(BLX_ASSETS_DIR), std::string(BLX_ASSETS_DIR) + "/levels"};
+    for (const auto& dir : dirs) {
+        DIR* d = opendir(dir.c_str());
+        ASSERT_NE(d, nullptr) << dir;
+        while (dirent* e = readdir(d)) {
+            std::string path = dir + "/" + e->d_name;
+            if (e->d_name[0] == '.' || e->d_type == DT_DIR)
+                continue;
+            Bytes b = ReadFile(path);
+            std::string s(b.begin(), b.end());
+            EXPECT_FALSE(contains(s, "QUIXOTIC")) << path;
+            EXPECT_FALSE(contains(s, "ZAP")) << path;
+        }
+        closedir(d);
+    }
+}
+
+TEST(ShippedData, SameSourcesGiveTheSameBytes)
+{
+    EXPECT_TRUE(blxdata::MakeDataSet(BLX_ASSETS_DIR) == Data());
+}
+
+} // namespace
