@@ -22,7 +22,8 @@ int Usage()
                  "       blxtool lev2txt FILE.LEV\n"
                  "       blxtool txt2lev FILE.txt [OUT.LEV]\n"
                  "       blxtool levpng FILE.LEV OUT.png [--scale N]\n"
-                 "       blxtool sheet OUT.png [--data FOLDER]\n");
+                 "       blxtool sheet OUT.png [--data FOLDER]\n"
+                 "       blxtool check FILE.LEV|FILE.txt\n");
     return 2;
 }
 
@@ -116,6 +117,24 @@ int LevPng(std::vector<std::string> a)
     return 0;
 }
 
+// Tells everything that would keep a level from being shipped; exit 1 when there is anything.
+int Check(const std::vector<std::string>& a)
+{
+    if (a.size() != 1)
+        return Usage();
+    LevelRecord l;
+    if (a[0].size() > 4 && (a[0].substr(a[0].size() - 4) == ".txt" || a[0].substr(a[0].size() - 4) == ".TXT")) {
+        Bytes text = ReadFile(a[0]);
+        l = ParseLevelText(std::string(text.begin(), text.end()), a[0]);
+    } else {
+        l = ReadLevel(a[0]);
+    }
+    std::vector<std::string> problems = CheckLevel(l);
+    for (const auto& p : problems)
+        std::fprintf(stderr, "%s: %s\n", a[0].c_str(), p.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 int SheetCommand(std::vector<std::string> a)
 {
     std::string dir = ".";
@@ -154,6 +173,8 @@ int main(int argc, char** argv)
             return LevPng(args);
         if (command == "sheet")
             return SheetCommand(args);
+        if (command == "check")
+            return Check(args);
         return Usage();
     } catch (const ToolError& e) {
         std::fprintf(stderr, "blxtool: %s\n", e.what());

@@ -441,14 +441,17 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
     // Flood the ball's top-left positions from the paddle row, with unbreakable bricks as walls.
     constexpr int W = 194 - 24 + 1, H = 190 - 14 + 1;
     std::vector<uint8_t> state(size_t(W * H), 0); // 0 open, 1 wall, 2 reached
+    std::vector<Rect> walls;
+    for (int i = 1; i <= LevelBricks; ++i) {
+        int x = l.BrickX(i), y = l.BrickY(i);
+        if (x < UnreachableLeft && l.BrickHard(i) != 0)
+            walls.push_back({x - 3, y - 3, x + 23, y + 13});
+    }
     auto blocked = [&](int bx, int by) {
         int cx = bx + 2, cy = by + 2;
-        for (int i = 1; i <= LevelBricks; ++i) {
-            int x = l.BrickX(i), y = l.BrickY(i);
-            if (x < UnreachableLeft && l.BrickHard(i) != 0 && x - 3 < cx && cx < x + 23 && y - 3 < cy &&
-                cy < y + 13)
+        for (const Rect& r : walls)
+            if (r.x1 < cx && cx < r.x2 && r.y1 < cy && cy < r.y2)
                 return true;
-        }
         return false;
     };
     for (int y = 0; y < H; ++y)
