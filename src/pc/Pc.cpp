@@ -189,6 +189,12 @@ double Pc::TimeOfDay()
     return hundredths / 100.0;
 }
 
+void Pc::DelayPass()
+{
+    Spend(cost::DelayPass);
+    Activity();
+}
+
 void Pc::PlayTone(double hz, double ticks)
 {
     Spend(cost::Port);

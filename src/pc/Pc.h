@@ -91,6 +91,8 @@ public:
 
     // --- Time of day in seconds since midnight, in steps of 1/100 s.
     double TimeOfDay();
+    // --- One pass of an empty counting loop: the processor busy for a fixed time, not polling.
+    void DelayPass();
 
     // --- PC speaker: waits until the previous tone has ended, starts this one, returns at once.
     void PlayTone(double hz, double ticks);
@@ -153,7 +155,10 @@ namespace cost {
 inline constexpr uint64_t Port = 1'000;
 inline constexpr uint64_t Interrupt = 5'000;
 inline constexpr uint64_t Key = 2'000;
-inline constexpr uint64_t Clock = 2'000;
+// A clock reading and a pass of an empty counting loop, as on a 486: 0.2 s holds about 10 000
+// readings, and a third as many passes last about one display frame.
+inline constexpr uint64_t Clock = 20'000;
+inline constexpr uint64_t DelayPass = 4'390;
 inline constexpr uint64_t File = 200'000;
 } // namespace cost
 
