@@ -14,8 +14,6 @@ using blxkit::Hash;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
 const char* const ZoneNames[BackgroundCount] = {"BLUE TILES", "AMETHYST", "CIRCUITS", "MAGMA",  "NEBULA",
                                                 "HONEYCOMB", "TIMBER",   "DEEP SEA", "GRANITE", "GOLDEN"};
 
@@ -60,14 +58,31 @@ int FieldPixel(int k, int x, int y)
             return b + 1;
         return Dither(0.35 - depth * 0.2 + ((x + y) % 2) * 0.03, b, 4, x, y);
     }
-    case 3: { // cooling magma: dark crust with glowing cracks
-        double n = Fractal(x, y, 40, 31);
-        double crack = std::abs(n - 0.5);
-        if (crack < 0.018)
+    case 3: { // cooling magma: dark plates of crust with glowing seams between them
+        const int cell = 26;
+        int gx = (x - 20) / cell, gy = (y - 14) / cell;
+        double d1 = 1e9, d2 = 1e9;
+        for (int j = gy - 1; j <= gy + 1; ++j)
+            for (int i = gx - 1; i <= gx + 1; ++i) {
+                uint32_t h = Hash(i, j, 31);
+                double px = 20 + i * cell + double(h % cell), py = 14 + j * cell + double((h >> 8) % cell);
+                double d = std::hypot(x - px, y - py);
+                if (d < d1) {
+                    d2 = d1;
+                    d1 = d;
+                } else if (d < d2) {
+                    d2 = d;
+                }
+            }
+        double seam = d2 - d1;
+        if (seam < 1.2)
             return b + 6;
-        if (crack < 0.04)
+        if (seam < 2.6)
             return b + 4;
-        return Dither(0.1 + n * 0.35 - depth * 0.1, b, 4, x, y);
+        if (seam < 4.0)
+            return b + 2;
+        double n = Fractal(x, y, 14, 37, 2);
+        return Dither(0.08 + n * 0.28 + std::min(d1, 14.0) / 14.0 * 0.1 - depth * 0.1, b, 4, x, y);
     }
     case 4: { // a nebula with stars
         double n = Fractal(x, y, 64, 41);
@@ -141,9 +156,9 @@ int FieldPixel(int k, int x, int y)
         int dx = (x - 24 + 1000) % 24 - 12, dy = ((y - 14) % 24) - 12;
         int d = std::abs(dx) + std::abs(dy);
         if (d == 12 || d == 11)
-            return b + (dx + dy < 0 ? 5 : 1);
+            return b + (dx + dy < 0 ? 4 : 1);
         if (d < 5)
-            return b + 3;
+            return b + 2;
         double t = 0.35 + (12 - d) * 0.02 - depth * 0.2;
         return Dither(t, b, 4, x, y);
     }

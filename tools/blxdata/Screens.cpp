@@ -187,11 +187,11 @@ Screen TitleScreen()
                 TitleBrick(c, 251 + 21 * k - (r % 2) * 10, 78 + 11 * r, leftWall[3 - r][k]);
         }
     // flying pieces and the ball with its trail
-    TitleBrick(c, 64, 52, 1);
-    TitleBrick(c, 240, 58, 2);
-    for (int k = 0; k < 6; ++k)
-        c.Disc(236 - 9.0 * k, 102 - 4.0 * k, 3.0 - k * 0.4, 3.0 - k * 0.4, tp::Cyan + 15 - 2 * k);
-    c.Disc(240, 104, 4, 4, [](int, int, double u, double v) {
+    TitleBrick(c, 22, 30, 1);
+    TitleBrick(c, 48, 56, 2);
+    for (int k = 5; k >= 1; --k)
+        c.Disc(284 - 8.0 * k, 64 - 3.5 * k, 3.4 - k * 0.45, 3.4 - k * 0.45, tp::Cyan + 15 - 2 * k);
+    c.Disc(284, 64, 4, 4, [](int, int, double u, double v) {
         double l = -0.6 * u - 0.6 * v;
         return l > 0.4 ? tp::White : l > -0.2 ? 123 : tp::Steel + 6;
     });

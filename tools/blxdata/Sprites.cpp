@@ -308,14 +308,13 @@ void DrawBrick(Canvas& c, int x0, int y0, int set, int type)
         else if (type < 6)
             WoodBrick(c, x0, y0, hue(h[type - 2]), seed);
         else {
-            WoodBrick(c, x0, y0, RampShades(pal::Wood), seed);
-            for (int bx : {4, 14}) {
-                c.Fill(x0 + bx, y0, x0 + bx + 2, y0 + 9, pal::Metal + 3);
-                c.VLine(x0 + bx, y0, y0 + 9, pal::Metal + 6);
-                c.VLine(x0 + bx + 2, y0, y0 + 9, pal::Metal + 1);
-                c.Set(x0 + bx + 1, y0 + 2, pal::Metal + 7);
-                c.Set(x0 + bx + 1, y0 + 7, pal::Metal + 7);
-            }
+            // iron planks with heavy bolts
+            WoodBrick(c, x0, y0, RampShades(pal::Metal), seed);
+            for (int bx : {2, 17})
+                for (int by : {2, 7}) {
+                    c.Set(x0 + bx, y0 + by, pal::White);
+                    c.Set(x0 + bx + 1, y0 + by, pal::Metal);
+                }
         }
         break;
     }
