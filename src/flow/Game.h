@@ -166,6 +166,8 @@ inline constexpr const char* ColourCode = "ZAP";
 
 // A uniform single in [0, 1); INT(Random(g) * n) gives a whole number 0..n-1.
 float Random(Game& g);
+// INT(Random(g) * n): a whole number 0..n-1, each equally likely.
+int RandomInt(Game& g, int n);
 // Seeds Random from a time of day in seconds since midnight.
 void SeedRandom(Game& g, double seconds);
 

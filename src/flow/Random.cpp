@@ -14,4 +14,10 @@ float Random(Game& g)
     return float(g.RandomState >> 40) / 16777216.0f;
 }
 
+int RandomInt(Game& g, int n)
+{
+    const int r = int(Random(g) * float(n));
+    return r < n ? r : n - 1;
+}
+
 } // namespace blx

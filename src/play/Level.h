@@ -6,11 +6,14 @@ namespace blx {
 
 inline constexpr size_t LevelRecordBytes = 411;
 
+// Reads the level file named by LevelFileName into the brick arrays, BricksToClear,
+// BackgroundFileName and BrickSet.
 void ReadLevelFile(Game& g);
 // Loads "set1.ark" and cuts the sprites of the current BrickSet and the shared pictures.
 void CutLevelSprites(Game& g);
 // Lays out the play screen for the current level state; may end the game through DrawLives.
 [[nodiscard]] Screen DrawBoard(Game& g);
+// On every tenth level shows its password until the left button alone is pressed.
 void ShowLevelPassword(Game& g);
 
 } // namespace blx

@@ -1,18 +1,29 @@
-// Play: the frame loop and the routines of its steps.
+// Play: the frame loop and the routines of its steps. A routine that can end the frame or hand play
+// over to another screen returns where control goes (Screen::Continue: the frame goes on).
 #pragma once
 #include "flow/Game.h"
 
 namespace blx {
 
-// The frame loop; returns the screen that play hands over to.
+// The frame loop, from its first step; returns the screen that play hands over to.
 [[nodiscard]] Screen PlayLoop(Game& g);
 
+// Whether a frame waits for the display; Skip leaves the wait out, to measure a frame's own work.
+enum class FrameWait { Wait, Skip };
+// One pass of the frame loop. Continue: the next frame starts at its first step (after the last step,
+// or after a lost life); anything else: play is over and hands over to that screen.
+[[nodiscard]] Screen PlayFrame(Game& g, FrameWait wait = FrameWait::Wait);
+
 // Paddle.
-void PaddleInput(Game& g);  // clamp, speed class and mirroring after the mouse read
+void ReadPaddle(Game& g);    // keeps the last paddle position, then reads the mouse
+void PaddleInput(Game& g);   // clamp, speed class and mirroring after the mouse read
+void MirrorPaddle(Game& g);
 void DrawPaddle(Game& g);
 void ErasePaddle(Game& g);
 
 // Balls.
+bool BallOnScreen(const Game& g, int i);
+void PlaceStuckBalls(Game& g);
 void MoveBalls(Game& g);
 void SpawnBalls(Game& g);
 void EraseBalls(Game& g);

@@ -1,0 +1,192 @@
+// Level files and the board: reading the 411-byte record, cutting the sprites of the level's brick
+// set from "set1.ark", laying out the play screen, and the password box of every tenth level.
+#include "play/Level.h"
+
+#include "display/Images.h"
+#include "display/Palette.h"
+#include "flow/Seams.h"
+#include "play/Play.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace blx {
+namespace {
+
+constexpr size_t CountOffset = 400, NameOffset = 402, NameSize = 8, SetOffset = 410;
+
+// The value a numeric field reads as: leading blanks skipped, then a sign, digits and a decimal
+// fraction for as far as they form a number; whatever follows is ignored, so "7x" reads 7 and a
+// blank field, or one that starts with anything else, reads 0. Halves round to even.
+double FieldNumber(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        number += text[i++];
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        number += text[i++];
+    if (i < text.size() && text[i] == '.') {
+        number += text[i++];
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            number += text[i++];
+    }
+    return std::nearbyint(std::strtod(number.c_str(), nullptr));
+}
+
+std::string Field(const std::vector<uint8_t>& record, size_t offset, size_t size)
+{
+    return std::string(record.begin() + std::ptrdiff_t(offset), record.begin() + std::ptrdiff_t(offset + size));
+}
+
+// The background name as a file name: the field without its trailing blanks and zero bytes.
+std::string PlainBackgroundName(std::string field)
+{
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\0'))
+        field.pop_back();
+    return field;
+}
+
+[[noreturn]] void BadBrick(const Game& g, int i, const std::string& what)
+{
+    throw Fatal("Illegal function call: " + g.LevelFileName + ", brick " + std::to_string(i) + " " + what);
+}
+
+struct Origin {
+    float x, y;
+};
+
+// The cell of each brick set in "set1.ark", sets 0..9.
+constexpr Origin SetOrigins[10] = {{240, 90}, {0, 0},  {80, 0},  {160, 0},  {240, 0},
+                                   {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
+
+// Captures a rectangle given relative to the brick set's cell.
+void CaptureInCell(Game& g, int x1, int y1, int x2, int y2, SpriteSheet& sheet, int slot)
+{
+    const int x0 = ToInt(g.SetOriginX), y0 = ToInt(g.SetOriginY);
+    CaptureSprite(g, x0 + x1, y0 + y1, x0 + x2, y0 + y2, sheet, slot);
+}
+
+} // namespace
+
+// Reads record 1 of the file named by LevelFileName into the brick arrays, the count, the background
+// name and the brick set. A missing or short file, a brick that cannot be drawn and a background name
+// that is not a plain file name stop the program.
+void ReadLevelFile(Game& g)
+{
+    const auto file = g.pc.Files().Read(g.LevelFileName);
+    if (!file || file->size() < LevelRecordBytes)
+        throw Fatal("File not found: " + g.LevelFileName);
+    const std::vector<uint8_t> record(file->begin(), file->begin() + LevelRecordBytes);
+
+    for (int i = 1; i <= 50; ++i) {
+        const size_t at = 8 * size_t(i - 1);
+        g.BrickXField[i] = Field(record, at, 3);
+        g.BrickYField[i] = Field(record, at + 3, 3);
+        g.BrickTypeField[i] = Field(record, at + 6, 1);
+        g.BrickHardField[i] = Field(record, at + 7, 1);
+        const double x = FieldNumber(g.BrickXField[i]), y = FieldNumber(g.BrickYField[i]);
+        const double type = FieldNumber(g.BrickTypeField[i]);
+        // Every entry is drawn: its image must exist and lie wholly on the screen.
+        if (type < 1 || type > 6)
+            BadBrick(g, i, "has type " + std::to_string(int(type)) + " (not 1..6)");
+        if (x < 0 || x > 300 || y < 0 || y > 190)
+            BadBrick(g, i, "at " + std::to_string(int64_t(x)) + "," + std::to_string(int64_t(y)) +
+                               " does not lie wholly on the screen");
+        g.BrickX[i] = Int(x);
+        g.BrickY[i] = Int(y);
+        g.BrickType[i] = Int(type);
+        g.BrickHard[i] = ToInt(FieldNumber(g.BrickHardField[i]));
+    }
+    g.BricksToClearField = Field(record, CountOffset, 2);
+    g.BackgroundFileNameField = Field(record, NameOffset, NameSize);
+    g.BrickSetField = Field(record, SetOffset, 1);
+    g.BricksToClear = ToInt(FieldNumber(g.BricksToClearField));
+    g.BackgroundFileName = PlainBackgroundName(g.BackgroundFileNameField);
+    g.BrickSet = ToInt(FieldNumber(g.BrickSetField));
+    // The background is looked up in the data directory only.
+    if (!Dos::IsPlainName(g.BackgroundFileName))
+        throw Fatal("Bad file name: " + g.LevelFileName + " names the background \"" + g.BackgroundFileName +
+                    "\", which is not a plain file name");
+}
+
+// Loads "set1.ark" into the screen and cuts the sprites of the current BrickSet and the shared pictures.
+void CutLevelSprites(Game& g)
+{
+    if (g.BrickSet >= 0 && g.BrickSet <= 9) {
+        g.SetOriginX = SetOrigins[g.BrickSet].x;
+        g.SetOriginY = SetOrigins[g.BrickSet].y;
+    }
+    LoadScreenImage(g, "set1.ark");
+    CaptureSprite(g, 0, 105, 83, 133, g.PasswordBox, 1);
+    for (int k = 1; k <= 6; ++k) {
+        const int x = 20 * ((k - 1) % 2), y = 10 * ((k - 1) / 2);
+        CaptureInCell(g, x, y, x + 19, y + 9, g.BrickSprites, k);
+    }
+    for (int k = 1; k <= 10; ++k) {
+        // Types 1 and 2 lie under the bricks; 3..10 fill the right half of the cell.
+        const int x = k <= 2 ? 20 * (k - 1) : 40 + 20 * ((k - 3) % 2);
+        const int y = k <= 2 ? 30 : 10 * ((k - 3) / 2);
+        CaptureInCell(g, x, y, x + 19, y + 9, g.CapsuleSprites, k);
+    }
+    CaptureInCell(g, 0, 40, 4, 44, g.ObjectSprites, 1);
+    CaptureInCell(g, 6, 40, 45, 44, g.ObjectSprites, 2);
+    CaptureSprite(g, 0, 90, 13, 103, g.IconSprites, 1);
+    for (int k = 2; k <= 6; ++k)
+        CaptureSprite(g, 14 + 15 * (k - 2), 90, 28 + 15 * (k - 2), 101, g.IconSprites, k);
+}
+
+// Lays out the play screen for the current level state: the sprites, the background picture with a
+// saved copy under everything that is later erased, the bricks still standing, lives and tokens; then
+// fades in from white and shows the password of a tenth level.
+Screen DrawBoard(Game& g)
+{
+    g.BallOffset[1] = 19;
+    CutLevelSprites(g);
+    LoadScreenImage(g, g.BackgroundFileName);
+    if (g.FloorOn == 1)
+        CaptureSprite(g, 21, 190, 200, 190, g.FloorBackground, 1);
+    for (int k = 1; k <= 10; ++k) {
+        const int x = 220 + 10 * (k - 1);
+        CaptureSprite(g, x, 100, x + 4, 105, g.LifeSlotBackgrounds, k);
+    }
+    for (int i = 1; i <= 50; ++i) {
+        if (g.BrickGone[i] != 0)
+            continue;
+        CaptureSprite(g, g.BrickX[i], g.BrickY[i], g.BrickX[i] + 19, g.BrickY[i] + 9, g.BrickBackgrounds, i);
+        PutSprite(g, g.BrickX[i], g.BrickY[i], g.BrickSprites, g.BrickType[i], DrawMode::Opaque);
+    }
+    if (const Screen s = DrawLives(g); s != Screen::Continue)
+        return s;
+    for (int k = 1; k <= 5; ++k) {
+        const int y = 70 + 13 * (k - 1);
+        CaptureSprite(g, 3, y, 17, y + 11, g.TokenSlotBackgrounds, k);
+    }
+    CaptureSprite(g, 71, 78, 154, 106, g.PasswordBox, 2);
+    DrawTokenSlots(g);
+    FadeInFromWhite(g);
+    ShowLevelPassword(g);
+    return Screen::Continue;
+}
+
+// On levels 10, 20, ..., 100 shows that level's password in a box until the left button alone is pressed.
+void ShowLevelPassword(Game& g)
+{
+    g.ShownPassword.clear();
+    for (int k = 1; k <= 10; ++k)
+        if (g.Level == 10 * k)
+            g.ShownPassword = g.LevelPassword[k];
+    if (g.ShownPassword.empty())
+        return;
+    PutSprite(g, 71, 78, g.PasswordBox, 1, DrawMode::Opaque);
+    MoveTextCursor(g, 12, 11);
+    PrintText(g, g.ShownPassword, true);
+    do
+        ReadMouse(g, g.MouseX, g.MouseY, g.MouseButtons);
+    while (g.MouseButtons != 1);
+    PutSprite(g, 71, 78, g.PasswordBox, 2, DrawMode::Opaque);
+}
+
+} // namespace blx
