@@ -388,7 +388,7 @@ Screen GameOverScreen()
         c.HLine(pc[0], pc[0] + pc[2], pc[1], 64);
         c.HLine(pc[0], pc[0] + pc[2], pc[1] + 5, 58);
     }
-    std::string hint = "PRESS A KEY";
+    std::string hint = "PRESS A KEY OR CLICK";
     int w = Canvas::TextWidth(hint);
     c.ShadowText(160 - w / 2, 176, hint, 55, 0);
     return {c.picture(), p.palette};
