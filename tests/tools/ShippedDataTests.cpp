@@ -38,7 +38,8 @@ TEST(ShippedLevels, EveryLevelIsValid)
         std::vector<std::string> problems = CheckLevel(l);
         for (const auto& p : problems)
             ADD_FAILURE() << p;
-        EXPECT_TRUE(Data().count(l.BackgroundName())) << "background " << l.BackgroundName() << " is not shipped";
+        EXPECT_TRUE(Data().count(l.BackgroundName()))
+            << "background " << l.BackgroundName() << " is not shipped";
     }
 }
 
@@ -76,10 +77,10 @@ TEST(ShippedLevels, LaterLevelsHaveMoreUnbreakableBricks)
 
 TEST(ShippedData, PicturesAndPalettesHaveTheirFormats)
 {
-    const char* screens[] = {"set1.ark",   "title.ark",  "options.ark", "hiscrs.ark", "over.ark",
-                             "end.ark",    "bg01.ark",   "bg02.ark",    "bg03.ark",   "bg04.ark",
-                             "bg05.ark",   "bg06.ark",   "bg07.ark",    "bg08.ark",   "bg09.ark",
-                             "bg10.ark",   "intro1.ark", "intro2.ark"};
+    const char* screens[] = {"set1.ark", "title.ark",  "options.ark", "hiscrs.ark", "over.ark",
+                             "end.ark",  "bg01.ark",   "bg02.ark",    "bg03.ark",   "bg04.ark",
+                             "bg05.ark", "bg06.ark",   "bg07.ark",    "bg08.ark",   "bg09.ark",
+                             "bg10.ark", "intro1.ark", "intro2.ark"};
     for (const char* s : screens) {
         SCOPED_TRACE(s);
         const Bytes& b = Data().at(s);

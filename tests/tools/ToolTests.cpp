@@ -20,7 +20,8 @@ namespace {
 const std::string Bin = BLX_TOOLS_BIN_DIR;
 
 // A fresh folder for one test, removed afterwards.
-class ToolFolder : public ::testing::Test {
+class ToolFolder : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -43,7 +44,8 @@ protected:
     // Runs a command in the folder; returns its exit code and keeps what it wrote to stderr.
     int Run(const std::string& command, const std::string& env = "")
     {
-        std::string cmd = "cd '" + dir + "' && " + env + " " + command + " >'" + dir + "/.out' 2>'" + dir + "/.err'";
+        std::string cmd =
+            "cd '" + dir + "' && " + env + " " + command + " >'" + dir + "/.out' 2>'" + dir + "/.err'";
         int status = std::system(cmd.c_str());
         std::ifstream err(dir + "/.err");
         std::stringstream s;
@@ -92,9 +94,13 @@ IndexedImage TestImage(int rows = 200)
 TEST(Levels, LevelLevelsRoundTripThroughText)
 {
     // every field in plain form, then a record with leading zeros, odd blanks and a zero-padded name
-    LevelRecord plain = ParseLevelText("set 3\nbackground bg07.ark\ncount auto\nmap 31 24\n|11223344\n|5555555555555555\n|2222222222222222\n|3333333333333333\nspares\n", "a");
+    LevelRecord plain =
+        ParseLevelText("set 3\nbackground bg07.ark\ncount auto\nmap 31 "
+                       "24\n|11223344\n|5555555555555555\n|2222222222222222\n|3333333333333333\nspares\n",
+                       "a");
     LevelRecord odd = plain;
-    std::string raw = "031024" "10";
+    std::string raw = "031024"
+                      "10";
     std::copy(raw.begin(), raw.end(), odd.bytes.begin());
     odd.bytes[400] = '0';
     std::string name = std::string("abc.ark") + '\0';
@@ -110,7 +116,8 @@ TEST(Levels, LevelLevelsRoundTripThroughText)
 
 TEST(Levels, BrokenTextIsRefusedWithItsLine)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* message;
     };
@@ -118,7 +125,8 @@ TEST(Levels, BrokenTextIsRefusedWithItsLine)
         {"set 1\nbackground bg01.ark\ncount 3\nbrick 1 2 3\n", "lv.txt:4: 'brick' takes 4 values"},
         {"set 1\nbackground bg01.ark\ncount x\n", "lv.txt:3: count: 'x' is not a whole number"},
         {"set 10\n", "lv.txt:1: set: 10 does not fit in 1 characters"},
-        {"set 1\nbackground averylongname.ark\n", "lv.txt:2: background: 'averylongname.ark' is longer than 8"},
+        {"set 1\nbackground averylongname.ark\n",
+         "lv.txt:2: background: 'averylongname.ark' is longer than 8"},
         {"set 1\nwall 3\n", "lv.txt:2: unknown line 'wall'"},
         {"set 1\nmap 31 24\n|1.\n", "lv.txt:3: map: a brick is two equal characters"},
         {"set 1\nmap 31 24\n|zz\n", "lv.txt:3: map: unknown brick 'z'"},
@@ -145,20 +153,29 @@ TEST(Levels, CheckerFindsWhatWouldBreakTheGame)
     auto level = [](const std::string& body) {
         return ParseLevelText("set 1\nbackground bg01.ark\ncount auto\n" + body + "spares\n", "c");
     };
-    EXPECT_TRUE(CheckLevel(level("map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\n")).empty());
-    struct Case {
+    EXPECT_TRUE(
+        CheckLevel(level("map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\n")).empty());
+    struct Case
+    {
         std::string body;
         const char* problem;
     };
     const Case cases[] = {
-        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 35 24 1 0\n", "overlaps brick 1"},
-        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 60 60 7 0\n", "type 7 is not 1..6"},
-        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 230 96 1 1\n", "over the life icons"},
-        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 190 60 1 0\n", "not inside the play field"},
-        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 301 60 1 0\n", "not wholly on the screen"},
-        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 60 60 1 2\n", "hard flag 2"},
+        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 35 24 1 0\n",
+         "overlaps brick 1"},
+        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 60 60 7 0\n",
+         "type 7 is not 1..6"},
+        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 230 96 1 1\n",
+         "over the life icons"},
+        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 190 60 1 0\n",
+         "not inside the play field"},
+        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 301 60 1 0\n",
+         "not wholly on the screen"},
+        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 60 60 1 2\n",
+         "hard flag 2"},
         // a breakable brick boxed in by unbreakable ones on every side
-        {"map 31 24\n|1111111111111111\n|2222222222222222\nmap 81 60\n|######\n|##11##\n|######\n", "walled in"},
+        {"map 31 24\n|1111111111111111\n|2222222222222222\nmap 81 60\n|######\n|##11##\n|######\n",
+         "walled in"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
@@ -177,7 +194,8 @@ TEST(Pictures, BrokenFilesAreRefused)
 {
     Picture p;
     Bytes good = EncodeArk(p);
-    struct Case {
+    struct Case
+    {
         Bytes file;
         const char* message;
     };
@@ -228,11 +246,13 @@ TEST_F(ToolFolder, PngToPictureToPngKeepsEveryPixelAndColour)
 
 TEST_F(ToolFolder, TextToLevelToTextToLevelIsExact)
 {
-    Write("a.txt", "# a level\nset 2\nbackground bg03.ark\ncount auto\nmap 31 24\n|1122..33\n|>#\nbrick 60 80 4 0\n"
-                   "map 41 100\n|  5566\n|1111111111111111\nspares\n");
+    Write("a.txt",
+          "# a level\nset 2\nbackground bg03.ark\ncount auto\nmap 31 24\n|1122..33\n|>#\nbrick 60 80 4 0\n"
+          "map 41 100\n|  5566\n|1111111111111111\nspares\n");
     ASSERT_NE(Run(Bin + "/blxtool txt2lev a.txt"), 0); // "|>#" is no brick
-    Write("a.txt", "# a level\nset 2\nbackground bg03.ark\ncount auto\nmap 31 24\n|1122..33\n|.##\nbrick 60 80 4 0\n"
-                   "map 41 100\n|  5566\n|1111111111111111\n|2222222222222222\nspares\n");
+    Write("a.txt",
+          "# a level\nset 2\nbackground bg03.ark\ncount auto\nmap 31 24\n|1122..33\n|.##\nbrick 60 80 4 0\n"
+          "map 41 100\n|  5566\n|1111111111111111\n|2222222222222222\nspares\n");
     ASSERT_EQ(Run(Bin + "/blxtool txt2lev a.txt"), 0) << errors;
     ASSERT_TRUE(Exists("a.LEV"));
     EXPECT_EQ(ReadFile(Path("a.LEV")).size(), 411u);
@@ -255,7 +275,8 @@ TEST_F(ToolFolder, BrokenInputGetsOneLineAndLeavesNothing)
     small.width = 100;
     small.pixels.resize(100 * 200);
     WritePng(Path("small.png"), small);
-    struct Case {
+    struct Case
+    {
         std::string args;
         std::string message;
     };
@@ -286,7 +307,8 @@ TEST_F(ToolFolder, IntroPlayerChecksItsScriptWithoutAWindow)
     dir += "/data";
     EXPECT_EQ(Run(Bin + "/aaplay intro.scr", "BLX_HEADLESS=1"), 0) << errors;
     EXPECT_TRUE(errors.empty());
-    struct Case {
+    struct Case
+    {
         std::string script;
         std::string args;
         std::string message;

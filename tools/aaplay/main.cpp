@@ -20,7 +20,8 @@ namespace {
 
 constexpr double FrameMs = 1000.0 / 70.0;
 
-struct Picture256 {
+struct Picture256
+{
     Picture picture;
     Palette palette;
 };
@@ -36,7 +37,8 @@ std::map<std::string, Picture256> LoadPictures(const std::vector<IntroStep>& ste
 }
 
 // The window we draw into: the game's own, or one of our own.
-class Screen {
+class Screen
+{
 public:
     Screen()
     {
@@ -73,12 +75,15 @@ public:
     {
         uint32_t colours[256];
         for (int i = 0; i < 256; ++i) {
-            auto c = [&](int k) { return uint32_t(std::clamp(levels[size_t(i)][size_t(k)], 0.0, 63.0) * 255.0 / 63.0 + 0.5); };
+            auto c = [&](int k) {
+                return uint32_t(std::clamp(levels[size_t(i)][size_t(k)], 0.0, 63.0) * 255.0 / 63.0 + 0.5);
+            };
             colours[i] = (c(0) << 16) | (c(1) << 8) | c(2);
         }
         SDL_LockSurface(frame_);
         for (int y = 0; y < ScreenHeight; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame_->pixels) + y * frame_->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame_->pixels) + y * frame_->pitch);
             for (int x = 0; x < ScreenWidth; ++x)
                 row[x] = y < p.rows ? colours[p.At(x, y)] : 0;
         }
@@ -157,8 +162,8 @@ void Play(const std::vector<IntroStep>& steps, const std::map<std::string, Pictu
             double t = double(f) / s.frames;
             for (int i = 0; i < 256; ++i)
                 for (int k = 0; k < 3; ++k)
-                    shown[size_t(i)][size_t(k)] =
-                        from[size_t(i)][size_t(k)] + (to[size_t(i)][size_t(k)] - from[size_t(i)][size_t(k)]) * t;
+                    shown[size_t(i)][size_t(k)] = from[size_t(i)][size_t(k)] +
+                                                  (to[size_t(i)][size_t(k)] - from[size_t(i)][size_t(k)]) * t;
             if (!nextFrame())
                 return;
         }

@@ -10,7 +10,8 @@ namespace blxdata {
 // "set1.ark": ten brick sets in 80 x 45 cells, the bonus-ball icon, the tokens and the password box.
 blxkit::Picture SpriteSheet();
 // Cell origin of brick set 0..9.
-struct CellOrigin {
+struct CellOrigin
+{
     int x, y;
 };
 CellOrigin SetOrigin(int set); // same as blxkit::SetCell
@@ -21,7 +22,8 @@ std::string BackgroundName(int k); // k = 1..10: "bg01.ark" ...
 blxkit::Picture Background(int k);
 
 // The screens with their own palettes.
-struct Screen {
+struct Screen
+{
     blxkit::Picture picture;
     blxkit::Palette palette;
 };

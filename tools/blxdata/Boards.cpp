@@ -14,8 +14,8 @@ using blxkit::Hash;
 
 namespace {
 
-const char* const ZoneNames[BackgroundCount] = {"BLUE TILES", "AMETHYST", "CIRCUITS", "MAGMA",  "NEBULA",
-                                                "HONEYCOMB", "TIMBER",   "DEEP SEA", "GRANITE", "GOLDEN"};
+const char* const ZoneNames[BackgroundCount] = {"BLUE TILES", "AMETHYST", "CIRCUITS", "MAGMA",   "NEBULA",
+                                                "HONEYCOMB",  "TIMBER",   "DEEP SEA", "GRANITE", "GOLDEN"};
 
 // The play field's own picture, theme k (0..9), in the ramp Backs + 8k; only shades 0..5 so bricks stand out.
 int FieldPixel(int k, int x, int y)
@@ -266,7 +266,8 @@ void DrawPanel(Canvas& c, int k)
     // the zone plaque
     c.Fill(213, 45, 310, 78, p[0]);
     c.Bevel(212, 44, 311, 79, p[0], p[5], 1);
-    c.Shade(214, 46, 309, 77, [&](int x, int y) { return FieldPixel(k, x + 24 - 214 + 40, y + 14 - 46 + 30); });
+    c.Shade(214, 46, 309, 77,
+            [&](int x, int y) { return FieldPixel(k, x + 24 - 214 + 40, y + 14 - 46 + 30); });
     c.Fill(214, 56, 309, 66, pal::Grey);
     std::string zone = ZoneNames[k];
     int tw = Canvas::TextWidth(zone);
@@ -328,8 +329,8 @@ blxkit::Picture Background(int number)
 
 // Block letters: the small font scaled, shaded from light top to dark bottom, bevelled at the letters'
 // edges, with an outline and a drop shadow.
-void DrawBigText(Canvas& c, int x, int y, const std::string& text, int scale, int first, int count, int outline,
-                 int shadow)
+void DrawBigText(Canvas& c, int x, int y, const std::string& text, int scale, int first, int count,
+                 int outline, int shadow)
 {
     const auto& font = blxkit::Font5x7;
     int h = font.height * scale;

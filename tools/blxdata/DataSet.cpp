@@ -23,7 +23,10 @@ std::string ReadText(const std::string& path)
     return std::string(b.begin(), b.end());
 }
 
-Bytes FromText(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes FromText(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 } // namespace
 

@@ -7,14 +7,18 @@ using blxkit::Rgb;
 namespace {
 
 const Rgb HueColours[pal::HueCount] = {
-    {63, 10, 8},  {63, 34, 4},  {63, 58, 8},  {38, 63, 8},  {10, 54, 14}, {4, 50, 42},
-    {8, 56, 63},  {18, 38, 63}, {20, 20, 63}, {42, 18, 63}, {60, 12, 54}, {63, 30, 44},
+    {63, 10, 8}, {63, 34, 4},  {63, 58, 8},  {38, 63, 8},  {10, 54, 14}, {4, 50, 42},
+    {8, 56, 63}, {18, 38, 63}, {20, 20, 63}, {42, 18, 63}, {60, 12, 54}, {63, 30, 44},
 };
 
-Rgb Scale(Rgb c, double f) { return {int(c.r * f + 0.5), int(c.g * f + 0.5), int(c.b * f + 0.5)}; }
+Rgb Scale(Rgb c, double f)
+{
+    return {int(c.r * f + 0.5), int(c.g * f + 0.5), int(c.b * f + 0.5)};
+}
 Rgb Mix(Rgb a, Rgb b, double t)
 {
-    return {int(a.r + (b.r - a.r) * t + 0.5), int(a.g + (b.g - a.g) * t + 0.5), int(a.b + (b.b - a.b) * t + 0.5)};
+    return {int(a.r + (b.r - a.r) * t + 0.5), int(a.g + (b.g - a.g) * t + 0.5),
+            int(a.b + (b.b - a.b) * t + 0.5)};
 }
 
 } // namespace
@@ -25,7 +29,10 @@ Shades HueShades(int hue)
     return {{b, b + 1, b + 2, b + 3, b + 4, b + 5}};
 }
 
-Shades RampShades(int first) { return {{first, first + 1, first + 3, first + 5, first + 6, first + 7}}; }
+Shades RampShades(int first)
+{
+    return {{first, first + 1, first + 3, first + 5, first + 6, first + 7}};
+}
 
 blxkit::Palette PlayPalette()
 {
@@ -39,7 +46,8 @@ blxkit::Palette PlayPalette()
     p.Set(pal::White, {63, 63, 63});
     p.Ramp(pal::Gold, 3, {63, 56, 24}, {40, 26, 4});
     p.Ramp(pal::Red, 2, {63, 22, 16}, {38, 6, 6});
-    p.Ramps(pal::Score, pal::ScoreCount, {{63, 22, 6}, {63, 44, 0}, {63, 62, 12}, {30, 63, 30}, {14, 58, 63}});
+    p.Ramps(pal::Score, pal::ScoreCount,
+            {{63, 22, 6}, {63, 44, 0}, {63, 62, 12}, {30, 63, 30}, {14, 58, 63}});
     p.Ramp(pal::Metal, 8, {9, 10, 13}, {58, 60, 63});
     p.Set(pal::Star, {52, 58, 63});
     p.Set(pal::Ball, {30, 32, 40});
@@ -58,9 +66,9 @@ blxkit::Palette PlayPalette()
         p.Set(b + 5, Mix(c, {63, 63, 63}, 0.68));
     }
     const Rgb backs[10][2] = {
-        {{1, 3, 10}, {14, 22, 42}},  {{5, 2, 9}, {32, 18, 42}},  {{0, 5, 3}, {10, 36, 22}},
-        {{7, 2, 2}, {42, 17, 12}},   {{1, 0, 6}, {30, 14, 44}},  {{0, 5, 7}, {10, 34, 38}},
-        {{5, 3, 1}, {38, 24, 12}},   {{0, 3, 9}, {8, 30, 46}},   {{3, 3, 4}, {30, 30, 34}},
+        {{1, 3, 10}, {14, 22, 42}}, {{5, 2, 9}, {32, 18, 42}}, {{0, 5, 3}, {10, 36, 22}},
+        {{7, 2, 2}, {42, 17, 12}},  {{1, 0, 6}, {30, 14, 44}}, {{0, 5, 7}, {10, 34, 38}},
+        {{5, 3, 1}, {38, 24, 12}},  {{0, 3, 9}, {8, 30, 46}},  {{3, 3, 4}, {30, 30, 34}},
         {{7, 4, 0}, {46, 34, 10}},
     };
     for (int k = 0; k < 10; ++k)

@@ -19,15 +19,15 @@ constexpr double Pi = 3.14159265358979323846;
 // The title palette: colours 0..127 for the picture, 128..255 their inverses so that the pointer,
 // drawn by exclusive-or with 255, shows in the opposite colour of whatever it passes.
 namespace tp {
-constexpr int Sky = 1;       // 1..31 night sky, dark to light
-constexpr int Gold = 32;     // 32..47
-constexpr int Steel = 48;    // 48..63 button plates, dark blue steel
-constexpr int Glow = 64;     // 64..79 magenta horizon and grid
-constexpr int Cyan = 80;     // 80..95
-constexpr int Band = 96;     // 96..104 the scroll band, one colour a row
-constexpr int Ink = 105;     // 105..112 the scroll font, one colour a glyph row
+constexpr int Sky = 1;    // 1..31 night sky, dark to light
+constexpr int Gold = 32;  // 32..47
+constexpr int Steel = 48; // 48..63 button plates, dark blue steel
+constexpr int Glow = 64;  // 64..79 magenta horizon and grid
+constexpr int Cyan = 80;  // 80..95
+constexpr int Band = 96;  // 96..104 the scroll band, one colour a row
+constexpr int Ink = 105;  // 105..112 the scroll font, one colour a glyph row
 constexpr int InkShadow = 113;
-constexpr int Brick = 114;   // 114..121: four brick colours, light and dark
+constexpr int Brick = 114; // 114..121: four brick colours, light and dark
 constexpr int White = 127;
 constexpr int Pointer = 255;
 } // namespace tp
@@ -234,7 +234,8 @@ blxkit::Picture OptionsScreen()
     c.Fill(0, 0, 319, 199, pal::OptionsBack);
     Shades p = RampShades(pal::Panel);
     // headings over the three targets
-    struct Target {
+    struct Target
+    {
         int x1, x2;
         const char* title;
         const char* note;
@@ -284,7 +285,8 @@ blxkit::Picture OptionsScreen()
     c.Fill(0, 174, 319, 199, pal::Grey);
     c.HLine(0, 319, 174, p[4]);
     c.HLine(0, 319, 175, p[2]);
-    const char* help[3] = {"AIM, THEN SHOOT THE BALL UP WITH THE LEFT BUTTON", "AT QUIT: RIGHT BUTTON SWITCHES, LEFT ACCEPTS",
+    const char* help[3] = {"AIM, THEN SHOOT THE BALL UP WITH THE LEFT BUTTON",
+                           "AT QUIT: RIGHT BUTTON SWITCHES, LEFT ACCEPTS",
                            "RIGHT BUTTON OR A MISSED BALL: BACK"};
     for (int i = 0; i < 3; ++i) {
         int w = Canvas::TextWidth(help[i]);
@@ -358,10 +360,10 @@ Screen GameOverScreen()
 {
     PaletteBuilder p;
     p.Set(0, {0, 0, 0});
-    p.Ramps(1, 32, {{0, 0, 0}, {10, 0, 2}, {24, 2, 6}, {34, 8, 10}});   // smouldering background
+    p.Ramps(1, 32, {{0, 0, 0}, {10, 0, 2}, {24, 2, 6}, {34, 8, 10}});     // smouldering background
     p.Ramps(33, 16, {{24, 0, 0}, {50, 6, 2}, {63, 34, 8}, {63, 62, 40}}); // fire letters
-    p.Ramps(49, 8, {{6, 6, 8}, {50, 50, 56}});                          // grey
-    p.Ramps(57, 8, {{20, 2, 2}, {63, 30, 24}});                         // broken bricks
+    p.Ramps(49, 8, {{6, 6, 8}, {50, 50, 56}});                            // grey
+    p.Ramps(57, 8, {{20, 2, 2}, {63, 30, 24}});                           // broken bricks
     Canvas c;
     c.Shade(0, 0, 319, 199, [&](int x, int y) {
         double n = Fractal(x, y, 60, 7);
@@ -382,7 +384,8 @@ Screen GameOverScreen()
         });
     }
     // broken bricks lying about
-    const int pieces[6][3] = {{20, 178, 9}, {40, 182, 6}, {262, 176, 10}, {286, 184, 7}, {60, 186, 4}, {240, 186, 5}};
+    const int pieces[6][3] = {{20, 178, 9},  {40, 182, 6}, {262, 176, 10},
+                              {286, 184, 7}, {60, 186, 4}, {240, 186, 5}};
     for (const auto& pc : pieces) {
         c.Fill(pc[0], pc[1], pc[0] + pc[2], pc[1] + 5, 62);
         c.HLine(pc[0], pc[0] + pc[2], pc[1], 64);
@@ -398,7 +401,7 @@ Screen EndingScreen()
 {
     PaletteBuilder p;
     p.Set(0, {0, 0, 0});
-    p.Ramps(1, 32, {{0, 0, 6}, {4, 2, 20}, {14, 6, 30}, {30, 16, 40}}); // night sky
+    p.Ramps(1, 32, {{0, 0, 6}, {4, 2, 20}, {14, 6, 30}, {30, 16, 40}});      // night sky
     p.Ramps(33, 16, {{22, 10, 0}, {48, 32, 4}, {63, 54, 16}, {63, 63, 48}}); // gold
     const Rgb sparks[4] = {{63, 20, 20}, {20, 63, 30}, {30, 40, 63}, {63, 50, 10}};
     for (int k = 0; k < 4; ++k)
@@ -418,7 +421,8 @@ Screen EndingScreen()
         for (int a = 0; a < 24; ++a) {
             double ang = a * 2 * Pi / 24;
             for (int r = 4; r < 22; ++r) {
-                int x = b[0] + int(std::lround(std::cos(ang) * r)), y = b[1] + int(std::lround(std::sin(ang) * r * 0.85));
+                int x = b[0] + int(std::lround(std::cos(ang) * r)),
+                    y = b[1] + int(std::lround(std::sin(ang) * r * 0.85));
                 int shade = 5 - std::min(5, std::abs(r - 16) / 2);
                 if ((r + a) % 3 != 0)
                     c.Set(x, y, 49 + 6 * b[2] + shade);
@@ -436,8 +440,9 @@ Screen EndingScreen()
     for (int i = 0; i < 3; ++i) {
         int lw = Canvas::TextWidth(lines[i], blxkit::Font5x7, i == 0 ? 2 : 1);
         if (i == 0)
-            c.ShadedText(160 - lw / 2, 100, lines[i], blxkit::Font5x7, 2,
-                         [&](int row, int px, int py) { return Dither(1.0 - row / 14.0 * 0.6, 33, 16, px, py); });
+            c.ShadedText(160 - lw / 2, 100, lines[i], blxkit::Font5x7, 2, [&](int row, int px, int py) {
+                return Dither(1.0 - row / 14.0 * 0.6, 33, 16, px, py);
+            });
         else
             c.ShadowText(160 - lw / 2, 124 + 12 * i, lines[i], 80 + i, 0);
     }
@@ -460,8 +465,8 @@ Screen IntroLogo()
     PaletteBuilder p;
     p.Set(0, {0, 0, 0});
     p.Ramps(1, 16, {{10, 12, 20}, {30, 34, 44}, {50, 54, 60}, {63, 63, 63}}); // chrome
-    p.Ramps(17, 16, {{0, 0, 0}, {0, 8, 20}, {8, 24, 44}});                      // blue glow
-    p.Ramps(33, 8, {{30, 20, 0}, {63, 56, 20}});                               // gold
+    p.Ramps(17, 16, {{0, 0, 0}, {0, 8, 20}, {8, 24, 44}});                    // blue glow
+    p.Ramps(33, 8, {{30, 20, 0}, {63, 56, 20}});                              // gold
     Canvas c;
     c.Shade(0, 0, 319, 199, [&](int x, int y) {
         double dx = (x - 160) / 160.0, dy = (y - 92) / 100.0;
@@ -485,7 +490,8 @@ Screen IntroScene()
     for (int k = 0; k < 5; ++k) {
         p.Set(30 + 3 * k, {bricks[k].r / 2, bricks[k].g / 2, bricks[k].b / 2});
         p.Set(31 + 3 * k, bricks[k]);
-        p.Set(32 + 3 * k, {std::min(63, bricks[k].r + 20), std::min(63, bricks[k].g + 20), std::min(63, bricks[k].b + 20)});
+        p.Set(32 + 3 * k, {std::min(63, bricks[k].r + 20), std::min(63, bricks[k].g + 20),
+                           std::min(63, bricks[k].b + 20)});
     }
     p.Set(50, {63, 63, 63});
     p.Ramps(51, 8, {{20, 20, 26}, {60, 60, 63}});

@@ -12,7 +12,10 @@ namespace {
 
 constexpr int NearBlack = pal::Grey;
 
-Shades GreyShades() { return {{pal::Grey, pal::Grey + 1, pal::Grey + 2, pal::Grey + 3, pal::Grey + 4, pal::LightGrey}}; }
+Shades GreyShades()
+{
+    return {{pal::Grey, pal::Grey + 1, pal::Grey + 2, pal::Grey + 3, pal::Grey + 4, pal::LightGrey}};
+}
 
 // The classic brick: light top and left, dark bottom and right, a glint in the corner.
 void ClassicBrick(Canvas& c, int x0, int y0, const Shades& s)
@@ -72,7 +75,9 @@ void PillBrick(Canvas& c, int x0, int y0, const Shades& s)
     const int rowShade[10] = {-1, 4, 5, 3, 2, 2, 2, 1, 1, -1};
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) {
-            bool corner = (y == 0 || y == 9) ? (x < 2 || x > 17) : (y == 1 || y == 8) ? (x < 1 || x > 18) : false;
+            bool corner = (y == 0 || y == 9)   ? (x < 2 || x > 17)
+                          : (y == 1 || y == 8) ? (x < 1 || x > 18)
+                                               : false;
             int col;
             if (corner)
                 col = NearBlack;
@@ -381,15 +386,16 @@ void DrawBrick(Canvas& c, int x0, int y0, int set, int type)
 // A capsule: a pill with a dark rim and its label in the tiny font or a small picture.
 void Capsule(Canvas& c, int x0, int y0, int type)
 {
-    struct Look {
+    struct Look
+    {
         int hue;
         const char* label;
         bool darkText;
     };
     const Look looks[11] = {
-        {0, "", false},         {Azure, "SLOW", false}, {Orange, "FAST", false}, {Red, "", false},
-        {Teal, "NEXT", false},  {Green, "1UP", false},  {Violet, ">>2", false},  {Magenta, "REV", false},
-        {Yellow, "100", true},  {Lime, "80", true},     {Pink, "???", false},
+        {0, "", false},        {Azure, "SLOW", false}, {Orange, "FAST", false}, {Red, "", false},
+        {Teal, "NEXT", false}, {Green, "1UP", false},  {Violet, ">>2", false},  {Magenta, "REV", false},
+        {Yellow, "100", true}, {Lime, "80", true},     {Pink, "???", false},
     };
     const Look& look = looks[type];
     Shades s = HueShades(look.hue);
@@ -548,7 +554,7 @@ void PasswordBox(Canvas& c, int x0, int y0)
 
 CellOrigin SetOrigin(int set)
 {
-    const CellOrigin origins[10] = {{240, 90}, {0, 0},   {80, 0},  {160, 0},  {240, 0},
+    const CellOrigin origins[10] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
                                     {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
     return origins[set];
 }

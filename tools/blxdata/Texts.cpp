@@ -12,7 +12,8 @@ using blxkit::ToolError;
 
 namespace {
 
-struct SourceLine {
+struct SourceLine
+{
     int number;
     std::string text;
 };

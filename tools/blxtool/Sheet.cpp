@@ -52,7 +52,8 @@ void DrawDigits(Picture& p, int column, const std::string& digits, int colour)
 
 int LevelNumberFromName(const std::string& name)
 {
-    if (name.size() == 8 && (name[0] == 'L' || name[0] == 'l') && std::isdigit(static_cast<unsigned char>(name[1])))
+    if (name.size() == 8 && (name[0] == 'L' || name[0] == 'l') &&
+        std::isdigit(static_cast<unsigned char>(name[1])))
         return std::atoi(name.substr(1, 3).c_str());
     return 0;
 }
@@ -72,8 +73,8 @@ Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelN
         if (t < 1 || t > 6)
             throw ToolError("brick " + std::to_string(i) + ": type " + std::to_string(t) + " is not 1..6");
         if (x < 0 || x > 300 || y < 0 || y > 190)
-            throw ToolError("brick " + std::to_string(i) + ": " + std::to_string(x) + "," + std::to_string(y) +
-                            " is not wholly on the screen");
+            throw ToolError("brick " + std::to_string(i) + ": " + std::to_string(x) + "," +
+                            std::to_string(y) + " is not wholly on the screen");
         Place in = BrickInCell(t);
         Copy(screen, sheet, cell.x + in.x, cell.y + in.y, 20, 10, x, y);
     }
@@ -90,7 +91,8 @@ Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelN
 
 RgbImage ContactSheet(const std::string& dir)
 {
-    struct Entry {
+    struct Entry
+    {
         std::string label;
         Picture picture;
         Palette palette;
@@ -101,9 +103,9 @@ RgbImage ContactSheet(const std::string& dir)
         char name[16];
         std::snprintf(name, sizeof name, "L%03d.LEV", n);
         LevelRecord l = ReadLevel(FindFile(dir, name));
-        entries.push_back({std::string(name).substr(0, 4) + " SET " + std::to_string(l.Set()) + " " +
-                               l.BackgroundName(),
-                           RenderLevel(l, dir, n), play});
+        entries.push_back(
+            {std::string(name).substr(0, 4) + " SET " + std::to_string(l.Set()) + " " + l.BackgroundName(),
+             RenderLevel(l, dir, n), play});
     }
     auto screen = [&](const std::string& ark, const std::string& hok) {
         entries.push_back({ark, ReadArk(FindFile(dir, ark)), ReadPalette(FindFile(dir, hok))});

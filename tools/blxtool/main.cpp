@@ -16,14 +16,13 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: blxtool ark2png PICTURE.ark PALETTE.hok OUT.png [--scale N]\n"
-                 "       blxtool png2ark IN.png OUT.ark [OUT.hok]\n"
-                 "       blxtool lev2txt FILE.LEV\n"
-                 "       blxtool txt2lev FILE.txt [OUT.LEV]\n"
-                 "       blxtool levpng FILE.LEV OUT.png [--scale N]\n"
-                 "       blxtool sheet OUT.png [--data FOLDER]\n"
-                 "       blxtool check FILE.LEV|FILE.txt\n");
+    std::fprintf(stderr, "usage: blxtool ark2png PICTURE.ark PALETTE.hok OUT.png [--scale N]\n"
+                         "       blxtool png2ark IN.png OUT.ark [OUT.hok]\n"
+                         "       blxtool lev2txt FILE.LEV\n"
+                         "       blxtool txt2lev FILE.txt [OUT.LEV]\n"
+                         "       blxtool levpng FILE.LEV OUT.png [--scale N]\n"
+                         "       blxtool sheet OUT.png [--data FOLDER]\n"
+                         "       blxtool check FILE.LEV|FILE.txt\n");
     return 2;
 }
 
@@ -123,7 +122,8 @@ int Check(const std::vector<std::string>& a)
     if (a.size() != 1)
         return Usage();
     LevelRecord l;
-    if (a[0].size() > 4 && (a[0].substr(a[0].size() - 4) == ".txt" || a[0].substr(a[0].size() - 4) == ".TXT")) {
+    if (a[0].size() > 4 &&
+        (a[0].substr(a[0].size() - 4) == ".txt" || a[0].substr(a[0].size() - 4) == ".TXT")) {
         Bytes text = ReadFile(a[0]);
         l = ParseLevelText(std::string(text.begin(), text.end()), a[0]);
     } else {

@@ -8,12 +8,14 @@
 
 namespace blxkit {
 
-struct Rgb {
+struct Rgb
+{
     int r, g, b;
 };
 
 // Palette building: single colours and smooth ramps of 6-bit levels.
-struct PaletteBuilder {
+struct PaletteBuilder
+{
     Palette palette;
     void Set(int index, Rgb c);
     // count colours from `from` to `to`, both ends included.
@@ -23,7 +25,8 @@ struct PaletteBuilder {
     Rgb Get(int index) const;
 };
 
-class Canvas {
+class Canvas
+{
 public:
     explicit Canvas(int rows = ScreenHeight);
 
@@ -44,15 +47,17 @@ public:
     // Sets every pixel of the box to shader(x, y) (a negative result leaves the pixel).
     void Shade(int x1, int y1, int x2, int y2, const std::function<int(int, int)>& shader);
     // A filled ellipse; shader gets the pixel and its offset from the centre scaled to -1..1.
-    void Disc(double cx, double cy, double rx, double ry, const std::function<int(int, int, double, double)>& shader);
+    void Disc(double cx, double cy, double rx, double ry,
+              const std::function<int(int, int, double, double)>& shader);
     void Disc(double cx, double cy, double rx, double ry, int colour);
     void Ring(double cx, double cy, double rx, double ry, double thickness, int colour);
 
     // Text in one of our fonts; `scale` makes each font pixel a scale x scale block.
-    void Text(int x, int y, const std::string& text, int colour, const FontFace& font = Font5x7, int scale = 1);
+    void Text(int x, int y, const std::string& text, int colour, const FontFace& font = Font5x7,
+              int scale = 1);
     // Text with a drop shadow one font pixel down and right.
-    void ShadowText(int x, int y, const std::string& text, int colour, int shadow, const FontFace& font = Font5x7,
-                    int scale = 1);
+    void ShadowText(int x, int y, const std::string& text, int colour, int shadow,
+                    const FontFace& font = Font5x7, int scale = 1);
     // Text whose colour follows shader(row of the glyph 0..h*scale-1, x, y).
     void ShadedText(int x, int y, const std::string& text, const FontFace& font, int scale,
                     const std::function<int(int, int, int)>& shader);
@@ -68,7 +73,8 @@ private:
 };
 
 // A small deterministic random number source for textures (same seed, same pictures).
-class Noise {
+class Noise
+{
 public:
     explicit Noise(uint32_t seed) : state_(seed ? seed : 1) {}
     uint32_t Next()

@@ -8,7 +8,8 @@
 namespace blxkit {
 
 // A failure of a tool: one line, naming the file (and line) it is about.
-struct ToolError : std::runtime_error {
+struct ToolError : std::runtime_error
+{
     using std::runtime_error::runtime_error;
 };
 

@@ -5,7 +5,8 @@
 
 namespace blxkit {
 
-struct FontFace {
+struct FontFace
+{
     int width, height;
     // Rows of a character, bit (width - 1 - x) set where the pixel is drawn; nullptr when it has no shape.
     const uint8_t* (*rows)(char c);

@@ -23,7 +23,9 @@ std::vector<IntroStep> ParseIntroScript(const std::string& text, const std::stri
     std::string line;
     int lineNo = 0;
     bool header = false;
-    auto fail = [&](const std::string& what) { throw ToolError(name + ":" + std::to_string(lineNo) + ": " + what); };
+    auto fail = [&](const std::string& what) {
+        throw ToolError(name + ":" + std::to_string(lineNo) + ": " + what);
+    };
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
@@ -51,8 +53,11 @@ std::vector<IntroStep> ParseIntroScript(const std::string& text, const std::stri
             step.palette = w[2];
         } else {
             static const std::pair<const char*, IntroStep::Kind> kinds[] = {
-                {"fadein", IntroStep::FadeIn}, {"fadeout", IntroStep::FadeOut},   {"flash", IntroStep::Flash},
-                {"fadewhite", IntroStep::FadeWhite}, {"wait", IntroStep::Wait}};
+                {"fadein", IntroStep::FadeIn},
+                {"fadeout", IntroStep::FadeOut},
+                {"flash", IntroStep::Flash},
+                {"fadewhite", IntroStep::FadeWhite},
+                {"wait", IntroStep::Wait}};
             bool known = false;
             for (const auto& [word, kind] : kinds)
                 if (w[0] == word) {

@@ -12,8 +12,17 @@ namespace blxkit {
 //   flash N                     N frames from the palette up to white
 //   fadewhite N                 N frames from white down to the palette
 //   wait N                      N frames of nothing
-struct IntroStep {
-    enum Kind { Picture, FadeIn, FadeOut, Flash, FadeWhite, Wait } kind;
+struct IntroStep
+{
+    enum Kind
+    {
+        Picture,
+        FadeIn,
+        FadeOut,
+        Flash,
+        FadeWhite,
+        Wait
+    } kind;
     std::string picture, palette;
     int frames = 0;
 };

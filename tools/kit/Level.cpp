@@ -10,17 +10,25 @@ namespace {
 
 constexpr int FieldLeft = 24, FieldRight = 198, FieldTop = 14, LowestBrickBottom = 165;
 
-int Num(const LevelRecord& l, int offset, int size) { return FieldValue(l.Field(offset, size)); }
+int Num(const LevelRecord& l, int offset, int size)
+{
+    return FieldValue(l.Field(offset, size));
+}
 
-struct Rect {
+struct Rect
+{
     int x1, y1, x2, y2;
     bool Overlaps(const Rect& o) const { return x1 <= o.x2 && o.x1 <= x2 && y1 <= o.y2 && o.y1 <= y2; }
 };
 
-Rect BrickRect(int x, int y) { return {x, y, x + 19, y + 9}; }
+Rect BrickRect(int x, int y)
+{
+    return {x, y, x + 19, y + 9};
+}
 
 // One token of a text line: a plain word or a quoted exact text.
-struct Token {
+struct Token
+{
     std::string text;
     bool quoted = false;
 };
@@ -106,8 +114,9 @@ std::string NumberField(const Token& t, int width, const std::string& name, int 
 {
     if (t.quoted) {
         if (int(t.text.size()) != width)
-            throw ToolError(ErrorAt(name, lineNo, std::string(what) + ": a quoted field must be exactly " +
-                                                      std::to_string(width) + " characters"));
+            throw ToolError(ErrorAt(name, lineNo,
+                                    std::string(what) + ": a quoted field must be exactly " +
+                                        std::to_string(width) + " characters"));
         return t.text;
     }
     const std::string& s = t.text;
@@ -115,8 +124,9 @@ std::string NumberField(const Token& t, int width, const std::string& name, int 
     if (s.size() == start || s.find_first_not_of("0123456789", start) != std::string::npos)
         throw ToolError(ErrorAt(name, lineNo, std::string(what) + ": '" + s + "' is not a whole number"));
     if (int(s.size()) > width)
-        throw ToolError(ErrorAt(name, lineNo, std::string(what) + ": " + s + " does not fit in " +
-                                                  std::to_string(width) + " characters"));
+        throw ToolError(ErrorAt(name, lineNo,
+                                std::string(what) + ": " + s + " does not fit in " + std::to_string(width) +
+                                    " characters"));
     return std::string(size_t(width) - s.size(), ' ') + s;
 }
 
@@ -178,13 +188,34 @@ std::string FieldText(int value, int width)
     return std::string(size_t(width) - s.size(), ' ') + s;
 }
 
-int LevelRecord::BrickX(int i) const { return Num(*this, BrickFieldOffset(i), 3); }
-int LevelRecord::BrickY(int i) const { return Num(*this, BrickFieldOffset(i) + 3, 3); }
-int LevelRecord::BrickType(int i) const { return Num(*this, BrickFieldOffset(i) + 6, 1); }
-int LevelRecord::BrickHard(int i) const { return Num(*this, BrickFieldOffset(i) + 7, 1); }
-int LevelRecord::Count() const { return Num(*this, CountOffset, 2); }
-int LevelRecord::Set() const { return Num(*this, SetOffset, 1); }
-std::string LevelRecord::Background() const { return Field(NameOffset, 8); }
+int LevelRecord::BrickX(int i) const
+{
+    return Num(*this, BrickFieldOffset(i), 3);
+}
+int LevelRecord::BrickY(int i) const
+{
+    return Num(*this, BrickFieldOffset(i) + 3, 3);
+}
+int LevelRecord::BrickType(int i) const
+{
+    return Num(*this, BrickFieldOffset(i) + 6, 1);
+}
+int LevelRecord::BrickHard(int i) const
+{
+    return Num(*this, BrickFieldOffset(i) + 7, 1);
+}
+int LevelRecord::Count() const
+{
+    return Num(*this, CountOffset, 2);
+}
+int LevelRecord::Set() const
+{
+    return Num(*this, SetOffset, 1);
+}
+std::string LevelRecord::Background() const
+{
+    return Field(NameOffset, 8);
+}
 
 std::string LevelRecord::BackgroundName() const
 {
@@ -205,19 +236,32 @@ LevelRecord DecodeLevel(const Bytes& file, const std::string& name)
     return l;
 }
 
-LevelRecord ReadLevel(const std::string& path) { return DecodeLevel(ReadFile(path), path); }
+LevelRecord ReadLevel(const std::string& path)
+{
+    return DecodeLevel(ReadFile(path), path);
+}
 
-Bytes EncodeLevel(const LevelRecord& level) { return Bytes(level.bytes.begin(), level.bytes.end()); }
+Bytes EncodeLevel(const LevelRecord& level)
+{
+    return Bytes(level.bytes.begin(), level.bytes.end());
+}
 
 Place SetCell(int set)
 {
-    const Place cells[10] = {{240, 90}, {0, 0}, {80, 0}, {160, 0}, {240, 0}, {0, 45}, {80, 45}, {160, 45}, {240, 45}, {160, 90}};
+    const Place cells[10] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
+                             {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
     return (set >= 0 && set <= 9) ? cells[set] : Place{0, 0};
 }
 
-Place BrickInCell(int type) { return {20 * ((type - 1) % 2), 10 * ((type - 1) / 2)}; }
+Place BrickInCell(int type)
+{
+    return {20 * ((type - 1) % 2), 10 * ((type - 1) / 2)};
+}
 
-Place ShelfPlace(int k) { return {207 + 21 * (k % 5), 177 - 11 * (k / 5)}; }
+Place ShelfPlace(int k)
+{
+    return {207 + 21 * (k % 5), 177 - 11 * (k / 5)};
+}
 
 LevelRecord ParseLevelText(const std::string& text, const std::string& name)
 {
@@ -227,8 +271,8 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
     bool haveSet = false, haveName = false, haveCount = false, autoCount = false, spares = false;
     int mapX = 0, mapY = 0, mapRow = -1;
 
-    auto addBrick = [&](const std::string& x, const std::string& y, const std::string& t, const std::string& h,
-                        int lineNo) {
+    auto addBrick = [&](const std::string& x, const std::string& y, const std::string& t,
+                        const std::string& h, int lineNo) {
         if (bricks == LevelBricks)
             throw ToolError(ErrorAt(name, lineNo, "more than 50 bricks"));
         ++bricks;
@@ -269,8 +313,9 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
                 else
                     throw ToolError(ErrorAt(name, lineNo, std::string("map: unknown brick '") + ch + "'"));
                 if (c + 1 >= row.size() || row[c + 1] != ch)
-                    throw ToolError(ErrorAt(name, lineNo, "map: a brick is two equal characters, column " +
-                                                              std::to_string(c + 1)));
+                    throw ToolError(
+                        ErrorAt(name, lineNo,
+                                "map: a brick is two equal characters, column " + std::to_string(c + 1)));
                 int x = mapX + 10 * int(c), y = mapY + 10 * mapRow;
                 addBrick(FieldText(x, 3), FieldText(y, 3), FieldText(type, 1), FieldText(hard, 1), lineNo);
                 c += 2;
@@ -285,8 +330,9 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
         const std::string& word = t[0].text;
         auto want = [&](size_t n) {
             if (t.size() != n + 1)
-                throw ToolError(ErrorAt(name, lineNo, "'" + word + "' takes " + std::to_string(n) +
-                                                          (n == 1 ? " value" : " values")));
+                throw ToolError(
+                    ErrorAt(name, lineNo,
+                            "'" + word + "' takes " + std::to_string(n) + (n == 1 ? " value" : " values")));
         };
         if (t[0].quoted) {
             throw ToolError(ErrorAt(name, lineNo, "a line starts with a word, not a quoted text"));
@@ -298,8 +344,9 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
             want(1);
             std::string n = t[1].text;
             if (int(n.size()) > 8 || (t[1].quoted && n.size() != 8))
-                throw ToolError(ErrorAt(name, lineNo, t[1].quoted ? "background: a quoted name must be exactly 8 characters"
-                                                                  : "background: '" + n + "' is longer than 8 characters"));
+                throw ToolError(ErrorAt(name, lineNo,
+                                        t[1].quoted ? "background: a quoted name must be exactly 8 characters"
+                                                    : "background: '" + n + "' is longer than 8 characters"));
             PutField(l, NameOffset, n + std::string(8 - n.size(), ' '));
             haveName = true;
         } else if (word == "count") {
@@ -311,7 +358,8 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
             haveCount = true;
         } else if (word == "brick") {
             want(4);
-            addBrick(NumberField(t[1], 3, name, lineNo, "brick x"), NumberField(t[2], 3, name, lineNo, "brick y"),
+            addBrick(NumberField(t[1], 3, name, lineNo, "brick x"),
+                     NumberField(t[2], 3, name, lineNo, "brick y"),
                      NumberField(t[3], 1, name, lineNo, "brick type"),
                      NumberField(t[4], 1, name, lineNo, "brick hard flag"), lineNo);
         } else if (word == "map") {
@@ -327,7 +375,11 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
         }
     }
     if (!haveSet || !haveName || !haveCount)
-        throw ToolError(name + ": missing " + (!haveSet ? "set" : !haveName ? "background" : "count") + " line");
+        throw ToolError(name + ": missing " +
+                        (!haveSet    ? "set"
+                         : !haveName ? "background"
+                                     : "count") +
+                        " line");
     if (spares) {
         int free = LevelBricks - bricks;
         if (free > ShelfPlaces)
@@ -361,8 +413,9 @@ std::string FormatLevelText(const LevelRecord& l)
     out += "count " + FormatField(l.Field(CountOffset, 2), 2, 1) + "\n";
     for (int i = 1; i <= LevelBricks; ++i) {
         int at = BrickFieldOffset(i);
-        out += "brick " + FormatField(l.Field(at, 3), 3, 3) + " " + FormatField(l.Field(at + 3, 3), 3, 3) + " " +
-               FormatField(l.Field(at + 6, 1), 1, 1) + " " + FormatField(l.Field(at + 7, 1), 1, 1) + "\n";
+        out += "brick " + FormatField(l.Field(at, 3), 3, 3) + " " + FormatField(l.Field(at + 3, 3), 3, 3) +
+               " " + FormatField(l.Field(at + 6, 1), 1, 1) + " " + FormatField(l.Field(at + 7, 1), 1, 1) +
+               "\n";
     }
     return out;
 }

@@ -12,12 +12,13 @@ constexpr int LevelBricks = 50;
 constexpr int LevelRecordSize = 411;
 
 // One level record, kept as its raw field texts so that any record round-trips through the text form.
-struct LevelRecord {
+struct LevelRecord
+{
     std::array<char, LevelRecordSize> bytes{};
 
     // Field texts and their numeric values as the game reads them (leading blanks skipped, blank is 0).
     std::string Field(int offset, int size) const { return std::string(bytes.data() + offset, size_t(size)); }
-    int BrickX(int i) const;    // i = 1..50
+    int BrickX(int i) const; // i = 1..50
     int BrickY(int i) const;
     int BrickType(int i) const;
     int BrickHard(int i) const;
@@ -29,7 +30,10 @@ struct LevelRecord {
 };
 
 // Field places within the record.
-constexpr int BrickFieldOffset(int i) { return 8 * (i - 1); }
+constexpr int BrickFieldOffset(int i)
+{
+    return 8 * (i - 1);
+}
 constexpr int CountOffset = 400;
 constexpr int NameOffset = 402;
 constexpr int SetOffset = 410;
@@ -58,7 +62,8 @@ std::string FormatLevelText(const LevelRecord& level);
 
 // Where the side panel's shelf holds spare entries: up to ShelfPlaces bricks, filled from the bottom.
 constexpr int ShelfPlaces = 30;
-struct Place {
+struct Place
+{
     int x, y;
 };
 Place ShelfPlace(int k); // k = 0..ShelfPlaces-1

@@ -39,7 +39,10 @@ Picture DecodeArk(const Bytes& file, const std::string& name)
     return p;
 }
 
-Picture ReadArk(const std::string& path) { return DecodeArk(ReadFile(path), path); }
+Picture ReadArk(const std::string& path)
+{
+    return DecodeArk(ReadFile(path), path);
+}
 
 Bytes EncodePalette(const Palette& palette)
 {
@@ -65,6 +68,9 @@ Palette DecodePalette(const Bytes& file, const std::string& name)
     return p;
 }
 
-Palette ReadPalette(const std::string& path) { return DecodePalette(ReadFile(path), path); }
+Palette ReadPalette(const std::string& path)
+{
+    return DecodePalette(ReadFile(path), path);
+}
 
 } // namespace blxkit

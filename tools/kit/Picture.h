@@ -14,13 +14,15 @@ constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
 constexpr uint16_t VideoSegment = 0xA000;
 
 // 256 colours of three 6-bit levels (0..63), as the colour table takes them.
-struct Palette {
+struct Palette
+{
     std::array<std::array<uint8_t, 3>, 256> rgb{};
     bool operator==(const Palette&) const = default;
 };
 
 // A picture of 320 pixels per row, one colour index per byte; rows is 200 for a full screen.
-struct Picture {
+struct Picture
+{
     int rows = ScreenHeight;
     std::vector<uint8_t> pixels = std::vector<uint8_t>(ScreenBytes, 0);
     uint8_t At(int x, int y) const { return pixels[size_t(y) * ScreenWidth + size_t(x)]; }
@@ -39,7 +41,13 @@ Palette DecodePalette(const Bytes& file, const std::string& name);
 Palette ReadPalette(const std::string& path);
 
 // 6-bit level to 8-bit and back (63 gives 255; the two round-trip for every 6-bit level).
-inline uint8_t Expand6(int v) { return uint8_t((v << 2) | (v >> 4)); }
-inline uint8_t Reduce8(int v) { return uint8_t((v * 63 + 127) / 255); }
+inline uint8_t Expand6(int v)
+{
+    return uint8_t((v << 2) | (v >> 4));
+}
+inline uint8_t Reduce8(int v)
+{
+    return uint8_t((v * 63 + 127) / 255);
+}
 
 } // namespace blxkit

@@ -8,7 +8,8 @@ namespace blxkit {
 
 namespace {
 
-struct PngWriteBuffer {
+struct PngWriteBuffer
+{
     Bytes data;
 };
 
@@ -20,7 +21,8 @@ void WriteToBuffer(png_structp png, png_bytep data, png_size_t length)
 
 void FlushNothing(png_structp) {}
 
-struct ErrorText {
+struct ErrorText
+{
     std::string text;
 };
 
@@ -87,12 +89,14 @@ void WritePng(const std::string& path, const IndexedImage& image)
 
 void WritePng(const std::string& path, const RgbImage& image)
 {
-    WriteFileAtomic(path, Encode(path, image.width, image.height, PNG_COLOR_TYPE_RGB, image.rgb.data(), nullptr));
+    WriteFileAtomic(path,
+                    Encode(path, image.width, image.height, PNG_COLOR_TYPE_RGB, image.rgb.data(), nullptr));
 }
 
 namespace {
 
-struct PngSource {
+struct PngSource
+{
     const Bytes* data;
     size_t at;
 };

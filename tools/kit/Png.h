@@ -7,13 +7,15 @@
 namespace blxkit {
 
 // An indexed picture as a PNG holds it: any size, a palette of up to 256 8-bit colours.
-struct IndexedImage {
+struct IndexedImage
+{
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     std::vector<std::array<uint8_t, 3>> palette; // 8-bit levels
 };
 
-struct RgbImage {
+struct RgbImage
+{
     int width = 0, height = 0;
     std::vector<uint8_t> rgb; // 3 bytes a pixel
 };
