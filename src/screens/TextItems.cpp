@@ -1,0 +1,94 @@
+#include "screens/TextItems.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace blx {
+
+TextItems::TextItems(std::vector<uint8_t> bytes, std::string fileName)
+    : bytes_(std::move(bytes)), fileName_(std::move(fileName))
+{
+    bytes_.erase(std::remove(bytes_.begin(), bytes_.end(), uint8_t(0)), bytes_.end());
+}
+
+// Skips the blanks before an item or after a number or a closing quote.
+void TextItems::SkipBlanks()
+{
+    while (At(' '))
+        ++pos_;
+}
+
+// Skips to the first character of the next item; there must be one.
+void TextItems::StartItem()
+{
+    SkipBlanks();
+    if (pos_ >= bytes_.size())
+        throw Fatal("Input past end of file: " + fileName_);
+}
+
+bool TextItems::AtItemEnd() const
+{
+    return pos_ >= bytes_.size() || At(',') || At('\r') || At('\n');
+}
+
+// Consumes what ends an item: blanks, then one comma or one line end.
+void TextItems::EndItem()
+{
+    SkipBlanks();
+    if (At(',')) {
+        ++pos_;
+    } else if (At('\r')) {
+        ++pos_;
+        if (At('\n'))
+            ++pos_;
+    } else if (At('\n')) {
+        ++pos_;
+    }
+}
+
+Int TextItems::Number()
+{
+    StartItem();
+    const size_t start = pos_;
+    while (!AtItemEnd() && !At(' '))
+        ++pos_;
+    // The number is as much of the item as reads as one: a sign, digits, a fraction; otherwise 0.
+    size_t i = start;
+    double sign = 1;
+    if (i < pos_ && (bytes_[i] == '+' || bytes_[i] == '-'))
+        sign = bytes_[i++] == '-' ? -1 : 1;
+    double value = 0;
+    for (; i < pos_ && bytes_[i] >= '0' && bytes_[i] <= '9'; ++i)
+        value = value * 10 + (bytes_[i] - '0');
+    if (i < pos_ && bytes_[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < pos_ && bytes_[i] >= '0' && bytes_[i] <= '9'; ++i, scale /= 10)
+            value += (bytes_[i] - '0') * scale;
+    }
+    EndItem();
+    const double rounded = std::nearbyint(sign * value);
+    if (!(rounded >= -32768 && rounded <= 32767))
+        throw Fatal("Overflow: " + fileName_);
+    return Int(rounded);
+}
+
+std::string TextItems::Text()
+{
+    StartItem();
+    std::string text;
+    if (At('"')) {
+        const auto open = bytes_.begin() + std::ptrdiff_t(pos_ + 1);
+        const auto close = std::find(open, bytes_.end(), uint8_t('"'));
+        text.assign(open, close);
+        pos_ = size_t(close - bytes_.begin()) + (close == bytes_.end() ? 0 : 1);
+    } else {
+        const size_t start = pos_;
+        while (!AtItemEnd())
+            ++pos_;
+        text.assign(bytes_.begin() + std::ptrdiff_t(start), bytes_.begin() + std::ptrdiff_t(pos_));
+    }
+    EndItem();
+    return text;
+}
+
+} // namespace blx

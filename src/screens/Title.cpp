@@ -1,0 +1,164 @@
+// The title sequence: the title picture under its palette, a one-line scroller in the 6 x 8 font
+// along the bottom, and a pointer with which the player picks play, options or the high scores.
+#include "display/Images.h"
+#include "display/Palette.h"
+#include "flow/Seams.h"
+#include "play/Level.h"
+#include "screens/Screens.h"
+#include "screens/TextItems.h"
+
+namespace blx {
+namespace {
+
+constexpr int MaxTextLength = 32767;
+constexpr int GlyphCount = 66;
+constexpr int BlankGlyph = 66;
+constexpr int FontRowsBytes = 16 * 320;  // the two cell rows of glyphs
+constexpr int FullScreenBytes = 320 * 200;
+
+struct Box {
+    int x1, y1, x2, y2;
+    bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+constexpr Box PlayButton{121, 133, 192, 145};
+constexpr Box OptionsButton{121, 151, 192, 162};
+constexpr Box HighScoreButton{121, 168, 192, 183};
+
+// Refuses a font file that cannot fill the glyph rows from the top-left corner of the screen.
+void CheckFontFile(const std::vector<uint8_t>& file)
+{
+    if (file.size() < 7)
+        throw Fatal("Input past end of file: lemfont.fnt");
+    const unsigned segment = file[1] | file[2] << 8;
+    const unsigned offset = file[3] | file[4] << 8;
+    const size_t length = file[5] | file[6] << 8;
+    if (file.size() - 7 < length)
+        throw Fatal("Input past end of file: lemfont.fnt");
+    if (segment != 0xA000 || offset != 0 || length < FontRowsBytes || length > FullScreenBytes)
+        throw Fatal("Bad file format: lemfont.fnt");
+}
+
+// The character of the scroll text at a 1-based position; an empty text shows blanks.
+char TitleChar(const Game& g, int pos)
+{
+    return pos >= 1 && pos <= int(g.TitleText.size()) ? g.TitleText[size_t(pos - 1)] : ' ';
+}
+
+} // namespace
+
+// Reads "title.spc": a count, then that many text items, joined and upper-cased into TitleText.
+void LoadTitleText(Game& g)
+{
+    TextItems in(ReadDataFile(g, "title.spc"), "title.spc");
+    const Int count = in.Number();
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += in.Text();
+        if (text.size() > size_t(MaxTextLength))
+            throw Fatal("String too long: title.spc");
+    }
+    g.TitleText = UpperCase(std::move(text));
+}
+
+// Loads "lemfont.fnt" onto the screen, captures its 66 glyph cells into FontGlyphs, clears the screen.
+void LoadFont(Game& g)
+{
+    CheckFontFile(ReadDataFile(g, "lemfont.fnt"));
+    LoadScreenImage(g, "lemfont.fnt");
+    int x = 0, y = 0;
+    for (int k = 1; k <= GlyphCount; ++k) {
+        CaptureSprite(g, x, y, x + 5, y + 7, g.FontGlyphs, k);
+        x += 6;
+        if (x > 312) {
+            x = 0;
+            y += 8;
+        }
+    }
+    ClearScreen(g);
+}
+
+// The glyph a character scrolls as: codes 33..96 have their own, everything else is the blank.
+int GlyphIndex(char c)
+{
+    const int code = uint8_t(c);
+    return code >= 33 && code <= 96 ? code - 32 : BlankGlyph;
+}
+
+// Sets the title screen up from its files and runs the scroller until the player leaves it.
+Screen RunTitle(Game& g)
+{
+    g.PointerFresh = 1;
+    g.PaletteFileName = "title.hok";
+    LoadPalette(g);
+    BlackOutDac(g);
+    LoadTitleText(g);
+    LoadFont(g);
+    LoadScreenImage(g, "title.ark");
+    CaptureSprite(g, 0, 0, 8, 11, g.PointerSprite, 1);
+    FillBox(g, 0, 0, 8, 11, 0);
+    FadeInFromBlack(g);
+
+    g.ScrollPos = 1;
+    for (;;) {
+        // Keys are looked at once per glyph; only Esc does anything.
+        if (g.pc.ReadKey() == "\x1b") {
+            ClearScreen(g);
+            return Screen::End;
+        }
+        PutSprite(g, 313, 189, g.FontGlyphs, GlyphIndex(TitleChar(g, g.ScrollPos)), DrawMode::Opaque);
+        for (int step = 1; step <= 6; ++step) {
+            CaptureSprite(g, 1, 188, 319, 196, g.ScrollLine, 1);
+            PutSprite(g, 0, 188, g.ScrollLine, 1, DrawMode::Opaque);
+            WaitFrame(g);
+            if (const Screen s = TitleMenuFrame(g); s != Screen::Continue)
+                return s;
+        }
+        const int next = g.ScrollPos + 1;
+        g.ScrollPos = next > int(g.TitleText.size()) ? Int(1) : Int(next);
+    }
+}
+
+// Moves the xor pointer with the mouse and acts on a button pressed over one of the three boxes.
+Screen TitleMenuFrame(Game& g)
+{
+    if (g.PointerFresh == 0)
+        PutSprite(g, g.PointerX, g.PointerY, g.PointerSprite, 1, DrawMode::Xor);
+    g.PointerFresh = 0;
+    ReadMouse(g, g.PointerX, g.PointerY, g.MouseButtons);
+    if (g.PointerX < 1)
+        g.PointerX = 1;
+    if (g.PointerX > 311)
+        g.PointerX = 311;
+    if (g.PointerY > 175)
+        g.PointerY = 175;
+    if (g.PointerY < 1)
+        g.PointerY = 1;
+    PutSprite(g, g.PointerX, g.PointerY, g.PointerSprite, 1, DrawMode::Xor);
+    if (g.MouseButtons < 1)
+        return Screen::Continue;
+
+    if (PlayButton.Holds(g.PointerX, g.PointerY)) {
+        FadeOutToBlack(g);
+        return Screen::EnterLevel;
+    }
+    if (OptionsButton.Holds(g.PointerX, g.PointerY)) {
+        FadeOutToBlack(g);
+        g.PaletteFileName = "pal.hok";
+        LoadPalette(g);
+        g.BrickSet = 1;
+        CutLevelSprites(g);  // the options screen uses the ball and the paddle
+        g.OptionsFromTitle = 1;
+        if (const Screen s = RunOptions(g); s != Screen::Continue)
+            return s;
+        g.OptionsFromTitle = 0;
+        return Screen::Title;
+    }
+    if (HighScoreButton.Holds(g.PointerX, g.PointerY)) {
+        FlashToWhite(g);
+        UpdateHighScores(g);
+        return Screen::Title;
+    }
+    return Screen::Continue;
+}
+
+} // namespace blx
