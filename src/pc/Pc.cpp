@@ -32,15 +32,20 @@ Pc::~Pc() = default;
 
 uint8_t Pc::Peek(uint16_t seg, uint16_t off)
 {
-    return memory_[(uint32_t(seg) * 16 + off) & 0xFFFFF];
+    uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
+    if (address >= 0xA0000 && address < 0xC0000)
+        address = vga_->Card().CpuAddress(address);  // the card decodes video memory
+    return memory_[address & 0xFFFFF];
 }
 
 void Pc::Poke(uint16_t seg, uint16_t off, uint8_t value)
 {
-    const uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
+    uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
     if (address >= 0xC0000 && address < 0xC8000)
         return;  // the ROM ignores writes
-    memory_[address] = value;
+    if (address >= 0xA0000 && address < 0xC0000)
+        address = vga_->Card().CpuAddress(address);  // the card decodes video memory
+    memory_[address & 0xFFFFF] = value;
 }
 
 uint16_t Pc::PeekWord(uint16_t seg, uint16_t off)

@@ -31,6 +31,8 @@ public:
     virtual void Out(Vga& vga, uint16_t port, uint8_t value);
     // Interrupt 10h functions other than mode set and get; false when the card has none by that number.
     virtual bool Int10(Pc& /*pc*/, Regs& /*r*/) { return false; }
+    // Where a processor read or write (Pc::Peek/Poke) of video memory, A0000h..BFFFFh, lands.
+    virtual uint32_t CpuAddress(uint32_t address) { return address; }
 };
 
 // The card names the hosts offer (`--svga NAME`), "none" being a plain VGA.
