@@ -1,0 +1,216 @@
+#include "pc/CardModel.h"
+
+#include "pc/Pc.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace blx {
+
+ModelCard::ModelCard(std::string name, int kb) : name_(std::move(name)), kb_(kb)
+{
+    // The standard VGA registers: sequencer 00h..04h, graphics controller 00h..08h, CRT controller
+    // 00h..18h, attribute controller 00h..14h.
+    for (int i = 0; i <= 0x04; ++i)
+        Define(CardBank::Sequencer, uint8_t(i), 0);
+    for (int i = 0; i <= 0x08; ++i)
+        Define(CardBank::Graphics, uint8_t(i), 0);
+    for (int i = 0; i <= 0x18; ++i)
+        Define(CardBank::Crtc, uint8_t(i), 0);
+    for (int i = 0; i <= 0x14; ++i)
+        Define(CardBank::Attribute, uint8_t(i), 0);
+    // GR06h as the 80 x 25 text mode leaves it: memory map B800h, odd/even chained, alphanumeric.
+    Set(CardBank::Graphics, 0x06, 0x0E);
+}
+
+void ModelCard::Define(CardBank bank, uint8_t index, uint8_t value, uint8_t writable)
+{
+    Cell(bank, index) = {true, value, writable};
+    if (bank == CardBank::Extended)
+        extended_ = true;
+}
+
+void ModelCard::DefinePort(uint16_t port, uint8_t value, uint8_t writable)
+{
+    ports_[port] = {true, value, writable};
+}
+
+void ModelCard::RomBytes(uint16_t offset, std::string_view bytes)
+{
+    // The character shapes and the VESA mode list have their own places in the ROM.
+    const uint32_t begin = offset, end = offset + uint32_t(bytes.size());
+    const auto overlaps = [&](uint32_t from, uint32_t to) { return begin < to && from < end; };
+    if (end > 0x8000 || overlaps(Pc::RomFontAddress - 0xC0000, Pc::RomFontAddress - 0xC0000 + 0x800) ||
+        overlaps(0x7F00, 0x8000))
+        throw std::logic_error("ROM mark out of place in " + name_);
+    rom_.emplace_back(offset, std::string(bytes));
+}
+
+void ModelCard::FillRom(uint8_t* rom)
+{
+    for (const auto& [offset, bytes] : rom_)
+        std::memcpy(rom + offset, bytes.data(), bytes.size());
+}
+
+uint8_t ModelCard::Read(CardBank bank, uint8_t index) const
+{
+    const Register& reg = Cell(bank, index);
+    return reg.present ? reg.value : 0xFF;
+}
+
+void ModelCard::Write(CardBank bank, uint8_t index, uint8_t value)
+{
+    Register& reg = Cell(bank, index);
+    if (!reg.present)
+        return;
+    const uint8_t mask = Writable(bank, index);
+    reg.value = uint8_t((reg.value & ~mask) | (value & mask));
+}
+
+ModelCard::Register* ModelCard::Port(uint16_t port)
+{
+    const auto it = ports_.find(port);
+    return it == ports_.end() ? nullptr : &it->second;
+}
+
+void ModelCard::WritePort(uint16_t port, uint8_t value)
+{
+    if (Register* reg = Port(port))
+        reg->value = uint8_t((reg->value & ~reg->writable) | (value & reg->writable));
+}
+
+uint8_t ModelCard::In(Vga& vga, uint16_t port)
+{
+    ++accesses_;
+    switch (port) {
+    case 0x3C4:  // sequencer index
+        return vga.Index(RegisterFile::Sequencer);
+    case 0x3C5:  // sequencer data
+        return Read(CardBank::Sequencer, vga.Index(RegisterFile::Sequencer));
+    case 0x3CE:  // graphics controller index
+        return vga.Index(RegisterFile::Graphics);
+    case 0x3CF:  // graphics controller data
+        return Read(CardBank::Graphics, vga.Index(RegisterFile::Graphics));
+    case 0x3D4:  // CRT controller index
+        return vga.Index(RegisterFile::Crtc);
+    case 0x3D5:  // CRT controller data
+        return Read(CardBank::Crtc, vga.Index(RegisterFile::Crtc));
+    case 0x3C0:  // attribute controller index
+        return vga.Index(RegisterFile::Attribute);
+    case 0x3C1:  // attribute controller data: index bits 0..4 select, bit 5 keeps the display on
+        return Read(CardBank::Attribute, vga.Index(RegisterFile::Attribute) & 0x1F);
+    case 0x3DE:  // extended index, on cards that decode it
+        return extended_ ? extendedIndex_ : 0xFF;
+    case 0x3DF:
+        return extended_ ? Read(CardBank::Extended, extendedIndex_) : 0xFF;
+    default:
+        if (const Register* reg = Port(port))
+            return reg->value;
+        return 0xFF;  // nothing decodes the port
+    }
+}
+
+void ModelCard::Out(Vga& vga, uint16_t port, uint8_t value)
+{
+    ++accesses_;
+    switch (port) {
+    case 0x3C4:
+        vga.Index(RegisterFile::Sequencer) = value;
+        break;
+    case 0x3C5:
+        Write(CardBank::Sequencer, vga.Index(RegisterFile::Sequencer), value);
+        break;
+    case 0x3CE:
+        vga.Index(RegisterFile::Graphics) = value;
+        break;
+    case 0x3CF:
+        Write(CardBank::Graphics, vga.Index(RegisterFile::Graphics), value);
+        break;
+    case 0x3D4:
+        vga.Index(RegisterFile::Crtc) = value;
+        break;
+    case 0x3D5:
+        Write(CardBank::Crtc, vga.Index(RegisterFile::Crtc), value);
+        break;
+    case 0x3C0:
+        // One port for index and data, told apart by the flip-flop that a read of 3DAh resets.
+        if (!vga.attributeFlipFlop)
+            vga.Index(RegisterFile::Attribute) = value;
+        else
+            Write(CardBank::Attribute, vga.Index(RegisterFile::Attribute) & 0x1F, value);
+        vga.attributeFlipFlop = !vga.attributeFlipFlop;
+        break;
+    case 0x3DE:
+        if (extended_)
+            extendedIndex_ = value;
+        break;
+    case 0x3DF:
+        if (extended_)
+            Write(CardBank::Extended, extendedIndex_, value);
+        break;
+    default:
+        WritePort(port, value);
+        break;
+    }
+}
+
+bool ModelCard::Int10(Pc& pc, Regs& r)
+{
+    ++accesses_;
+    if (vesa_ && r.ah() == 0x4F)
+        return VesaBios(pc, r);
+    return Bios(pc, r);
+}
+
+namespace {
+
+// Video memory a 256-colour VESA mode needs; 0 for a mode the BIOS does not know.
+int VesaModeKb(uint16_t mode)
+{
+    switch (mode & 0x1FF) {
+    case 0x100: return 256;   // 640 x 400
+    case 0x101: return 512;   // 640 x 480
+    case 0x103: return 512;   // 800 x 600
+    case 0x105: return 1024;  // 1024 x 768
+    case 0x107: return 2048;  // 1280 x 1024
+    default: return 0;
+    }
+}
+
+} // namespace
+
+// VESA BIOS extension: 4F00h controller information, 4F01h mode information; the 256-colour modes
+// 100h..107h are supported as far as the card's memory holds them.
+bool ModelCard::VesaBios(Pc& pc, Regs& r)
+{
+    uint8_t* buffer = pc.Linear(uint32_t(r.es) * 16 + r.di);
+    switch (r.al()) {
+    case 0x00: {
+        std::memset(buffer, 0, 256);
+        std::memcpy(buffer, "VESA", 4);
+        buffer[4] = 0x02, buffer[5] = 0x01;  // version 1.2
+        // The mode list lies in the ROM at C000:7F00.
+        static constexpr uint16_t Modes[] = {0x100, 0x101, 0x103, 0x105, 0x107, 0xFFFF};
+        uint8_t* list = pc.Linear(0xC7F00);
+        for (size_t i = 0; i < std::size(Modes); ++i)
+            list[2 * i] = uint8_t(Modes[i]), list[2 * i + 1] = uint8_t(Modes[i] >> 8);
+        buffer[14] = 0x00, buffer[15] = 0x7F, buffer[16] = 0x00, buffer[17] = 0xC0;
+        buffer[18] = uint8_t((kb_ / 64) & 0xFF), buffer[19] = uint8_t((kb_ / 64) >> 8);
+        r.ax = 0x004F;
+        return true;
+    }
+    case 0x01: {
+        std::memset(buffer, 0, 256);
+        const int needKb = VesaModeKb(r.cx);
+        const bool supported = needKb > 0 && needKb <= kb_;
+        buffer[0] = supported ? 0x1B : 0x1A;  // bit 0: the mode is supported by this card
+        r.ax = needKb > 0 ? 0x004F : 0x014F;
+        return true;
+    }
+    default:
+        r.ax = 0x014F;
+        return true;
+    }
+}
+
+} // namespace blx
