@@ -146,13 +146,15 @@ Screen UpdateCapsule(Game& g)
 }
 
 // Saves the background under the falling token and draws it, keeping the capsule under it and the
-// balls over it.
+// balls over it. A capsule dropped in this frame's brick check has no type yet and is not on the
+// screen: there is nothing to take off or draw again.
 void DrawFallingToken(Game& g)
 {
-    if (g.CapsuleFalling == 1)
+    const bool capsuleShown = g.CapsuleFalling == 1 && g.CapsuleType > 0;
+    if (capsuleShown)
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.ObjectSprites, UnderCapsule, DrawMode::Opaque);
     CaptureSprite(g, g.TokenX, g.TokenY, g.TokenX + 14, g.TokenY + 11, g.FallingBackgrounds, UnderToken);
-    if (g.CapsuleFalling == 1) {
+    if (capsuleShown) {
         CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + 19, g.CapsuleY + 9, g.ObjectSprites, UnderCapsule);
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleSprites, g.CapsuleType, DrawMode::Opaque);
     }
