@@ -158,7 +158,7 @@ inline constexpr uint64_t Key = 2'000;
 // A clock reading and a pass of an empty counting loop, as on a 486: 0.2 s holds about 10 000
 // readings, and a third as many passes last about one display frame.
 inline constexpr uint64_t Clock = 20'000;
-inline constexpr uint64_t DelayPass = 4'390;
+inline constexpr uint64_t DelayPass = 4'280;
 inline constexpr uint64_t File = 200'000;
 } // namespace cost
 
