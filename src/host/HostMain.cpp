@@ -1,37 +1,154 @@
 #include "host/HostMain.h"
 
+#include "host/Options.h"
+#include "host/ScriptHost.h"
+#include "host/SdlHost.h"
 #include "pc/Fatal.h"
 
+#include <chrono>
+#include <ctime>
 #include <iostream>
+#include <memory>
+#include <new>
 
 namespace blx {
+namespace {
+
+constexpr const char* Version = "1.0";
+constexpr double HeadlessStart = 12 * 3600.0;
+
+double LocalTimeOfDay()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto sub = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + sub;
+}
+
+std::string Usage(const ProgramSpec& spec)
+{
+    return "Usage: " + spec.name + " [HOST OPTIONS]" + (spec.arguments.empty() ? "" : " " + spec.arguments) + "\n";
+}
+
+} // namespace
+
+std::filesystem::path ProgramFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+}
+
+std::filesystem::path DefaultDataFolder(const std::filesystem::path& current, const std::filesystem::path& programDir)
+{
+    if (Dos(current).Exists("pal.hok"))
+        return current;
+    return programDir / "data";
+}
 
 int RunHosted(int argc, char** argv, const ProgramSpec& spec)
 {
-    MachineConfig config;
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc)
-            config.dataDir = argv[++i];
-        else if (a == "--headless")
-            ;
-        else
-            args.push_back(a);
-    }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return RunHosted(args, spec, std::cout, std::cerr);
+}
+
+int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std::ostream& out, std::ostream& err)
+{
+    HostOptions options;
     try {
-        Pc pc(config);
-        ProgramRun run{pc, args, {}};
-        spec.run(run);
-        if (pc.VideoMode() != 0x13)
-            std::cout << pc.Text().ToUtf8();
+        options = ParseHostOptions(args);
+    } catch (const OptionError& e) {
+        err << spec.name << ": " << e.what() << "\n" << Usage(spec) << "Try '" << spec.name << " --help'.\n";
+        return exitcode::BadInput;
+    }
+    if (options.help) {
+        out << Usage(spec) << spec.about << "\n\n" << HostOptionsHelp();
+        return exitcode::Ended;
+    }
+    if (options.version) {
+        out << spec.name << " " << Version << "\n";
+        return exitcode::Ended;
+    }
+    if (options.positional.size() != spec.argumentCount) {
+        err << spec.name << ": "
+            << (spec.argumentCount == 0 ? "takes no arguments, only host options"
+                                        : "takes " + spec.arguments)
+            << "\n" << Usage(spec);
+        return exitcode::BadInput;
+    }
+    std::vector<ScriptCommand> script;
+    if (options.script) {
+        try {
+            script = LoadScript(*options.script);
+        } catch (const ScriptError& e) {
+            err << spec.name << ": " << options.script->string();
+            if (e.line > 0)
+                err << " line " << e.line;
+            err << ": " << e.what() << "\n";
+            return exitcode::BadInput;
+        }
+    }
+
+    MachineConfig config;
+    config.cpuClass = options.cpuClass;
+    config.svga = options.svga;
+    config.videoKb = options.videoKb;
+    config.mouseButtons = options.mouseButtons;
+    std::error_code ec;
+    config.dataDir = options.dataDir ? *options.dataDir
+                                     : DefaultDataFolder(std::filesystem::current_path(ec), ProgramFolder());
+    config.programDirs = {ProgramFolder()};
+    config.startSeconds = options.startSeconds ? *options.startSeconds
+                          : options.headless   ? HeadlessStart
+                                               : LocalTimeOfDay();
+
+    std::unique_ptr<Pc> pc;
+    std::unique_ptr<ProgramRun> run;
+    std::unique_ptr<ScriptHost> scriptHost;
+    std::unique_ptr<SdlHost> window;
+    // Shows the end: the text screen to the terminal when the program left the PC in text mode.
+    const auto textToTerminal = [&] {
+        if (pc && !ShowsGraphics(*pc))
+            out << pc->Text().ToUtf8() << std::flush;
+    };
+    try {
+        std::vector<std::string> arguments = options.positional;
+        if (spec.prepare)
+            spec.prepare(config, arguments, options.dataDir.has_value());
+        pc = std::make_unique<Pc>(config);
+        run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}});
+        if (options.headless) {
+            scriptHost = std::make_unique<ScriptHost>(std::move(script), run->stateDump);
+            pc->Attach(scriptHost.get());
+            scriptHost->Start(*pc);
+        } else {
+            window = std::make_unique<SdlHost>(SdlHost::Settings{options.scale, options.fullscreen});
+            pc->Attach(window.get());
+            window->Start(*pc);
+        }
+        spec.run(*run);
+        textToTerminal();
+        if (window && !ShowsGraphics(*pc))
+            window->ShowUntilDismissed(*pc);
+        return exitcode::Ended;
     } catch (const Fatal& f) {
-        std::cerr << f.what() << "\n";
-        return 1;
+        textToTerminal();
+        err << f.what() << "\n";
+        return exitcode::Failed;
     } catch (const PowerOff& off) {
         return off.exitCode;
+    } catch (const ScriptError& e) {
+        err << spec.name << ": " << options.script->string() << " line " << e.line << ": " << e.what() << "\n";
+        return exitcode::BadInput;
+    } catch (const std::bad_alloc&) {
+        err << "Out of memory\n";
+        return exitcode::Failed;
+    } catch (const std::exception& e) {
+        err << spec.name << ": " << e.what() << "\n";
+        return exitcode::Failed;
     }
-    return 0;
 }
 
 } // namespace blx

@@ -6,7 +6,9 @@
 #pragma once
 #include "pc/Pc.h"
 
+#include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,29 @@ struct ProgramSpec {
     std::string about;      // one line for --help
     size_t argumentCount = 0;
     std::function<void(ProgramRun&)> run;
+    // Optional: adjusts the machine to the positional arguments before the PC is built (blxview points
+    // the data folder at its picture). `dataGiven` tells whether --data chose the data folder. May throw
+    // Fatal.
+    std::function<void(MachineConfig&, std::vector<std::string>& arguments, bool dataGiven)> prepare;
 };
 
-// Runs the program; returns the process exit code (0 ended by itself, 1 run-time failure,
-// 2 bad options or script line, 3 script ran out while the program was still running).
+// Exit codes of a run.
+namespace exitcode {
+inline constexpr int Ended = 0;       // the program ended by itself
+inline constexpr int Failed = 1;      // it stopped on a run-time failure
+inline constexpr int BadInput = 2;    // bad options or a bad script line
+inline constexpr int ScriptOut = 3;   // the script ran out while the program was still running
+} // namespace exitcode
+
+// Runs the program; returns the process exit code.
 int RunHosted(int argc, char** argv, const ProgramSpec& spec);
+// The same on given arguments (without the program name) and streams.
+int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std::ostream& out, std::ostream& err);
+
+// The data folder when --data does not name one: the current folder when it holds the data set (as
+// on DOS), else the folder `data` beside the program.
+std::filesystem::path DefaultDataFolder(const std::filesystem::path& current, const std::filesystem::path& programDir);
+// The folder of the running program.
+std::filesystem::path ProgramFolder();
 
 } // namespace blx

@@ -33,6 +33,9 @@ std::filesystem::path Dos::Resolve(std::string_view name) const
 {
     if (!IsPlainName(name))
         throw Fatal("Bad file name: " + std::string(name));
+    for (const auto& file : extra_)
+        if (SameName(file.filename().string(), name))
+            return file;
     const std::filesystem::path exact = dir_ / std::string(name);
     std::error_code ec;
     if (std::filesystem::exists(exact, ec))

@@ -16,6 +16,8 @@ public:
     explicit Dos(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {}
 
     const std::filesystem::path& Directory() const { return dir_; }
+    // Serves a file from outside the directory under its own name.
+    void AddFile(std::filesystem::path path) { extra_.push_back(std::move(path)); }
     // True when `name` is a plain file name: no drive, no folder, not "." or "..".
     static bool IsPlainName(std::string_view name);
     // The file a name stands for; a name that is not plain throws Fatal ("Bad file name: ...").
@@ -31,6 +33,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    std::vector<std::filesystem::path> extra_;
 };
 
 } // namespace blx

@@ -17,6 +17,8 @@ Pc::Pc(MachineConfig config)
         throw Fatal("Unknown video card: " + config_.svga);
     vga_ = std::make_unique<Vga>(std::move(card));
     dos_ = std::make_unique<Dos>(config_.dataDir);
+    for (const auto& file : config_.extraFiles)
+        dos_->AddFile(file);
 
     // The video BIOS ROM: its signature, 32 KB long, the character shapes, then the card's own marks.
     uint8_t* rom = &memory_[0xC0000];
@@ -109,7 +111,11 @@ uint8_t Pc::In(uint16_t port)
         // attribute controller's flip-flop.
         vga_->attributeFlipFlop = false;
         const uint8_t status = InRetrace() ? 0x09 : 0x00;
-        PollFoundNothing(NextStatusChange());
+        if (status == lastStatus_)
+            PollFoundNothing(NextStatusChange());
+        else
+            Activity();
+        lastStatus_ = status;
         return status;
     }
     case 0x3C7:

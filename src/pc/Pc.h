@@ -12,10 +12,12 @@
 #include "Vga.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace blx {
@@ -36,6 +38,14 @@ public:
     virtual void ToneStarted(Pc&, const Tone&) {}
     // Extra environment for a program the command interpreter starts (window hand-over, headless flag).
     virtual std::vector<std::string> ChildEnvironment() { return {}; }
+    // The command interpreter waits for a program it started: called again and again until the program
+    // ends, each call waiting a short while. Returning false switches the PC off: the program is ended
+    // and the run stops with PowerOff.
+    virtual bool ChildRunning(Pc&)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    }
 };
 
 // How the machine is put together; the hosts' options choose it.
@@ -46,6 +56,9 @@ struct MachineConfig {
     int mouseButtons = 3;                // buttons of the mouse driver; 0 = no driver installed
     std::filesystem::path dataDir = "."; // the DOS current directory: every data file lives here
     std::vector<std::filesystem::path> programDirs; // searched first by the command interpreter
+    // Files outside the data directory that DOS serves under their own names, as if they lay in it
+    // (blxview's palette from another folder).
+    std::vector<std::filesystem::path> extraFiles;
     double startSeconds = 12 * 3600;     // time of day at power-on, seconds since midnight
 };
 
@@ -147,6 +160,7 @@ private:
     uint64_t nextRetrace_ = FrameNs;
     int idleStreak_ = 0;
     std::array<int, 3> lastMouse_{-1, -1, -1};
+    int lastStatus_ = -1;  // the last value read from port 3DAh
     uint64_t idleUntil_ = UINT64_MAX;
 };
 

@@ -3,7 +3,10 @@
 // code that runs. The program runs with the data directory as its current directory.
 #include "pc/Pc.h"
 
+#include "pc/Fatal.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -91,8 +94,20 @@ int Pc::Shell(const std::string& commandLine)
         text_.Write("Bad command or file name\r\n");
         return 1;
     }
+    // The host keeps its window alive meanwhile; when it switches the PC off, the program goes too.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, host_ ? WNOHANG : 0);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return 1;
+        if (done == 0 && !host_->ChildRunning(*this)) {
+            kill(pid, SIGTERM);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            throw PowerOff{0};
+        }
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }

@@ -6,15 +6,42 @@
 #include "hardware/Hardware.h"
 #include "host/HostMain.h"
 
+#include <filesystem>
 #include <memory>
+
+namespace {
+
+// The two arguments are paths (from the current folder, or from the --data folder when one is
+// given): the PC's data folder becomes the picture's folder and the program sees plain names. A
+// palette from another folder is served beside the picture.
+void PrepareFiles(blx::MachineConfig& config, std::vector<std::string>& args, bool dataGiven)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = dataGiven ? config.dataDir : fs::current_path();
+    const fs::path picture = base / args.at(0), palette = base / args.at(1);
+    for (const auto& [path, arg] : {std::pair{picture, args[0]}, std::pair{palette, args[1]}}) {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec))
+            throw blx::Fatal("File not found: " + arg);
+    }
+    std::error_code ec;
+    config.dataDir = picture.parent_path().empty() ? fs::path(".") : picture.parent_path();
+    if (!fs::equivalent(palette.parent_path().empty() ? fs::path(".") : palette.parent_path(), config.dataDir, ec))
+        config.extraFiles.push_back(palette);
+    args[0] = picture.filename().string();
+    args[1] = palette.filename().string();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     blx::ProgramSpec spec;
     spec.name = "blxview";
     spec.arguments = "PICTURE.ark PALETTE.hok";
-    spec.about = "shows a BLX picture under its palette";
+    spec.about = "Shows a BLX picture under its palette, faded in from black, until a key or a mouse button.";
     spec.argumentCount = 2;
+    spec.prepare = PrepareFiles;
     spec.run = [](blx::ProgramRun& run) {
         auto game = std::make_unique<blx::Game>(run.pc);
         blx::Game& g = *game;

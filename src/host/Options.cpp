@@ -1,0 +1,193 @@
+#include "host/Options.h"
+
+#include "pc/Vga.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace blx {
+namespace {
+
+std::optional<int> ParseInt(std::string_view text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// The value of an option that takes one: "--opt value" or "--opt=value".
+class ArgReader {
+public:
+    explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
+
+    bool Done() const { return next_ >= args_.size(); }
+    // The next argument; an option with "=value" is split into name and pending value.
+    std::string Next()
+    {
+        std::string a = args_[next_++];
+        inlineValue_.reset();
+        if (a.starts_with("--")) {
+            if (const auto eq = a.find('='); eq != std::string::npos) {
+                inlineValue_ = a.substr(eq + 1);
+                a.resize(eq);
+            }
+        }
+        return a;
+    }
+    std::string Value(const std::string& option)
+    {
+        if (inlineValue_) {
+            std::string v = *inlineValue_;
+            inlineValue_.reset();
+            return v;
+        }
+        if (Done())
+            throw OptionError("option " + option + " needs a value");
+        return args_[next_++];
+    }
+    bool HasInlineValue() const { return inlineValue_.has_value(); }
+
+private:
+    const std::vector<std::string>& args_;
+    size_t next_ = 0;
+    std::optional<std::string> inlineValue_;
+};
+
+int IntOption(ArgReader& in, const std::string& option, int low, int high)
+{
+    const std::string text = in.Value(option);
+    const auto value = ParseInt(text);
+    if (!value || *value < low || *value > high)
+        throw OptionError("option " + option + " takes a number from " + std::to_string(low) + " to " +
+                          std::to_string(high) + ", not '" + text + "'");
+    return *value;
+}
+
+} // namespace
+
+std::optional<double> ParseTimeOfDay(std::string_view text)
+{
+    // HH:MM:SS with an optional .c or .cc
+    const auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (text.size() != 8 && text.size() != 10 && text.size() != 11)
+        return std::nullopt;
+    if (text[2] != ':' || text[5] != ':' || (text.size() > 8 && text[8] != '.'))
+        return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != 2 && i != 5 && i != 8 && !digit(i))
+            return std::nullopt;
+    const auto two = [&](size_t i) { return (text[i] - '0') * 10 + (text[i + 1] - '0'); };
+    const int hh = two(0), mm = two(3), ss = two(6);
+    if (hh > 23 || mm > 59 || ss > 59)
+        return std::nullopt;
+    const int hundredths = text.size() == 10 ? (text[9] - '0') * 10 : text.size() == 11 ? two(9) : 0;
+    return hh * 3600.0 + mm * 60.0 + ss + hundredths / 100.0;
+}
+
+HostOptions ParseHostOptions(const std::vector<std::string>& args)
+{
+    HostOptions o;
+    ArgReader in(args);
+    bool positionalOnly = false;
+    while (!in.Done()) {
+        const std::string a = in.Next();
+        if (positionalOnly || !a.starts_with("-") || a == "-") {
+            o.positional.push_back(a);
+            continue;
+        }
+        const auto flag = [&](bool& target) {
+            if (in.HasInlineValue())
+                throw OptionError("option " + a + " takes no value");
+            target = true;
+        };
+        if (a == "--") {
+            positionalOnly = true;
+        } else if (a == "--headless") {
+            flag(o.headless);
+        } else if (a == "--fullscreen") {
+            flag(o.fullscreen);
+        } else if (a == "--help" || a == "-h") {
+            flag(o.help);
+        } else if (a == "--version") {
+            flag(o.version);
+        } else if (a == "--script") {
+            o.script = in.Value(a);
+            o.headless = true;
+        } else if (a == "--data") {
+            const std::string dir = in.Value(a);
+            std::error_code ec;
+            if (dir.empty() || !std::filesystem::is_directory(dir, ec))
+                throw OptionError("option --data: no such folder: " + dir);
+            o.dataDir = dir;
+        } else if (a == "--time") {
+            const std::string text = in.Value(a);
+            o.startSeconds = ParseTimeOfDay(text);
+            if (!o.startSeconds)
+                throw OptionError("option --time takes HH:MM:SS or HH:MM:SS.cc, not '" + text + "'");
+        } else if (a == "--scale") {
+            o.scale = IntOption(in, a, 1, 16);
+        } else if (a == "--cpu") {
+            const std::string text = in.Value(a);
+            const auto value = ParseInt(text);
+            if (!value || (*value != 86 && *value != 286 && *value != 386 && *value != 486))
+                throw OptionError("option --cpu takes 86, 286, 386 or 486, not '" + text + "'");
+            o.cpuClass = *value;
+        } else if (a == "--svga") {
+            o.svga = in.Value(a);
+            const auto names = VideoCardNames();
+            if (std::find(names.begin(), names.end(), o.svga) == names.end()) {
+                std::string known;
+                for (const auto& n : names)
+                    known += (known.empty() ? "" : ", ") + n;
+                throw OptionError("option --svga: unknown card '" + o.svga + "' (known: " + known + ")");
+            }
+        } else if (a == "--vram") {
+            o.videoKb = IntOption(in, a, 64, 65536);
+        } else if (a == "--mouse") {
+            o.mouseButtons = IntOption(in, a, 0, 3);
+        } else {
+            throw OptionError("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+std::string HostOptionsHelp()
+{
+    std::string cards;
+    for (const auto& n : VideoCardNames())
+        cards += (cards.empty() ? "" : ", ") + n;
+    return "Host options:\n"
+           "  --headless            no window and no sound; a virtual clock that skips ahead while the\n"
+           "                        program only polls; without --script the run ends at the first retrace\n"
+           "  --script FILE         run headless on the commands of FILE (implies --headless)\n"
+           "  --data DIR            the data folder (default: the current folder when it holds the data\n"
+           "                        set, else the folder data beside the program)\n"
+           "  --time HH:MM:SS.cc    the time of day the PC starts at (headless default 12:00:00.00)\n"
+           "  --scale N             window of N times 320 x 240 (default: as large as fits)\n"
+           "  --fullscreen          start in desktop fullscreen; Alt+Enter toggles it\n"
+           "  --cpu 86|286|386|486  processor class of the PC (default 486)\n"
+           "  --svga NAME           video card: " + cards + " (default vesa)\n"
+           "  --vram KB             video memory of the card (default 2048)\n"
+           "  --mouse 0|1|2|3       buttons of the mouse driver, 0 for no driver (default 3)\n"
+           "  --help, --version\n"
+           "\n"
+           "Script commands, one a line, # starts a comment line:\n"
+           "  wait N                let N display frames pass (70.086 a second)\n"
+           "  mouse X Y [BUTTONS]   move the pointer to X 0..319, Y 0..199; buttons 1 left, 2 right, 4 middle\n"
+           "  buttons B             press exactly the buttons B\n"
+           "  key NAME              one key: a character, or Esc, Enter, Backspace, Tab, Space, Up, Down,\n"
+           "                        Left, Right, Home, End, PgUp, PgDn, Insert, Delete, F1..F10\n"
+           "  type TEXT             each character a key; \\n is Enter, \\\\ a backslash\n"
+           "  snap FILE.png         the picture as the player sees it\n"
+           "  screen FILE.txt       the text screen as UTF-8\n"
+           "  state FILE.json       the program's state\n"
+           "  tones FILE            the tones so far: start (ms), frequency (Hz), duration (ms)\n"
+           "\n"
+           "Exit codes: 0 the program ended by itself, 1 it stopped on a run-time failure, 2 bad options or\n"
+           "a bad script line, 3 the script ran out while the program was still running.\n";
+}
+
+} // namespace blx

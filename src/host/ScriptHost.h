@@ -1,0 +1,48 @@
+// The headless host: no window and no sound; emulated time moves only by the costs of the program's
+// calls and skips ahead while the program only polls, so a run is fast and always the same. Input and
+// outputs come from a script (host/Script.h), run at the start of each retrace. When the script has
+// run out while the program still runs, the run ends with exit code 3.
+#pragma once
+#include "host/Picture.h"
+#include "host/Script.h"
+#include "pc/Pc.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace blx {
+
+class ScriptHost : public HostLink {
+public:
+    static constexpr int RanOut = 3;  // exit code of a run whose script ran out
+
+    // `stateDump` is the program's dump, registered once the program runs; it is read when needed.
+    ScriptHost(std::vector<ScriptCommand> script, const std::function<std::string()>& stateDump);
+
+    // Runs the commands before the first wait, at power-on.
+    void Start(Pc& pc);
+
+    void Retrace(Pc& pc) override;
+    void Idle(Pc& pc, uint64_t until) override { pc.AdvanceTo(until); }
+    std::vector<std::string> ChildEnvironment() override { return {"BLX_HEADLESS=1"}; }
+
+private:
+    void RunDue(Pc& pc);
+    void Run(Pc& pc, const ScriptCommand& c);
+    // Keys go into the BIOS buffer as it has room, so a long `type` is not cut off at 15 keys.
+    void FeedKeys(Pc& pc);
+
+    std::vector<ScriptCommand> script_;
+    size_t next_ = 0;
+    uint64_t resumeFrame_ = 0;
+    std::deque<KeyStroke> pendingKeys_;
+    const std::function<std::string()>& stateDump_;
+    Picture picture_;
+};
+
+// The speaker's tones as the `tones` command writes them.
+std::string ToneList(const std::vector<Tone>& tones);
+
+} // namespace blx

@@ -1,0 +1,507 @@
+#include "host/SdlHost.h"
+
+#include "host/Keys.h"
+#include "host/Layout.h"
+#include "host/Picture.h"
+#include "host/Scaler.h"
+#include "pc/Fatal.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <thread>
+
+namespace blx {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Behind the wall clock by more than this (a slow stretch, a program run by the command
+// interpreter), emulated time slips instead of rushing to catch up.
+constexpr auto MaxLag = std::chrono::milliseconds(250);
+
+[[noreturn]] void SdlFailure(const std::string& what)
+{
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+template <class T, void (*Free)(T*)>
+struct SdlDeleter {
+    void operator()(T* p) const { Free(p); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_DestroyWindow>>;
+using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter<SDL_Surface, SDL_FreeSurface>>;
+
+struct SdlVideo {
+    SdlVideo()
+    {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            SdlFailure("cannot open a window");
+        // On X11 the window's own shared-memory framebuffer is drawn straight into: no graphics
+        // library is loaded just to show a small picture.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+// The speaker as a square wave. Tones play one after the other as they were started; the level rises
+// and falls over a few milliseconds at the start and end of a sound, and the wave keeps its phase from
+// one tone to the next, so nothing clicks.
+class SquareWave {
+public:
+    ~SquareWave()
+    {
+        if (device_ != 0)
+            SDL_CloseAudioDevice(device_);
+        if (opened_)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void Play(double hz, uint64_t durationNs)
+    {
+        if (!Open())
+            return;
+        const auto samples = int64_t(double(durationNs) * rate_ / 1e9);
+        SDL_LockAudioDevice(device_);
+        // A backlog beyond a quarter second means the sound fell behind: drop what waits.
+        int64_t backlog = remaining_;
+        for (const auto& q : queue_)
+            backlog += q.samples;
+        if (backlog > rate_ / 4)
+            queue_.clear();
+        queue_.push_back({hz, samples});
+        SDL_UnlockAudioDevice(device_);
+    }
+
+private:
+    struct Queued {
+        double hz;
+        int64_t samples;
+    };
+
+    bool Open()
+    {
+        if (device_ != 0 || failed_)
+            return device_ != 0;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failed_ = true;
+            return false;
+        }
+        opened_ = true;
+        SDL_AudioSpec want{}, have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = [](void* self, Uint8* stream, int len) {
+            static_cast<SquareWave*>(self)->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+        };
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ == 0) {
+            failed_ = true;  // no sound device: the game plays on in silence
+            return false;
+        }
+        rate_ = have.freq;
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    // Runs on SDL's audio thread, with the device locked.
+    void Fill(int16_t* out, int count)
+    {
+        constexpr double Amplitude = 0.2 * 32767;
+        const double rampStep = 1.0 / (0.003 * rate_);
+        for (int i = 0; i < count; ++i) {
+            if (remaining_ == 0 && !queue_.empty()) {
+                hz_ = queue_.front().hz;
+                remaining_ = queue_.front().samples;
+                queue_.pop_front();
+            }
+            const bool audible = remaining_ > 0 && hz_ >= 20 && hz_ < rate_ / 2.0;
+            if (remaining_ > 0)
+                --remaining_;
+            gain_ = audible ? std::min(1.0, gain_ + rampStep) : std::max(0.0, gain_ - rampStep);
+            if (gain_ == 0) {
+                out[i] = 0;
+                continue;
+            }
+            phase_ += hz_ / rate_;
+            phase_ -= std::floor(phase_);
+            out[i] = int16_t(std::lround((phase_ < 0.5 ? 1 : -1) * gain_ * Amplitude));
+        }
+    }
+
+    SDL_AudioDeviceID device_ = 0;
+    bool opened_ = false, failed_ = false;
+    int rate_ = 44100;
+    std::deque<Queued> queue_;
+    int64_t remaining_ = 0;
+    double hz_ = 0, phase_ = 0, gain_ = 0;
+};
+
+// Mouse button bits of the mouse driver.
+uint16_t ButtonBit(uint8_t sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+    }
+}
+
+// Keys that type no character: Enter, Esc, Backspace, Tab and the extended keys.
+std::optional<KeyStroke> SpecialKey(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return CharacterKey(13);
+    case SDLK_ESCAPE: return CharacterKey(27);
+    case SDLK_BACKSPACE: return CharacterKey(8);
+    case SDLK_TAB: return CharacterKey(9);
+    case SDLK_UP: return KeyStroke{0, scan::Up};
+    case SDLK_DOWN: return KeyStroke{0, scan::Down};
+    case SDLK_LEFT: return KeyStroke{0, scan::Left};
+    case SDLK_RIGHT: return KeyStroke{0, scan::Right};
+    case SDLK_HOME: return KeyStroke{0, scan::Home};
+    case SDLK_END: return KeyStroke{0, scan::End};
+    case SDLK_PAGEUP: return KeyStroke{0, scan::PageUp};
+    case SDLK_PAGEDOWN: return KeyStroke{0, scan::PageDown};
+    case SDLK_INSERT: return KeyStroke{0, scan::Insert};
+    case SDLK_DELETE: return KeyStroke{0, scan::Delete};
+    default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F10)
+        return KeyStroke{0, uint8_t(scan::F1 + (key - SDLK_F1))};
+    return std::nullopt;
+}
+
+} // namespace
+
+struct SdlHost::Impl {
+    SdlVideo video;
+    WindowPtr window;
+    SurfacePtr canvas;  // where the picture is drawn when the window's pixels are not 0xRRGGBB
+    Scaler scaler;
+    int shownW = 0, shownH = 0;  // the window size of the last full redraw
+    SquareWave sound;
+
+    Clock::time_point epoch;
+    bool quit = false, dirty = true, dismissed = false;
+    bool cursorShown = true;
+
+    // Input waiting for the next retrace.
+    Point pointer;
+    bool pointerMoved = false;
+    uint16_t buttonsDown = 0, pressedSince = 0;
+    std::vector<KeyStroke> keys;
+
+    // What the window shows now, to redraw only on a change.
+    uint8_t shownMode = 0xFF;
+    std::vector<uint8_t> shownMemory;
+    std::array<Vga::Rgb, 256> shownDac{};
+    Picture frame;
+
+    explicit Impl(Settings settings)
+    {
+        int scale = settings.scale;
+        if (scale <= 0) {
+            SDL_Rect usable{};
+            scale = 3;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+                scale = std::max(1, std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240));
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE;
+        if (settings.fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window.reset(SDL_CreateWindow("BLX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                                      240 * scale, flags));
+        if (!window)
+            SdlFailure("cannot open a window");
+        SDL_SetWindowMinimumSize(window.get(), 320, 240);
+        if (!SDL_GetWindowSurface(window.get()))
+            SdlFailure("cannot draw into the window");
+        SDL_StartTextInput();
+    }
+
+    Rect WindowRect() const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.get(), &w, &h);
+        return PictureRect(w, h);
+    }
+
+    void ShowCursor(bool show)
+    {
+        if (show != cursorShown) {
+            SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+            cursorShown = show;
+        }
+    }
+
+    void ToggleFullscreen()
+    {
+        const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        dirty = true;
+    }
+
+    void Handle(const SDL_Event& e)
+    {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            dirty = true;
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                ShowCursor(true);
+            break;
+        case SDL_MOUSEMOTION: {
+            const Rect rect = WindowRect();
+            pointer = PointerToMouse(rect, e.motion.x, e.motion.y);
+            pointerMoved = true;
+            ShowCursor(!Inside(rect, e.motion.x, e.motion.y));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            buttonsDown |= ButtonBit(e.button.button);
+            pressedSince |= ButtonBit(e.button.button);
+            dismissed = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            buttonsDown &= uint16_t(~ButtonBit(e.button.button));
+            break;
+        case SDL_KEYDOWN:
+            if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                (e.key.keysym.mod & KMOD_ALT)) {
+                if (!e.key.repeat)
+                    ToggleFullscreen();
+                break;
+            }
+            if (!e.key.repeat)
+                dismissed = true;
+            if (const auto key = SpecialKey(e.key.keysym.sym))
+                keys.push_back(*key);
+            break;
+        case SDL_TEXTINPUT:
+            if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))
+                break;
+            if (const auto bytes = Utf8ToCp437(e.text.text))
+                for (const uint8_t b : *bytes)
+                    keys.push_back(CharacterKey(b));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Pump()
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            Handle(e);
+    }
+
+    void StopIfClosed() const
+    {
+        if (quit)
+            throw PowerOff{0};
+    }
+
+    // Sleeps until the wall clock reaches `target`, handling events meanwhile.
+    void SleepUntil(Clock::time_point target)
+    {
+        for (;;) {
+            Pump();
+            StopIfClosed();
+            const auto now = Clock::now();
+            if (now >= target)
+                return;
+            const auto left = target - now;
+            if (left >= std::chrono::milliseconds(2)) {
+                SDL_Event e;
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1;
+                if (SDL_WaitEventTimeout(&e, int(ms)))
+                    Handle(e);
+            } else {
+                std::this_thread::sleep_for(left);
+            }
+        }
+    }
+
+    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind.
+    void KeepPace(uint64_t emulatedNs)
+    {
+        const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
+        const auto now = Clock::now();
+        if (now - target > MaxLag) {
+            epoch += now - target;
+            Pump();
+            StopIfClosed();
+            return;
+        }
+        SleepUntil(target);
+    }
+
+    void HandOver(Pc& pc)
+    {
+        if (pointerMoved)
+            pc.Mouse().SetPosition(pointer.x, pointer.y);
+        pointerMoved = false;
+        pc.Mouse().SetButtons(uint16_t(buttonsDown | pressedSince));
+        pressedSince = 0;
+        for (const auto& k : keys)
+            pc.Keys().Push(k.ascii, k.scan);  // a full buffer drops the key, as the BIOS does
+        keys.clear();
+    }
+
+    bool Changed(const Pc& pc) const
+    {
+        const uint8_t mode = pc.VideoMode();
+        if (mode != shownMode || pc.Video().Dac() != shownDac)
+            return true;
+        const uint8_t* memory = ShowsGraphics(pc) ? pc.VideoMemory() : pc.TextMemory();
+        return shownMemory.empty() || std::memcmp(memory, shownMemory.data(), shownMemory.size()) != 0;
+    }
+
+    void Remember(const Pc& pc)
+    {
+        shownMode = pc.VideoMode();
+        shownDac = pc.Video().Dac();
+        const bool graphics = ShowsGraphics(pc);
+        const uint8_t* memory = graphics ? pc.VideoMemory() : pc.TextMemory();
+        shownMemory.assign(memory, memory + (graphics ? 64000 : TextScreen::Columns * TextScreen::Rows * 2));
+    }
+
+    void Present(const Pc& pc)
+    {
+        RenderPicture(pc, frame);
+        Remember(pc);
+        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
+        if (!surface)
+            SdlFailure("cannot draw into the window");
+        const bool full = dirty || surface->w != shownW || surface->h != shownH;
+        dirty = false;
+        SDL_Surface* target = surface;
+        if (surface->format->format != SDL_PIXELFORMAT_RGB888 && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            if (!canvas || canvas->w != surface->w || canvas->h != surface->h)
+                canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
+            if (!canvas)
+                SdlFailure("cannot draw into the window");
+            target = canvas.get();
+        }
+        const Rect rect = PictureRect(surface->w, surface->h);
+        if (SDL_MUSTLOCK(target))
+            SDL_LockSurface(target);
+        if (full) {
+            SDL_FillRect(target, nullptr, 0);
+            shownW = surface->w;
+            shownH = surface->h;
+        }
+        scaler.Draw(frame, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect);
+        if (SDL_MUSTLOCK(target))
+            SDL_UnlockSurface(target);
+        if (target != surface)
+            SDL_BlitSurface(target, nullptr, surface, nullptr);
+        if (full) {
+            SDL_UpdateWindowSurface(window.get());
+        } else {
+            const SDL_Rect changed{rect.x, rect.y, rect.w, rect.h};
+            SDL_UpdateWindowSurfaceRects(window.get(), &changed, 1);
+        }
+    }
+};
+
+SdlHost::SdlHost(Settings settings) : impl_(std::make_unique<Impl>(settings)) {}
+
+SdlHost::~SdlHost() = default;
+
+void SdlHost::Start(Pc& pc)
+{
+    impl_->epoch = Clock::now() - std::chrono::nanoseconds(pc.Now());
+    impl_->Present(pc);
+}
+
+void SdlHost::Retrace(Pc& pc)
+{
+    Impl& m = *impl_;
+    m.KeepPace(pc.Now());
+    m.HandOver(pc);
+    if (m.dirty || m.Changed(pc))
+        m.Present(pc);
+}
+
+void SdlHost::Idle(Pc& pc, uint64_t until)
+{
+    // Retrace by retrace, so each picture is shown at its own time.
+    while (pc.Now() < until) {
+        const uint64_t next = std::min(until, pc.NextRetraceStart());
+        impl_->KeepPace(next);
+        pc.AdvanceTo(next);
+    }
+}
+
+void SdlHost::ToneStarted(Pc&, const Tone& tone)
+{
+    impl_->sound.Play(tone.hz, tone.durationNs);
+}
+
+std::vector<std::string> SdlHost::ChildEnvironment()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(impl_->window.get(), &info) && info.subsystem == SDL_SYSWM_X11)
+        return {"BLX_WINDOW_ID=" + std::to_string(static_cast<unsigned long>(info.info.x11.window))};
+    return {};
+}
+
+bool SdlHost::ChildRunning(Pc&)
+{
+    // The program started by the command interpreter has the window and the input; only closing the
+    // window counts.
+    Impl& m = *impl_;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 20)) {
+        do {
+            if (e.type == SDL_QUIT)
+                m.quit = true;
+        } while (SDL_PollEvent(&e));
+    }
+    m.keys.clear();
+    m.pressedSince = 0;
+    m.dirty = true;
+    return !m.quit;
+}
+
+void SdlHost::ShowUntilDismissed(Pc& pc)
+{
+    Impl& m = *impl_;
+    m.Pump();
+    m.StopIfClosed();
+    m.Present(pc);
+    m.dismissed = false;
+    m.ShowCursor(true);
+    SDL_Event e;
+    while (!m.dismissed && SDL_WaitEvent(&e)) {
+        m.Handle(e);
+        m.ShowCursor(true);
+        if (m.quit)
+            return;
+        if (m.dirty)
+            m.Present(pc);
+    }
+}
+
+} // namespace blx
