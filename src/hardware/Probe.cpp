@@ -8,16 +8,16 @@
 namespace blx {
 namespace {
 
-constexpr uint32_t HighFlags = 0xF000;     // flags bits 12..15
-constexpr uint32_t AlignCheck = 1u << 18;  // the alignment-check flag
+constexpr uint32_t HighFlags = 0xF000;    // flags bits 12..15
+constexpr uint32_t AlignCheck = 1u << 18; // the alignment-check flag
 
-constexpr uint16_t Sequencer = 0x3C4;  // index ports; the data port follows each
+constexpr uint16_t Sequencer = 0x3C4; // index ports; the data port follows each
 constexpr uint16_t Graphics = 0x3CE;
 constexpr uint16_t Crtc = 0x3D4;
 constexpr uint16_t OakIndex = 0x3DE;
 
 constexpr uint16_t RomSegment = 0xC000;
-constexpr uint16_t BufferSegment = 0x8000;  // the probe's 256-byte buffer for the VESA BIOS
+constexpr uint16_t BufferSegment = 0x8000; // the probe's 256-byte buffer for the VESA BIOS
 
 // The value that opens the code-9 chipset's SR10h when written to SR05h.
 constexpr uint8_t Code9Unlock = 0x01;
@@ -78,13 +78,15 @@ Int SizeFromCode(uint8_t code)
 }
 
 // What one test found: a chipset code and its video memory, code 0 when it does not match.
-struct Match {
+struct Match
+{
     Int code = 0;
     Int kb = 0;
 };
 
 // Register values that one test keeps and a later one writes back.
-struct Kept {
+struct Kept
+{
     uint8_t sr06 = 0;
     uint8_t srA7 = 0;
 };
@@ -100,7 +102,8 @@ Match TestVesa(Pc& pc, Kept&)
     if (r.ax != 0x004F || std::memcmp(buffer, "VESA", 4) != 0)
         return {};
     // The largest of 1280 x 1024, 1024 x 768, 640 x 480 in 256 colours that the card supports.
-    static constexpr std::array<std::pair<uint16_t, Int>, 3> Modes = {{{0x107, 2048}, {0x105, 1024}, {0x101, 512}}};
+    static constexpr std::array<std::pair<uint16_t, Int>, 3> Modes = {
+        {{0x107, 2048}, {0x105, 1024}, {0x101, 512}}};
     for (const auto& [mode, kb] : Modes) {
         Regs info;
         info.ax = 0x4F01;
@@ -212,7 +215,7 @@ Match TestChips(Pc& pc, Kept&)
 Int Et3000MemoryKb(Pc& pc)
 {
     pc.In(0x3DA);
-    pc.Out(0x3C0, 0x36);  // AR16h, display kept enabled
+    pc.Out(0x3C0, 0x36); // AR16h, display kept enabled
     const uint8_t kept = pc.In(0x3C1);
     pc.Out(0x3C0, kept | 0x10);
 
@@ -229,7 +232,7 @@ Int Et3000MemoryKb(Pc& pc)
 
 Match TestTseng(Pc& pc, Kept&)
 {
-    pc.Out(0x3BF, 0x03);  // the ET4000 key
+    pc.Out(0x3BF, 0x03); // the ET4000 key
     pc.Out(0x3D8, 0xA0);
     if (!PortBitsWritable(pc, 0x3CD, 0x3F))
         return {};
@@ -336,8 +339,9 @@ Match TestCode12(Pc& pc, Kept&)
 // The chipset tests in the order they run: the first that matches decides.
 using ChipsetTest = Match (*)(Pc&, Kept&);
 constexpr std::array<ChipsetTest, 18> ChipsetTests = {
-    TestVesa,  TestAti,    TestEverex,    TestCode9, TestTrident, TestVideo7, TestGenoa,  TestParadise, TestChips,
-    TestTseng, TestAhead,  TestCirrus,    TestOldCirrus, TestOak, TestCode18, TestCode19, TestCode20,  TestCode12,
+    TestVesa,      TestAti,      TestEverex, TestCode9,  TestTrident, TestVideo7,
+    TestGenoa,     TestParadise, TestChips,  TestTseng,  TestAhead,   TestCirrus,
+    TestOldCirrus, TestOak,      TestCode18, TestCode19, TestCode20,  TestCode12,
 };
 
 } // namespace
@@ -388,7 +392,7 @@ Int DetectSvgaChipset(Game& g)
     if (found.code == 0)
         p.SvgaProbeDone = 0;
 
-    CallVideoBios(g.pc, mode);  // set the kept mode again, which clears the screen
+    CallVideoBios(g.pc, mode); // set the kept mode again, which clears the screen
     return p.SvgaCode;
 }
 

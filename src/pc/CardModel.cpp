@@ -83,30 +83,30 @@ uint8_t ModelCard::In(Vga& vga, uint16_t port)
 {
     ++accesses_;
     switch (port) {
-    case 0x3C4:  // sequencer index
+    case 0x3C4: // sequencer index
         return vga.Index(RegisterFile::Sequencer);
-    case 0x3C5:  // sequencer data
+    case 0x3C5: // sequencer data
         return Read(CardBank::Sequencer, vga.Index(RegisterFile::Sequencer));
-    case 0x3CE:  // graphics controller index
+    case 0x3CE: // graphics controller index
         return vga.Index(RegisterFile::Graphics);
-    case 0x3CF:  // graphics controller data
+    case 0x3CF: // graphics controller data
         return Read(CardBank::Graphics, vga.Index(RegisterFile::Graphics));
-    case 0x3D4:  // CRT controller index
+    case 0x3D4: // CRT controller index
         return vga.Index(RegisterFile::Crtc);
-    case 0x3D5:  // CRT controller data
+    case 0x3D5: // CRT controller data
         return Read(CardBank::Crtc, vga.Index(RegisterFile::Crtc));
-    case 0x3C0:  // attribute controller index
+    case 0x3C0: // attribute controller index
         return vga.Index(RegisterFile::Attribute);
-    case 0x3C1:  // attribute controller data: index bits 0..4 select, bit 5 keeps the display on
+    case 0x3C1: // attribute controller data: index bits 0..4 select, bit 5 keeps the display on
         return Read(CardBank::Attribute, vga.Index(RegisterFile::Attribute) & 0x1F);
-    case 0x3DE:  // extended index, on cards that decode it
+    case 0x3DE: // extended index, on cards that decode it
         return extended_ ? extendedIndex_ : 0xFF;
     case 0x3DF:
         return extended_ ? Read(CardBank::Extended, extendedIndex_) : 0xFF;
     default:
         if (const Register* reg = Port(port))
             return reg->value;
-        return 0xFF;  // nothing decodes the port
+        return 0xFF; // nothing decodes the port
     }
 }
 
@@ -168,12 +168,18 @@ namespace {
 int VesaModeKb(uint16_t mode)
 {
     switch (mode & 0x1FF) {
-    case 0x100: return 256;   // 640 x 400
-    case 0x101: return 512;   // 640 x 480
-    case 0x103: return 512;   // 800 x 600
-    case 0x105: return 1024;  // 1024 x 768
-    case 0x107: return 2048;  // 1280 x 1024
-    default: return 0;
+    case 0x100:
+        return 256; // 640 x 400
+    case 0x101:
+        return 512; // 640 x 480
+    case 0x103:
+        return 512; // 800 x 600
+    case 0x105:
+        return 1024; // 1024 x 768
+    case 0x107:
+        return 2048; // 1280 x 1024
+    default:
+        return 0;
     }
 }
 
@@ -188,7 +194,7 @@ bool ModelCard::VesaBios(Pc& pc, Regs& r)
     case 0x00: {
         std::memset(buffer, 0, 256);
         std::memcpy(buffer, "VESA", 4);
-        buffer[4] = 0x02, buffer[5] = 0x01;  // version 1.2
+        buffer[4] = 0x02, buffer[5] = 0x01; // version 1.2
         // The mode list lies in the ROM at C000:7F00.
         static constexpr uint16_t Modes[] = {0x100, 0x101, 0x103, 0x105, 0x107, 0xFFFF};
         uint8_t* list = pc.Linear(0xC7F00);
@@ -203,7 +209,7 @@ bool ModelCard::VesaBios(Pc& pc, Regs& r)
         std::memset(buffer, 0, 256);
         const int needKb = VesaModeKb(r.cx);
         const bool supported = needKb > 0 && needKb <= kb_;
-        buffer[0] = supported ? 0x1B : 0x1A;  // bit 0: the mode is supported by this card
+        buffer[0] = supported ? 0x1B : 0x1A; // bit 0: the mode is supported by this card
         r.ax = needKb > 0 ? 0x004F : 0x014F;
         return true;
     }

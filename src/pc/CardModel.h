@@ -17,9 +17,17 @@
 namespace blx {
 
 // The indexed register files a card may decode; Extended is the index/data pair at 3DEh/3DFh.
-enum class CardBank { Sequencer, Graphics, Crtc, Attribute, Extended };
+enum class CardBank
+{
+    Sequencer,
+    Graphics,
+    Crtc,
+    Attribute,
+    Extended
+};
 
-class ModelCard : public VideoCard {
+class ModelCard : public VideoCard
+{
 public:
     ModelCard(std::string name, int kb);
 
@@ -39,10 +47,11 @@ public:
     void Set(CardBank bank, uint8_t index, uint8_t value) { Cell(bank, index).value = value; }
 
 protected:
-    struct Register {
+    struct Register
+    {
         bool present = false;
         uint8_t value = 0xFF;
-        uint8_t writable = 0;  // the bits a write changes
+        uint8_t writable = 0; // the bits a write changes
     };
 
     // --- Set-up, used by the chipsets' constructors.
@@ -71,7 +80,7 @@ private:
     std::string name_;
     int kb_;
     bool vesa_ = false;
-    bool extended_ = false;  // the card decodes 3DEh/3DFh
+    bool extended_ = false; // the card decodes 3DEh/3DFh
     uint8_t extendedIndex_ = 0;
     uint64_t accesses_ = 0;
     std::array<std::array<Register, 256>, 5> banks_{};

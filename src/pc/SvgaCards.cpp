@@ -32,16 +32,19 @@ bool EverexBios(Regs& r, uint16_t board, int kb)
 }
 
 // A plain VGA: the standard registers and nothing else.
-class PlainVga : public ModelCard {
+class PlainVga : public ModelCard
+{
 public:
     PlainVga(std::string name, int kb) : ModelCard(std::move(name), kb) {}
 };
 
 // A card whose only mark is its vendor BIOS function.
-class BiosCard : public ModelCard {
+class BiosCard : public ModelCard
+{
 public:
     using Function = std::function<bool(Regs&, int kb)>;
-    BiosCard(std::string name, int kb, Function bios) : ModelCard(std::move(name), kb), bios_(std::move(bios)) {}
+    BiosCard(std::string name, int kb, Function bios) : ModelCard(std::move(name), kb), bios_(std::move(bios))
+    {}
 
 protected:
     bool Bios(Pc&, Regs& r) override { return bios_(r, Kb()); }
@@ -52,7 +55,8 @@ private:
 
 // ATI: "761295520" at C000:0031h; interrupt 10h AH = 12h, BX = 5506h answers for a mode the BIOS
 // can set by returning BP as the offset of its parameter table (BP = FFFFh stays for none).
-class AtiCard : public ModelCard {
+class AtiCard : public ModelCard
+{
 public:
     AtiCard(int kb) : ModelCard("ati", kb) { RomBytes(0x31, "761295520"); }
 
@@ -70,7 +74,8 @@ protected:
 };
 
 // A card with an extension key: SR05h takes any value; SR10h takes writes only while SR05h holds 01h.
-class KeyedCard : public ModelCard {
+class KeyedCard : public ModelCard
+{
 public:
     static constexpr uint8_t Unlock = 0x01;
     KeyedCard(int kb) : ModelCard("code9", kb)
@@ -88,14 +93,16 @@ protected:
     }
 };
 
-// Trident: SR0Bh the chip version (read-only), SR0Ch bits 5..6 the memory size code, SR0Eh with
-// bit 1 inverted by every write (as the chips in their new mode do).
-class TridentCard : public ModelCard {
+// Trident: SR0Bh the chip version (read-only), SR0Ch bits 5..6 the memory size code from version 3
+// on (the older chips leave them 0 and come with 512 KB), SR0Eh with bit 1 inverted by every write
+// (as the chips in their new mode do).
+class TridentCard : public ModelCard
+{
 public:
     TridentCard(std::string name, int kb, uint8_t version) : ModelCard(std::move(name), kb)
     {
         Define(S::Sequencer, 0x0B, version, 0x00);
-        Define(S::Sequencer, 0x0C, uint8_t(0x81 | SizeCode(kb) << 5), 0x00);
+        Define(S::Sequencer, 0x0C, uint8_t(0x81 | (version >= 3 ? SizeCode(kb) << 5 : 0)), 0x00);
         Define(S::Sequencer, 0x0D, 0x00);
         Define(S::Sequencer, 0x0E, 0x02);
     }
@@ -110,7 +117,8 @@ protected:
 };
 
 // A Trident board with the Everex BIOS: the board number tells a program it is not an Everex chip.
-class EverexTridentCard : public TridentCard {
+class EverexTridentCard : public TridentCard
+{
 public:
     EverexTridentCard(int kb) : TridentCard("everex-trident", kb, 0x33) {}
 
@@ -119,7 +127,8 @@ protected:
 };
 
 // Genoa: the word at C000:0037h points to 77h, a board byte, then the word 6699h.
-class GenoaCard : public ModelCard {
+class GenoaCard : public ModelCard
+{
 public:
     GenoaCard(int kb) : ModelCard("genoa", kb)
     {
@@ -130,7 +139,8 @@ public:
 
 // Western Digital / Paradise: "VGA=" at C000:007Dh; GR09h..GR0Eh take writes only while GR0Fh
 // holds x5h in its low three bits; GR0Bh bits 6..7 tell the memory (01 256 KB, 10 512 KB, 11 1 MB).
-class ParadiseCard : public ModelCard {
+class ParadiseCard : public ModelCard
+{
 public:
     ParadiseCard(int kb) : ModelCard("paradise", kb)
     {
@@ -158,12 +168,13 @@ protected:
 // the extended start address, CR37h the memory configuration) that take writes only after the key
 // (03h to 3BFh, then A0h to 3D8h). The ET3000 has none of them; on a 256 KB board, AR16h bit 4 pairs
 // the processor's even and odd bytes (address bit 0 is not decoded), which 512 KB keeps apart.
-class TsengCard : public ModelCard {
+class TsengCard : public ModelCard
+{
 public:
     TsengCard(std::string name, int kb, bool et4000) : ModelCard(std::move(name), kb), et4000_(et4000)
     {
         DefinePort(0x3CD, 0x00, et4000 ? 0xFF : 0x7F);
-        DefinePort(0x3BF, 0x00, 0x00);  // write-only: the key and Hercules compatibility
+        DefinePort(0x3BF, 0x00, 0x00); // write-only: the key and Hercules compatibility
         DefinePort(0x3D8, 0x00, 0x00);
         Define(S::Attribute, 0x16, 0x00);
         if (et4000) {
@@ -210,7 +221,8 @@ private:
 };
 
 // Ahead: GR0Fh bits 0..3 the chip revision (0 model A, 1 model B), bits 4..7 the enable bits.
-class AheadCard : public ModelCard {
+class AheadCard : public ModelCard
+{
 public:
     AheadCard(std::string name, int kb, uint8_t revision) : ModelCard(std::move(name), kb)
     {
@@ -222,7 +234,8 @@ public:
 
 // Cirrus Logic: SR06h the unlock register, reading 12h when unlocked by 12h and 0Fh after any other
 // value; SR1Eh bits 0..5 and CR1Bh take writes only when unlocked; SR0Ah bits 3..4 the memory size code.
-class CirrusCard : public ModelCard {
+class CirrusCard : public ModelCard
+{
 public:
     CirrusCard(int kb) : ModelCard("cirrus", kb)
     {
@@ -252,7 +265,8 @@ protected:
 
 // The older Cirrus Logic chips: SR06h the extension control (bit 4 set write-protects SR09h bits
 // 4..5), SR09h a scratch register, SR0Ah bits 0..1 the memory size (0 256 KB, 1 512 KB, 3 1 MB).
-class OldCirrusCard : public ModelCard {
+class OldCirrusCard : public ModelCard
+{
 public:
     OldCirrusCard(int kb) : ModelCard("cirrus-old", kb)
     {
@@ -273,7 +287,8 @@ protected:
 
 // Oak: its own register file at 3DEh/3DFh; register 0Dh bits 0..5 configuration, bits 6..7 the
 // memory (bit 6 1 MB, else bit 7 clear 512 KB, else 256 KB).
-class OakCard : public ModelCard {
+class OakCard : public ModelCard
+{
 public:
     OakCard(int kb) : ModelCard("oak", kb)
     {
@@ -284,12 +299,14 @@ public:
     }
 };
 
-// Code-18 card: CR19h a full register, CR1Ah bits 0..5 configuration, CR1Eh bits 0..1 the memory
-// size code.
-class Code18Card : public ModelCard {
+// Code-18 card: SR06h a scratch register, CR19h a full register, CR1Ah bits 0..5 configuration, CR1Eh bits
+// 0..1 the memory size code.
+class Code18Card : public ModelCard
+{
 public:
     Code18Card(int kb) : ModelCard("code18", kb)
     {
+        Define(S::Sequencer, 0x06, 0x5C); // a scratch register
         Define(S::Crtc, 0x19, 0x00);
         Define(S::Crtc, 0x1A, 0x00, 0x3F);
         Define(S::Crtc, 0x1E, uint8_t(0x10 | SizeCode(kb)), 0x00);
@@ -298,7 +315,8 @@ public:
 
 // Code-19 card: SRA7h the key (87h opens, anything else closes); SRC5h takes writes only while open;
 // SRC2h bits 2..3 the memory size code (0 256 KB, 1 512 KB, 2 1 MB).
-class Code19Card : public ModelCard {
+class Code19Card : public ModelCard
+{
 public:
     Code19Card(int kb) : ModelCard("code19", kb)
     {
@@ -317,7 +335,8 @@ protected:
 };
 
 // Code-20 card: GR3Dh bits 0..5 and the ports 3D6h and 3D7h bits 0..4 writable.
-class Code20Card : public ModelCard {
+class Code20Card : public ModelCard
+{
 public:
     Code20Card(int kb) : ModelCard("code20", kb)
     {
@@ -327,13 +346,15 @@ public:
     }
 };
 
-// Code-12 card: CR1Fh bits 0..5 writable, the ports 3D6h and 3D7h bits 0..3; the memory is told by
-// CR1Eh bits 0..1 (m, the banks) and CR1Ah bits 6..7 (k, nonzero for the wide chips): 256 KB m = 0,
-// 512 KB m = 1, 768 KB m = 2, 1 MB m = 3, 2 MB m = 3 with k = 1.
-class Code12Card : public ModelCard {
+// Code-12 card: SRA7h a scratch register, CR1Fh bits 0..5 writable, the ports 3D6h and 3D7h bits 0..3; the
+// memory is told by CR1Eh bits 0..1 (m, the banks) and CR1Ah bits 6..7 (k, nonzero for the wide chips): 256
+// KB m = 0, 512 KB m = 1, 768 KB m = 2, 1 MB m = 3, 2 MB m = 3 with k = 1.
+class Code12Card : public ModelCard
+{
 public:
     Code12Card(int kb) : ModelCard("code12", kb)
     {
+        Define(S::Sequencer, 0xA7, 0x3C); // a scratch register
         Define(S::Crtc, 0x1F, 0x00, 0x3F);
         DefinePort(0x3D6, 0xA0, 0x0F);
         DefinePort(0x3D7, 0xA0, 0x0F);
@@ -344,29 +365,41 @@ public:
     }
 };
 
-struct CardKind {
+struct CardKind
+{
     std::string_view name;
-    std::vector<int> sizes;  // empty: any size
+    std::vector<int> sizes; // empty: any size
     std::function<std::unique_ptr<ModelCard>(int kb)> make;
 };
 
 const std::vector<CardKind>& CardKinds()
 {
     static const std::vector<CardKind> kinds = {
-        {"vesa", {}, [](int kb) {
+        {"vesa",
+         {},
+         [](int kb) {
              auto card = std::make_unique<PlainVga>("vesa", kb);
              card->AddVesaBios();
              return card;
          }},
         {"ati", {256, 512, 1024}, [](int kb) { return std::make_unique<AtiCard>(kb); }},
-        {"everex", {256, 512, 1024, 2048}, [](int kb) {
-             return std::make_unique<BiosCard>("everex", kb, [](Regs& r, int size) { return EverexBios(r, 0x1230, size); });
+        {"everex",
+         {256, 512, 1024, 2048},
+         [](int kb) {
+             return std::make_unique<BiosCard>("everex", kb,
+                                               [](Regs& r, int size) { return EverexBios(r, 0x1230, size); });
          }},
         {"code9", {512}, [](int kb) { return std::make_unique<KeyedCard>(kb); }},
-        {"trident", {256, 512, 1024, 2048}, [](int kb) { return std::make_unique<TridentCard>("trident", kb, 0x33); }},
+        {"trident",
+         {256, 512, 1024, 2048},
+         [](int kb) { return std::make_unique<TridentCard>("trident", kb, 0x33); }},
         {"trident-old", {512}, [](int kb) { return std::make_unique<TridentCard>("trident-old", kb, 0x02); }},
-        {"everex-trident", {256, 512, 1024, 2048}, [](int kb) { return std::make_unique<EverexTridentCard>(kb); }},
-        {"video7", {256, 512, 1024}, [](int kb) {
+        {"everex-trident",
+         {256, 512, 1024, 2048},
+         [](int kb) { return std::make_unique<EverexTridentCard>(kb); }},
+        {"video7",
+         {256, 512, 1024},
+         [](int kb) {
              // Video Seven BIOS: 6F00h returns BX = 5637h ("V7"); 6F07h returns AH = memory in
              // 256 KB units, bit 7 set for video RAM.
              return std::make_unique<BiosCard>("video7", kb, [](Regs& r, int size) {
@@ -381,7 +414,9 @@ const std::vector<CardKind>& CardKinds()
          }},
         {"genoa", {512}, [](int kb) { return std::make_unique<GenoaCard>(kb); }},
         {"paradise", {256, 512, 1024}, [](int kb) { return std::make_unique<ParadiseCard>(kb); }},
-        {"chips", {256, 512, 1024}, [](int kb) {
+        {"chips",
+         {256, 512, 1024},
+         [](int kb) {
              // Chips and Technologies BIOS: 5F00h returns AL = 5Fh, BH the memory size code, BL the chip.
              return std::make_unique<BiosCard>("chips", kb, [](Regs& r, int size) {
                  if (r.ax != 0x5F00 || r.bx != 0)
