@@ -54,8 +54,6 @@ std::string NameField(const std::string& name)
     return name;
 }
 
-} // namespace
-
 // The ten rows of the table as the file holds them.
 std::string HighScoreFileText(const Game& g)
 {
@@ -67,6 +65,8 @@ std::string HighScoreFileText(const Game& g)
     }
     return text;
 }
+
+} // namespace
 
 // Reads the table, takes a name when Score beats the tenth entry, shows the table, writes it back and
 // waits for the player.

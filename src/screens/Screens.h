@@ -39,8 +39,6 @@ std::string UpperCase(std::string text);
 // High-score table.
 void UpdateHighScores(Game& g);
 [[nodiscard]] Screen ShowHighScores(Game& g);
-// The table rows 1..10 in the file's form: rank, name, score, each line ended by CR LF.
-std::string HighScoreFileText(const Game& g);
 
 // Game over, ending and exit text.
 [[nodiscard]] Screen ShowGameOver(Game& g);
