@@ -87,15 +87,14 @@ void Pc::AdvanceTo(uint64_t t)
         now_ = t;
 }
 
-void Pc::PollFoundNothing(Poll what, uint64_t nextChange)
+void Pc::PollFoundNothing(uint64_t nextChange)
 {
+    constexpr int IdleStreak = 3;  // polls in a row that found nothing before time is let pass
     idleUntil_ = std::min(idleUntil_, nextChange);
-    if ((idlePolls_ & int(what)) == 0) {
-        idlePolls_ |= int(what);
+    if (++idleStreak_ < IdleStreak)
         return;
-    }
     const uint64_t until = idleUntil_;
-    idlePolls_ = 0;
+    idleStreak_ = 0;
     idleUntil_ = UINT64_MAX;
     if (host_)
         host_->Idle(*this, until);
@@ -113,7 +112,7 @@ uint8_t Pc::In(uint16_t port)
         vga_->attributeFlipFlop = false;
         const uint8_t status = InRetrace() ? 0x09 : 0x00;
         if (status == lastStatus_)
-            PollFoundNothing(Poll::Status, NextStatusChange());
+            PollFoundNothing(NextStatusChange());
         else
             Activity();
         lastStatus_ = status;
@@ -168,7 +167,7 @@ void Pc::Interrupt(uint8_t number, Regs& regs)
         mouse_.Interrupt(regs);
         // A position read that finds the mouse where it was is a poll that found nothing.
         if (position && lastMouse_ == std::array<int, 3>{x, y, int(buttons)})
-            PollFoundNothing(Poll::Mouse, nextRetrace_);
+            PollFoundNothing(nextRetrace_);
         else
             Activity();
         if (position)
@@ -186,7 +185,7 @@ std::string Pc::ReadKey()
     Spend(cost::Key);
     std::string key = keyboard_.Take();
     if (key.empty())
-        PollFoundNothing(Poll::Key, nextRetrace_);
+        PollFoundNothing(nextRetrace_);
     else
         Activity();
     return key;
