@@ -87,14 +87,15 @@ void Pc::AdvanceTo(uint64_t t)
         now_ = t;
 }
 
-void Pc::PollFoundNothing(uint64_t nextChange)
+void Pc::PollFoundNothing(Poll what, uint64_t nextChange)
 {
-    constexpr int IdleStreak = 3;  // polls in a row that found nothing before time is let pass
     idleUntil_ = std::min(idleUntil_, nextChange);
-    if (++idleStreak_ < IdleStreak)
+    if ((idlePolls_ & int(what)) == 0) {
+        idlePolls_ |= int(what);
         return;
+    }
     const uint64_t until = idleUntil_;
-    idleStreak_ = 0;
+    idlePolls_ = 0;
     idleUntil_ = UINT64_MAX;
     if (host_)
         host_->Idle(*this, until);
@@ -112,7 +113,7 @@ uint8_t Pc::In(uint16_t port)
         vga_->attributeFlipFlop = false;
         const uint8_t status = InRetrace() ? 0x09 : 0x00;
         if (status == lastStatus_)
-            PollFoundNothing(NextStatusChange());
+            PollFoundNothing(Poll::Status, NextStatusChange());
         else
             Activity();
         lastStatus_ = status;
@@ -167,7 +168,7 @@ void Pc::Interrupt(uint8_t number, Regs& regs)
         mouse_.Interrupt(regs);
         // A position read that finds the mouse where it was is a poll that found nothing.
         if (position && lastMouse_ == std::array<int, 3>{x, y, int(buttons)})
-            PollFoundNothing(nextRetrace_);
+            PollFoundNothing(Poll::Mouse, nextRetrace_);
         else
             Activity();
         if (position)
@@ -185,7 +186,7 @@ std::string Pc::ReadKey()
     Spend(cost::Key);
     std::string key = keyboard_.Take();
     if (key.empty())
-        PollFoundNothing(nextRetrace_);
+        PollFoundNothing(Poll::Key, nextRetrace_);
     else
         Activity();
     return key;

@@ -133,10 +133,15 @@ public:
     // Moves emulated time on to `t` (never back), calling the host at every retrace start passed.
     void AdvanceTo(uint64_t t);
     void Spend(uint64_t ns) { AdvanceTo(now_ + ns); }
-    // A poll that found nothing new: after a few in a row the host may let time pass until `nextChange`.
-    void PollFoundNothing(uint64_t nextChange);
+    // What a poll looks at.
+    enum class Poll { Status = 1, Key = 2, Mouse = 4 };
+    // A poll that found nothing new. When the same poll finds nothing again with nothing done in
+    // between, the program is waiting, and the host may let time pass until the earliest `nextChange`
+    // seen; different polls one after the other (the keyboard, the mouse, then the display) are one
+    // pass of work, such as a play frame, and let no time pass.
+    void PollFoundNothing(Poll what, uint64_t nextChange);
     // Any call that does something: the run of idle polls is broken.
-    void Activity() { idleStreak_ = 0; idleUntil_ = UINT64_MAX; }
+    void Activity() { idlePolls_ = 0; idleUntil_ = UINT64_MAX; }
     // The next time the retrace bit of port 3DAh changes.
     uint64_t NextStatusChange() const;
 
@@ -158,7 +163,7 @@ private:
     uint64_t now_ = 0;
     uint64_t frames_ = 0;
     uint64_t nextRetrace_ = FrameNs;
-    int idleStreak_ = 0;
+    int idlePolls_ = 0;  // the polls (Poll bits) that found nothing since the last activity
     std::array<int, 3> lastMouse_{-1, -1, -1};
     int lastStatus_ = -1;  // the last value read from port 3DAh
     uint64_t idleUntil_ = UINT64_MAX;

@@ -50,6 +50,15 @@ TEST(PlayFrame, ErasesEverythingItDrawsAndLeavesNoTrace)
     EXPECT_EQ(g.BonusBallFalling, 1);
 }
 
+TEST(PlayFrame, OneFramePerRetrace)
+{
+    PlayMachine m;
+    m.Start();
+    const uint64_t start = m.pc.FrameCount();
+    ASSERT_EQ(m.Frames(100), Screen::Continue);
+    EXPECT_EQ(m.pc.FrameCount() - start, 100u);
+}
+
 TEST(PlayFrame, TheScoreOver24000GoesBackToZeroAndItsOldDigitsStay)
 {
     PlayMachine m;
