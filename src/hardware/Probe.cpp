@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 namespace blx {
 namespace {

@@ -299,8 +299,8 @@ public:
     }
 };
 
-// Code-18 card: SR06h a scratch register, CR19h a full register, CR1Ah bits 0..5 configuration, CR1Eh bits
-// 0..1 the memory size code.
+// Code-18 card: SR06h a scratch register, CR19h a full register, CR1Ah bits 0..5 configuration,
+// CR1Eh bits 0..1 the memory size code.
 class Code18Card : public ModelCard
 {
 public:
@@ -346,9 +346,9 @@ public:
     }
 };
 
-// Code-12 card: SRA7h a scratch register, CR1Fh bits 0..5 writable, the ports 3D6h and 3D7h bits 0..3; the
-// memory is told by CR1Eh bits 0..1 (m, the banks) and CR1Ah bits 6..7 (k, nonzero for the wide chips): 256
-// KB m = 0, 512 KB m = 1, 768 KB m = 2, 1 MB m = 3, 2 MB m = 3 with k = 1.
+// Code-12 card: SRA7h a scratch register, CR1Fh bits 0..5 writable, the ports 3D6h and 3D7h bits
+// 0..3. The memory is told by CR1Eh bits 0..1 (m, the banks) and CR1Ah bits 6..7 (k, nonzero for the
+// wide chips): 256 KB m = 0, 512 KB m = 1, 768 KB m = 2, 1 MB m = 3, 2 MB m = 3 with k = 1.
 class Code12Card : public ModelCard
 {
 public:

@@ -219,7 +219,7 @@ TEST(Cards, RomMarksLeaveTheCharacterShapesAlone)
 {
     for (const std::string& name : VideoCardNames()) {
         TestMachine m(Card(name, 512));
-        EXPECT_EQ(std::memcmp(m.pc.RomFont(), RomFont8x8, sizeof RomFont8x8), 0) << name;
+        EXPECT_EQ(std::memcmp(m.pc.RomFont(), &RomFont8x8[0][0], 256 * 8), 0) << name;
         EXPECT_EQ(m.pc.PeekWord(0xC000, 0), 0xAA55) << name;
     }
 }
