@@ -193,6 +193,8 @@ void NextGraphicsRow(Game& g)
 
 void DrawCharacter(Game& g, uint8_t ch)
 {
+    if (g.CursorRow < 1 || g.CursorRow > 25 || g.CursorColumn < 1 || g.CursorColumn > 40)
+        IllegalFunctionCall();
     const uint8_t* shape = g.pc.RomFont() + ch * 8;
     uint8_t* cell = g.pc.VideoMemory() + 8 * (g.CursorRow - 1) * ScreenWidth + 8 * (g.CursorColumn - 1);
     const auto colour = uint8_t(g.CurrentColour);

@@ -39,8 +39,9 @@ void LoadPalette(Game& g)
     // Opening for binary access creates a missing file, empty: its colours are all black.
     g.pc.Files().CreateIfMissing(g.PaletteFileName);
     const auto file = ReadDataFile(g, g.PaletteFileName);
+    // An empty file (a missing one was just created so) gives black; a part of a palette is a failure.
     if (!file.empty() && file.size() < 768)
-        throw Fatal("Bad palette file (" + std::to_string(file.size()) + " of 768 bytes): " + g.PaletteFileName);
+        throw Fatal("Input past end of file: " + g.PaletteFileName);
     for (int n = 0; n < 256; ++n)
         for (int c = 0; c < 3; ++c)
             g.PaletteRecords[n][c] = file.empty() ? 0 : file[size_t(3 * n + c)];
