@@ -8,7 +8,7 @@ namespace blx {
 namespace {
 
 constexpr const char* Team = "THE BLX TEAM";
-constexpr int RoleEnd = 69;  // the last position of a role on a credit line
+constexpr int RoleEnd = 69; // the last position of a role on a credit line
 
 // "  **** ", the name, full stops, the role ending at position 69, " ****".
 std::string CreditLine(const std::string& name, const std::string& role)

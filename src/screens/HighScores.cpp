@@ -14,7 +14,8 @@ constexpr const char* FileName = "hiscrs.pnt";
 constexpr int TableColour = 255;
 constexpr size_t NameLength = 9;
 
-struct Row {
+struct Row
+{
     Int rank = 0;
     std::string name;
     Int score = 0;

@@ -7,7 +7,7 @@
 namespace blx {
 namespace {
 
-constexpr size_t MaxLine = 255;  // characters a typed line holds; more are not taken
+constexpr size_t MaxLine = 255; // characters a typed line holds; more are not taken
 constexpr char Enter = '\r', Backspace = '\b', Tab = '\t';
 
 // Moves the text cursor back over the last echoed character and blanks its cell.
@@ -32,7 +32,7 @@ std::string TypeLine(Game& g)
     for (;;) {
         const std::string key = g.pc.ReadKey();
         if (key.size() != 1)
-            continue;  // nothing typed, or a key without a character
+            continue; // nothing typed, or a key without a character
         const char c = key[0];
         if (c == Enter) {
             PrintText(g, "", true);

@@ -11,7 +11,7 @@
 namespace blx {
 namespace {
 
-constexpr int BallImage = 1, PaddleImage = 2;  // slots of ObjectSprites
+constexpr int BallImage = 1, PaddleImage = 2; // slots of ObjectSprites
 constexpr int Background = 6;
 constexpr int CircleColour = 9;
 constexpr float CircleRadius = 81;

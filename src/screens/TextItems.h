@@ -11,7 +11,8 @@
 
 namespace blx {
 
-class TextItems {
+class TextItems
+{
 public:
     TextItems(std::vector<uint8_t> bytes, std::string fileName);
 

@@ -13,10 +13,11 @@ namespace {
 constexpr int MaxTextLength = 32767;
 constexpr int GlyphCount = 66;
 constexpr int BlankGlyph = 66;
-constexpr int FontRowsBytes = 16 * 320;  // the two cell rows of glyphs
+constexpr int FontRowsBytes = 16 * 320; // the two cell rows of glyphs
 constexpr int FullScreenBytes = 320 * 200;
 
-struct Box {
+struct Box
+{
     int x1, y1, x2, y2;
     bool Holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
@@ -146,7 +147,7 @@ Screen TitleMenuFrame(Game& g)
         g.PaletteFileName = "pal.hok";
         LoadPalette(g);
         g.BrickSet = 1;
-        CutLevelSprites(g);  // the options screen uses the ball and the paddle
+        CutLevelSprites(g); // the options screen uses the ball and the paddle
         g.OptionsFromTitle = 1;
         if (const Screen s = RunOptions(g); s != Screen::Continue)
             return s;

@@ -16,12 +16,13 @@ TEST_F(AltGame, OptionsScreenPaintsNothingWhereTheLastVisitLeftTheBall)
 {
     // The options picture: background with a block of another colour where the ball was left.
     std::vector<uint8_t> file(7 + 64000, 6);
-    const uint8_t header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0xFA};  // 64000 bytes at A000:0000
+    const uint8_t header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, 0x00, 0xFA}; // 64000 bytes at A000:0000
     std::copy(header, header + 7, file.begin());
     for (int y = 40; y <= 60; ++y)
         for (int x = 40; x <= 60; ++x)
             file[size_t(7 + y * 320 + x)] = 5;
-    std::ofstream(m.dir / "options.ark", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 64007);
+    std::ofstream(m.dir / "options.ark", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), 64007);
     g.PaletteFileName = "pal.hok";
     LoadPalette(g);
     g.BrickSet = 1;

@@ -22,11 +22,12 @@ std::string ReadAll(const std::filesystem::path& path)
     return text.str();
 }
 
-struct Walk : ::testing::Test {
+struct Walk : ::testing::Test
+{
     std::filesystem::path dir = blx::test::FreshFolder();
     std::filesystem::path data = dir / "data";
     int exitCode = -1;
-    std::string out;  // what the program wrote to the terminal
+    std::string out; // what the program wrote to the terminal
 
     void SetUp() override
     {
@@ -70,42 +71,50 @@ TEST_F(Walk, TitleToPlayToGameOverToNameEntryAndBackToTheTitle)
     // A table whose tenth score is below 0, so a game that scored nothing enters it.
     std::string table;
     for (int i = 1; i <= 10; ++i)
-        table += " " + std::to_string(i) + " \r\nP" + std::to_string(i) + "\r\n " + std::to_string(100 * (11 - i)) + " \r\n";
+        table += " " + std::to_string(i) + " \r\nP" + std::to_string(i) + "\r\n " +
+                 std::to_string(100 * (11 - i)) + " \r\n";
     table.replace(table.rfind(" 10 \r\n"), std::string::npos, " 10 \r\nLOW\r\n-1 \r\n");
     std::ofstream(data / "hiscrs.pnt", std::ios::binary) << table;
 
-    Play(Click(150, 140) +                        // the play button
-         "wait 250\nkey X\nwait 100\nkey X\nwait 100\nkey X\n"  // three lives lost
-         "wait 200\nstate " + Path("over.json") + "\nkey Space\n"  // the game-over picture
-         "wait 150\ntype walker\\n\nwait 20\nkey Space\n"          // the name, then the table
-         "wait 200\nstate " + Path("title.json") + "\nkey Esc\nwait 20\n");
+    Play(Click(150, 140) +                                     // the play button
+         "wait 250\nkey X\nwait 100\nkey X\nwait 100\nkey X\n" // three lives lost
+         "wait 200\nstate " +
+         Path("over.json") +
+         "\nkey Space\n"                                  // the game-over picture
+         "wait 150\ntype walker\\n\nwait 20\nkey Space\n" // the name, then the table
+         "wait 200\nstate " +
+         Path("title.json") + "\nkey Esc\nwait 20\n");
     EXPECT_EQ(exitCode, 0) << out;
-    EXPECT_EQ(out, "");  // Esc on the title: no exit text
+    EXPECT_EQ(out, ""); // Esc on the title: no exit text
     EXPECT_NE(State("over.json").find("\"PaletteFileName\": \"over.hok\""), std::string::npos);
     const std::string title = State("title.json");
-    for (const char* value : {"\"PaletteFileName\": \"title.hok\"", "\"Lives\": 3", "\"Level\": 1", "\"Score\": 0"})
+    for (const char* value :
+         {"\"PaletteFileName\": \"title.hok\"", "\"Lives\": 3", "\"Level\": 1", "\"Score\": 0"})
         EXPECT_NE(title.find(value), std::string::npos) << value;
     EXPECT_EQ(ReadAll(data / "hiscrs.pnt"), table.substr(0, table.rfind("LOW")) + "WALKER\r\n 0 \r\n");
 }
 
 TEST_F(Walk, TitleToOptionsToAPasswordToLevelTen)
 {
-    Play(Click(150, 155) +                         // the options button
-         "wait 200\nmouse 140 100\nwait 3\n" +     // the paddle under the password target
-         Click(140, 100) + "wait 30\ntype pebbles\\n\n"
-         "wait 100\n" + Click(140, 100) +           // the level's password box
+    Play(Click(150, 155) +                     // the options button
+         "wait 200\nmouse 140 100\nwait 3\n" + // the paddle under the password target
+         Click(140, 100) +
+         "wait 30\ntype pebbles\\n\n"
+         "wait 100\n" +
+         Click(140, 100) + // the level's password box
          "wait 30\nstate " + Path("level.json") + "\n");
-    EXPECT_EQ(exitCode, 3) << out;  // still playing
+    EXPECT_EQ(exitCode, 3) << out; // still playing
     const std::string state = State("level.json");
-    for (const char* value : {"\"Level\": 10", "\"LevelFileName\": \"L010.LEV\"", "\"PasswordText\": \"PEBBLES\"",
-                              "\"OptionsFromTitle\": 0", "\"Lives\": 3", "\"Score\": 0"})
+    for (const char* value :
+         {"\"Level\": 10", "\"LevelFileName\": \"L010.LEV\"", "\"PasswordText\": \"PEBBLES\"",
+          "\"OptionsFromTitle\": 0", "\"Lives\": 3", "\"Score\": 0"})
         EXPECT_NE(state.find(value), std::string::npos) << value;
 }
 
 TEST_F(Walk, OptionsToQuitToTheExitText)
 {
-    Play(Click(150, 155) + "wait 200\nmouse 250 100\nwait 3\n" + Click(250, 100) +  // the quit target
-         "wait 30\nbuttons 2\nwait 2\nbuttons 0\nwait 10\n" +                        // YES
+    Play(Click(150, 155) + "wait 200\nmouse 250 100\nwait 3\n" + Click(250, 100) + // the quit target
+         "wait 30\nbuttons 2\nwait 2\nbuttons 0\nwait 10\n" +                      // YES
          Click(250, 100) + "wait 5\n");
     EXPECT_EQ(exitCode, 0) << out;
     const std::string stars = "  " + std::string(72, '*') + "\n";
@@ -114,10 +123,10 @@ TEST_F(Walk, OptionsToQuitToTheExitText)
                        "  ****                       ┌─────────────────┐                      ****\n"
                        "  ****                       │ C R E D I T S : │                      ****\n"
                        "  ****                       └─────────────────┘                      ****\n" +
-                       team + "............................................Coding ****\n" +
-                       team + "...........................................Graphix ****\n" +
-                       team + ".................................Levelconstruction ****\n" +
-                       team + ".................................additional Coding ****\n" + stars +
+                       team + "............................................Coding ****\n" + team +
+                       "...........................................Graphix ****\n" + team +
+                       ".................................Levelconstruction ****\n" + team +
+                       ".................................additional Coding ****\n" + stars +
                        "\n  Thanks for Playing...\n  Your Score today was: 0 !\n  Have a nice Day...\n");
 }
 

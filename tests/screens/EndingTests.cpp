@@ -9,11 +9,13 @@ using test::ScreenMachine;
 
 TEST(WaitForPlayer, AnyKeyOrAnyButtonEndsIt)
 {
-    const struct {
+    const struct
+    {
         bool key;
         int buttons;
         bool byKey;
-    } cases[] = {{true, 0, true}, {false, 1, false}, {false, 2, false}, {false, 4, false}, {false, 3, false}, {true, 1, true}};
+    } cases[] = {{true, 0, true},   {false, 1, false}, {false, 2, false},
+                 {false, 4, false}, {false, 3, false}, {true, 1, true}};
     for (const auto& c : cases) {
         ScreenMachine m;
         m.Limit(100);
@@ -57,15 +59,18 @@ TEST(ShowExitText, PrintsTheSixteenLinesInTextMode)
         EXPECT_EQ(m.TextRow(row), expected[size_t(row - 1)]) << "line " << row;
     for (const int row : {2, 3, 4, 5, 6, 9, 10})
         EXPECT_EQ(m.TextRow(row).size(), 74u) << "line " << row;
-    EXPECT_EQ(m.pc.Text().Row(), 16);  // after the last line break
+    EXPECT_EQ(m.pc.Text().Row(), 16); // after the last line break
 }
 
 TEST(ShowExitText, TheScoreIsPrintedInTheNumberFormat)
 {
-    const struct {
+    const struct
+    {
         int score;
         const char* line;
-    } cases[] = {{0, "  Your Score today was: 0 !"}, {-5, "  Your Score today was:-5 !"}, {24000, "  Your Score today was: 24000 !"}};
+    } cases[] = {{0, "  Your Score today was: 0 !"},
+                 {-5, "  Your Score today was:-5 !"},
+                 {24000, "  Your Score today was: 24000 !"}};
     for (const auto& c : cases) {
         ScreenMachine m;
         m.g().Score = Int(c.score);
@@ -82,7 +87,7 @@ TEST(ShowGameOver, ShowsThePictureThenTheTableAndStartsANewGame)
     g.Score = 4500;
     bool pictureShown = false;
     m.watch = [&] { pictureShown = pictureShown || m.Pixel(10, 10) == test::OverColour; };
-    m.Type("x");  // leaves the picture
+    m.Type("x"); // leaves the picture
     m.Then(200, [&] { m.Type("ned\r "); });
     EXPECT_EQ(ShowGameOver(g), Screen::NewGame);
     EXPECT_TRUE(pictureShown);
@@ -97,12 +102,12 @@ TEST(ShowEnding, ShowsThePictureThenTheTableAndLeavesThePlayPaletteLoaded)
     Game& g = m.g();
     bool pictureShown = false;
     m.watch = [&] { pictureShown = pictureShown || m.Pixel(10, 10) == test::EndColour; };
-    m.Mouse(0, 0, 1);  // a button still held leaves both screens at once
+    m.Mouse(0, 0, 1); // a button still held leaves both screens at once
     const uint64_t start = m.pc.FrameCount();
     ShowEnding(g);
     EXPECT_TRUE(pictureShown);
     EXPECT_EQ(g.PaletteFileName, "pal.hok");
-    EXPECT_EQ(g.NewEntryRank, 0);  // the table was read
+    EXPECT_EQ(g.NewEntryRank, 0); // the table was read
     // Two fades in from white (17 frames each) and two fades out (63 each), no waiting.
     EXPECT_LT(m.pc.FrameCount() - start, 2u * (17 + 63) + 10);
 }

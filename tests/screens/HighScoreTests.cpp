@@ -35,17 +35,18 @@ TEST(UpdateHighScores, TheScoreEntersOnlyAboveTheTenthAndGoesAboveAnEqualOne)
         rows.pop_back();
         return rows;
     };
-    const struct {
+    const struct
+    {
         int score;
         Rows table;
         int newEntryRank;
     } cases[] = {
-        {1000, StandardRows(), 10},                    // equal to the tenth: no entry
-        {1001, with(10, "BOB", 1001), 10},             // the old tenth drops out
-        {9000, with(2, "BOB", 9000), 2},               // equal to the second: above it
+        {1000, StandardRows(), 10},        // equal to the tenth: no entry
+        {1001, with(10, "BOB", 1001), 10}, // the old tenth drops out
+        {9000, with(2, "BOB", 9000), 2},   // equal to the second: above it
         {9999, with(2, "BOB", 9999), 2},
         {24000, with(1, "BOB", 24000), 1},
-        {0, StandardRows(), 0},                        // from the title
+        {0, StandardRows(), 0}, // from the title
         {-1, StandardRows(), 0},
     };
     for (const auto& c : cases) {
@@ -60,10 +61,12 @@ TEST(UpdateHighScores, TheScoreEntersOnlyAboveTheTenthAndGoesAboveAnEqualOne)
 
 TEST(UpdateHighScores, NamesAreCutToNineCapitalsAndMayBeEmpty)
 {
-    const struct {
+    const struct
+    {
         std::string typed, name;
     } cases[] = {
-        {"averylongname\r", "AVERYLONG"}, {"\r", ""}, {"  jo  \r", "JO"}, {"\"  x y\"\r", "  X Y"}, {"a,b\rab\r", "AB"},
+        {"averylongname\r", "AVERYLONG"}, {"\r", ""},          {"  jo  \r", "JO"},
+        {"\"  x y\"\r", "  X Y"},         {"a,b\rab\r", "AB"},
     };
     for (const auto& c : cases) {
         ScreenMachine m;
@@ -91,8 +94,8 @@ TEST(UpdateHighScores, RewritesAnUnchangedTableInItsOwnForm)
 {
     ScreenMachine m;
     std::string odd = TableText(StandardRows());
-    odd.replace(odd.find("A3"), 2, "\"A3\"");  // quoted
-    odd.replace(odd.find(" 7000 "), 6, "7000");  // no blanks round a number
+    odd.replace(odd.find("A3"), 2, "\"A3\"");   // quoted
+    odd.replace(odd.find(" 7000 "), 6, "7000"); // no blanks round a number
     odd.replace(odd.find(" 5 "), 3, "+5");
     m.WriteFile("hiscrs.pnt", odd);
     Update(m, 0);
@@ -114,12 +117,14 @@ TEST(UpdateHighScores, ANameWithACommaIsWrittenInQuotesAndReadsBackAsOneItem)
 
 TEST(UpdateHighScores, StopsOnAMissingOrShortFile)
 {
-    const struct {
-        std::string file;  // empty: no file
+    const struct
+    {
+        std::string file; // empty: no file
         const char* message;
     } cases[] = {
         {"", "File not found: hiscrs.pnt"},
-        {TableText(StandardRows()).substr(0, TableText(StandardRows()).rfind(" 1000 ")), "Input past end of file: hiscrs.pnt"},
+        {TableText(StandardRows()).substr(0, TableText(StandardRows()).rfind(" 1000 ")),
+         "Input past end of file: hiscrs.pnt"},
         {" 1 \r\nA\r\n 99999 \r\n", "Overflow: hiscrs.pnt"},
     };
     for (const auto& c : cases) {
@@ -164,7 +169,7 @@ TEST(UpdateHighScores, ShowsTheTableAndTheNamePrompt)
     EXPECT_EQ(m.TextAt(19, 11, 20), " 10 KIM       1500  ");
     EXPECT_EQ(m.TextColourAt(10, 12), 255);
     EXPECT_EQ(m.Pixel(79, 100), test::HighScorePictureColour);
-    EXPECT_EQ(m.Pixel(80, 100), 0);  // the table box
+    EXPECT_EQ(m.Pixel(80, 100), 0); // the table box
 }
 
 TEST(ShowHighScores, ShowsTheFileWithoutChangingItAndGoesBackIntoPlay)
@@ -188,7 +193,7 @@ TEST(ShowHighScores, ShowsTheFileWithoutChangingItAndGoesBackIntoPlay)
     EXPECT_EQ(shown, " 3  A,3       8000  ");
     EXPECT_EQ(m.File("hiscrs.pnt"), odd);
     EXPECT_EQ(g.HighScoreName, rows);
-    EXPECT_EQ(m.Pixel(105, 55), test::BrickColour(1, 1));  // the board is back
+    EXPECT_EQ(m.Pixel(105, 55), test::BrickColour(1, 1)); // the board is back
     g.Lives = 0;
     m.Mouse(0, 0, 1);
     EXPECT_EQ(ShowHighScores(g), Screen::NewGame);

@@ -8,21 +8,22 @@ using test::ScreenMachine;
 
 TEST(ParseEntry, BlanksQuotesAndCommas)
 {
-    const struct {
+    const struct
+    {
         std::string line;
         std::optional<std::string> entry;
     } cases[] = {
         {"abc", "abc"},
         {" \t abc", "abc"},
         {"a b  ", "a b"},
-        {"a\tb\t", "a\tb\t"},          // only blanks are dropped at the end
+        {"a\tb\t", "a\tb\t"}, // only blanks are dropped at the end
         {"", ""},
         {"   ", ""},
         {"\"a, b\"", "a, b"},
-        {"  \" x \"  ", " x "},        // blanks inside the quotes stay, blanks after them go
+        {"  \" x \"  ", " x "}, // blanks inside the quotes stay, blanks after them go
         {"\"\"", ""},
-        {"\"open", "open"},            // a quote that is never closed runs to the end
-        {"a\"b", "a\"b"},              // a quote inside an entry is a character
+        {"\"open", "open"}, // a quote that is never closed runs to the end
+        {"a\"b", "a\"b"},   // a quote inside an entry is a character
         {"a,b", std::nullopt},
         {",", std::nullopt},
         {"\"ab\"c", std::nullopt},
@@ -33,7 +34,8 @@ TEST(ParseEntry, BlanksQuotesAndCommas)
         EXPECT_EQ(ParseEntry(c.line), c.entry) << "[" << c.line << "]";
 }
 
-struct LineEntry : ::testing::Test {
+struct LineEntry : ::testing::Test
+{
     ScreenMachine m;
     Game& g = m.g();
     void SetUp() override
@@ -63,7 +65,7 @@ TEST_F(LineEntry, BackspaceTakesBackTheLastCharacterAndItsEcho)
     EXPECT_EQ(ReadLine(g, ">"), "ax");
     EXPECT_EQ(m.TextAt(5, 38, 3), ">ax");
     EXPECT_EQ(m.TextAt(6, 1, 2), "  ");
-    m.Type("\b\bz\b\b\bk\r");  // Backspace with nothing typed leaves the prompt alone
+    m.Type("\b\bz\b\b\bk\r"); // Backspace with nothing typed leaves the prompt alone
     MoveTextCursor(g, 8, 1);
     EXPECT_EQ(ReadLine(g, "P"), "k");
     EXPECT_EQ(m.TextAt(8, 1, 3), "Pk ");

@@ -27,28 +27,36 @@ void Launch(ScreenMachine& m, int paddle, uint64_t leaveAfter)
 {
     Game& g = m.g();
     m.Mouse(paddle, 100, 0);
-    m.ThenWhen([&g] { return g.OptBallHeld == 1 && g.OptBallY == 157; }, [&m, paddle] { m.Mouse(paddle, 100, 1); });
+    m.ThenWhen([&g] { return g.OptBallHeld == 1 && g.OptBallY == 157; },
+               [&m, paddle] { m.Mouse(paddle, 100, 1); });
     m.ThenWhen([&g] { return g.OptBallHeld == 0; }, [] {});
     m.Then(leaveAfter, [&m, paddle] { m.Mouse(paddle, 100, 2); });
 }
 
 TEST(RunOptions, TheBallMeetsTheTargetItWasLaunchedUnder)
 {
-    enum Target { None, Sound, Password, Quit };
-    const struct {
+    enum Target
+    {
+        None,
+        Sound,
+        Password,
+        Quit
+    };
+    const struct
+    {
         int mouseX;
         Target target;
     } cases[] = {
-        {0, Sound},      {62, Sound},     {80, Sound},     {81, None},  {99, None},     {100, Password},
-        {183, Password}, {184, None},     {202, None},     {203, Quit}, {280, Quit},    {319, Quit},
+        {0, Sound},      {62, Sound}, {80, Sound}, {81, None},  {99, None},  {100, Password},
+        {183, Password}, {184, None}, {202, None}, {203, Quit}, {280, Quit}, {319, Quit},
     };
     for (const auto& c : cases) {
         ScreenMachine m;
         Game& g = m.g();
         m.Limit(600);
-        m.Type("ab\r");  // waits in the keyboard buffer for the password entry
+        m.Type("ab\r"); // waits in the keyboard buffer for the password entry
         bool asked = false;
-        m.watch = [&] { asked = asked || m.TextColourAt(13, 35) == 40; };  // "NO" chosen
+        m.watch = [&] { asked = asked || m.TextColourAt(13, 35) == 40; }; // "NO" chosen
         Launch(m, c.mouseX, 40);
         EXPECT_EQ(OpenFromTitle(m), Screen::Continue) << c.mouseX;
         EXPECT_EQ(g.OptBallX, std::clamp(c.mouseX, 1, 280) + 18) << c.mouseX;
@@ -61,7 +69,8 @@ TEST(RunOptions, TheBallMeetsTheTargetItWasLaunchedUnder)
 
 TEST(RunOptions, TheFallingBallIsCaughtAt166StrictlyInsideThePaddle)
 {
-    const struct {
+    const struct
+    {
         int paddleAfterLaunch;
         bool caught;
     } cases[] = {{40, true}, {39, false}, {77, true}, {78, false}, {60, true}, {200, false}};
@@ -122,7 +131,7 @@ TEST(RunOptions, DecorationMovesAndEveryVisitGoesOnFromTheLast)
     m.watch = {};
     m.Mouse(150, 100, 2);
     ASSERT_EQ(OpenFromTitle(m), Screen::Continue);
-    EXPECT_EQ(g.CircleY, -20);  // the circles start again, the picture does not
+    EXPECT_EQ(g.CircleY, -20); // the circles start again, the picture does not
     EXPECT_EQ(g.PictureY, pictureY);
     EXPECT_EQ(g.PictureSpeed, speed);
     EXPECT_EQ(g.PictureRising, rising);
@@ -130,19 +139,20 @@ TEST(RunOptions, DecorationMovesAndEveryVisitGoesOnFromTheLast)
 
 TEST(AskQuit, TheRightButtonFlipsTheAnswerOncePerClickAndTheLeftTakesIt)
 {
-    using Events = std::vector<std::pair<uint64_t, int>>;  // frames after the step before, buttons
-    const struct {
+    using Events = std::vector<std::pair<uint64_t, int>>; // frames after the step before, buttons
+    const struct
+    {
         Int answer;
         Events events;
         Screen result;
         Int answerAfter;
     } cases[] = {
         {0, {{0, 1}}, Screen::Continue, 0},
-        {1, {{0, 1}}, Screen::ExitText, 1},                                    // the last answer is kept
-        {0, {{0, 2}, {3, 0}, {10, 1}}, Screen::ExitText, 1},                   // one click, one flip
-        {1, {{0, 2}, {3, 0}, {10, 2}, {3, 0}, {10, 1}}, Screen::ExitText, 1},  // two clicks
-        {0, {{0, 2}, {9, 0}, {10, 1}}, Screen::Continue, 0},                   // held: a flip every six frames
-        {0, {{0, 4}, {10, 3}, {10, 0}, {10, 1}}, Screen::Continue, 0},         // other buttons do nothing
+        {1, {{0, 1}}, Screen::ExitText, 1},                                   // the last answer is kept
+        {0, {{0, 2}, {3, 0}, {10, 1}}, Screen::ExitText, 1},                  // one click, one flip
+        {1, {{0, 2}, {3, 0}, {10, 2}, {3, 0}, {10, 1}}, Screen::ExitText, 1}, // two clicks
+        {0, {{0, 2}, {9, 0}, {10, 1}}, Screen::Continue, 0},                  // held: a flip every six frames
+        {0, {{0, 4}, {10, 3}, {10, 0}, {10, 1}}, Screen::Continue, 0},        // other buttons do nothing
     };
     for (const auto& c : cases) {
         ScreenMachine m;
@@ -163,7 +173,7 @@ TEST(AskQuit, TheRightButtonFlipsTheAnswerOncePerClickAndTheLeftTakesIt)
         EXPECT_EQ(g.QuitAnswer, c.answerAfter);
         EXPECT_EQ(ball, test::BallColour(1)) << "the ball stays on the top line while the question is open";
         EXPECT_EQ(m.Pixel(252, 114), 6) << "and is painted over when it is answered";
-        EXPECT_EQ(m.TextColourAt(13, 31), c.answerAfter == 1 ? 40 : 20);  // the chosen word in 40
+        EXPECT_EQ(m.TextColourAt(13, 31), c.answerAfter == 1 ? 40 : 20); // the chosen word in 40
         EXPECT_EQ(m.TextColourAt(13, 35), c.answerAfter == 1 ? 20 : 40);
         EXPECT_EQ(m.TextAt(13, 31, 6), "YES/NO");
     }
@@ -203,7 +213,8 @@ TEST(StarsFrame, StarsShowOverTheBackgroundOnlyAndLeaveNoTrace)
     FillBox(g, 160, 0, 319, 199, 7);
     const std::vector<uint8_t> before(m.pc.VideoMemory(), m.pc.VideoMemory() + 64000);
     g.StarCount = 5;
-    const struct {
+    const struct
+    {
         Int x, y, speed, colour;
     } stars[] = {{10, 150, 1, 16}, {200, 150, 1, 30}, {50, 122, 2, 30}, {50, 123, 3, 50}, {5, 112, 3, 50}};
     for (int i = 1; i <= 5; ++i) {
@@ -211,11 +222,13 @@ TEST(StarsFrame, StarsShowOverTheBackgroundOnlyAndLeaveNoTrace)
         g.StarSpeed[i] = stars[i - 1].speed, g.StarColour[i] = stars[i - 1].colour;
     }
     std::vector<int> seen;
-    m.watch = [&] { seen = {m.Pixel(10, 149), m.Pixel(200, 149), m.Pixel(50, 120), m.Pixel(g.StarX[5], 171)}; };
+    m.watch = [&] {
+        seen = {m.Pixel(10, 149), m.Pixel(200, 149), m.Pixel(50, 120), m.Pixel(g.StarX[5], 171)};
+    };
     StarsFrame(g);
     // Stars 3 and 4 meet at 50,120: the first is drawn, the second finds it and is not.
     EXPECT_EQ(seen, (std::vector<int>{16, 7, 30, 50}));
-    EXPECT_EQ(g.StarY[5], 171);  // risen out of the band: it starts again at the bottom
+    EXPECT_EQ(g.StarY[5], 171); // risen out of the band: it starts again at the bottom
     EXPECT_TRUE(std::equal(before.begin(), before.end(), m.pc.VideoMemory()));
 }
 
@@ -238,7 +251,7 @@ TEST(LeaveOptions, GoesBackToTheTitleToANewGameOrIntoPlay)
         ScreenMachine m;
         m.EnterPlay();
         Game& g = m.g();
-        FillBox(g, 0, 0, 319, 199, 6);  // the options screen was here
+        FillBox(g, 0, 0, 319, 199, 6); // the options screen was here
         EXPECT_EQ(LeaveOptions(g), Screen::Continue);
         EXPECT_EQ(m.Pixel(300, 20), test::BackgroundColour(300, 20));
         EXPECT_EQ(m.Pixel(105, 55), test::BrickColour(1, 1));

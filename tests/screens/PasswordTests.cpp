@@ -20,17 +20,29 @@ void AtTheMiddleTarget(ScreenMachine& m)
 
 TEST(EnterPassword, LevelPasswordsStartTheirLevelKeepingScoreAndLives)
 {
-    const struct {
+    const struct
+    {
         const char* typed;
-        int level;  // 0: no level password
+        int level; // 0: no level password
         const char* shown;
     } cases[] = {
-        {"PEBBLES\r", 10, "PEBBLES"},   {"tulip\r", 20, "TULIP"},      {"WaLnUt\r", 30, "WALNUT"},
-        {"  mint\r", 40, "MINT"},       {"orchid  \r", 50, "ORCHID"},  {"\"banana\"\r", 60, "BANANA"},
-        {"MEADOWS\r", 70, "MEADOWS"},   {"hail\r", 80, "HAIL"},        {"volcanos\r", 90, "VOLCANOS"},
-        {"pancakes\r", 100, "PANCAKES"}, {"PANCAKESXYZ\r", 100, "PANCAKES"}, {"VOLCANOSS\r", 90, "VOLCANOS"},
-        {"MINTX\r", 0, "MINTX"},        {"PEBBLE\r", 0, "PEBBLE"},     {"\r", 0, ""},
-        {"p,ebbles\rxx\r", 0, "XX"},    {"mint y\r", 0, "MINT Y"},
+        {"PEBBLES\r", 10, "PEBBLES"},
+        {"tulip\r", 20, "TULIP"},
+        {"WaLnUt\r", 30, "WALNUT"},
+        {"  mint\r", 40, "MINT"},
+        {"orchid  \r", 50, "ORCHID"},
+        {"\"banana\"\r", 60, "BANANA"},
+        {"MEADOWS\r", 70, "MEADOWS"},
+        {"hail\r", 80, "HAIL"},
+        {"volcanos\r", 90, "VOLCANOS"},
+        {"pancakes\r", 100, "PANCAKES"},
+        {"PANCAKESXYZ\r", 100, "PANCAKES"},
+        {"VOLCANOSS\r", 90, "VOLCANOS"},
+        {"MINTX\r", 0, "MINTX"},
+        {"PEBBLE\r", 0, "PEBBLE"},
+        {"\r", 0, ""},
+        {"p,ebbles\rxx\r", 0, "XX"},
+        {"mint y\r", 0, "MINT Y"},
     };
     for (const auto& c : cases) {
         ScreenMachine m;
@@ -55,13 +67,13 @@ TEST(EnterPassword, LevelPasswordsStartTheirLevelKeepingScoreAndLives)
 
 TEST(EnterPassword, TheCodesSwitchThePlayModes)
 {
-    const struct {
+    const struct
+    {
         const char* typed;
         Int before, after;
     } cases[] = {
-        {"quixotic\r", 0, 1}, {"QUIXOTIC\r", 1, 0}, {"QUIXOTIC\r", 2, 0},
-        {"zap\r", 0, 2},      {"ZAP\r", 1, 2},      {"ZAP\r", 2, 0},
-        {"zapp\r", 0, 0},     {"quixoticx\r", 0, 1},
+        {"quixotic\r", 0, 1}, {"QUIXOTIC\r", 1, 0}, {"QUIXOTIC\r", 2, 0}, {"zap\r", 0, 2},
+        {"ZAP\r", 1, 2},      {"ZAP\r", 2, 0},      {"zapp\r", 0, 0},     {"quixoticx\r", 0, 1},
     };
     for (const auto& c : cases) {
         ScreenMachine m;
@@ -83,7 +95,7 @@ TEST(EnterPassword, TheEntryIsTypedInTheFieldAndThePictureDrawnAgain)
     AtTheMiddleTarget(m);
     MoveTextCursor(g, 13, 17);
     PrintText(g, g.PasswordText);
-    FillBox(g, 0, 0, 10, 10, 99);  // something drawn over the picture
+    FillBox(g, 0, 0, 10, 10, 99); // something drawn over the picture
     std::string field;
     int ball = 0;
     m.Then(5, [&] {
@@ -97,12 +109,12 @@ TEST(EnterPassword, TheEntryIsTypedInTheFieldAndThePictureDrawnAgain)
         m.Type("\r");
     });
     EXPECT_EQ(EnterPassword(g), Screen::Continue);
-    EXPECT_EQ(field, "        ");  // the field is cleared for the entry
+    EXPECT_EQ(field, "        "); // the field is cleared for the entry
     EXPECT_EQ(ball, test::BallColour(1));
     EXPECT_EQ(g.PasswordText, "AB");
     EXPECT_EQ(m.Pixel(5, 5), 6);
-    EXPECT_EQ(m.Pixel(150, 40), test::OptionsPictureColour);  // the still picture comes back too
-    EXPECT_EQ(m.Pixel(8 * 16, 8 * 12), 6);  // the typed line is gone with it
+    EXPECT_EQ(m.Pixel(150, 40), test::OptionsPictureColour); // the still picture comes back too
+    EXPECT_EQ(m.Pixel(8 * 16, 8 * 12), 6);                   // the typed line is gone with it
 }
 
 TEST(RunOptions, APasswordTypedOnTheScreenHandsOverToItsLevel)

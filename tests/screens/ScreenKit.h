@@ -13,23 +13,27 @@
 namespace blx::test {
 
 // Colours of the fixture pictures.
-constexpr int TitleColour = 90, TitleEdgeColour = 91;  // the title picture; its column 319
-constexpr int OptionsPictureColour = 77;               // the options screen's bouncing picture
-constexpr int OptionsMarkColour = 5;                   // a block of the options picture that is not background
+constexpr int TitleColour = 90, TitleEdgeColour = 91; // the title picture; its column 319
+constexpr int OptionsPictureColour = 77;              // the options screen's bouncing picture
+constexpr int OptionsMarkColour = 5;                  // a block of the options picture that is not background
 constexpr int HighScorePictureColour = 3, OverColour = 4, EndColour = 8;
 
 // A screen image file loading `pixels` at the top-left corner of the screen.
 inline std::vector<uint8_t> ImageFile(const std::vector<uint8_t>& pixels)
 {
     std::vector<uint8_t> file(7 + pixels.size());
-    const uint8_t header[7] = {0xFD, 0x00, 0xA0, 0x00, 0x00, uint8_t(pixels.size()), uint8_t(pixels.size() >> 8)};
+    const uint8_t header[7] = {
+        0xFD, 0x00, 0xA0, 0x00, 0x00, uint8_t(pixels.size()), uint8_t(pixels.size() >> 8)};
     std::copy(header, header + 7, file.begin());
     std::copy(pixels.begin(), pixels.end(), file.begin() + 7);
     return file;
 }
 
 // A picture of one colour.
-inline std::vector<uint8_t> Plain(int colour) { return std::vector<uint8_t>(64000, uint8_t(colour)); }
+inline std::vector<uint8_t> Plain(int colour)
+{
+    return std::vector<uint8_t>(64000, uint8_t(colour));
+}
 
 inline void Fill(std::vector<uint8_t>& p, int x1, int y1, int x2, int y2, int colour)
 {
@@ -52,7 +56,10 @@ inline std::vector<uint8_t> FontPixels()
 }
 
 // The pointer image of the title picture: a pattern with holes of colour 0.
-inline int PointerPixel(int x, int y) { return (x + y) % 4 == 0 ? 0 : 40 + x + 9 * y; }
+inline int PointerPixel(int x, int y)
+{
+    return (x + y) % 4 == 0 ? 0 : 40 + x + 9 * y;
+}
 
 inline std::vector<uint8_t> TitlePixels()
 {
@@ -90,7 +97,8 @@ inline std::vector<std::pair<std::string, int>> StandardRows()
 }
 
 // A machine with every data file of the screens, past start-up and a new game.
-struct ScreenMachine : PlayMachine {
+struct ScreenMachine : PlayMachine
+{
     explicit ScreenMachine(MachineConfig config = {}) : PlayMachine({{100, 50}}, -1, std::move(config))
     {
         WriteFile("title.spc", std::string("2\r\n\"AB\"\r\nc\r\n"));
@@ -110,7 +118,7 @@ struct ScreenMachine : PlayMachine {
             if (c != ' ')
                 shapes[8 * c] = uint8_t(c), shapes[8 * c + 1] = uint8_t(~c);
         }
-        pc.Keys().Push(' ', scan::Space);  // ends the probe screen's wait
+        pc.Keys().Push(' ', scan::Space); // ends the probe screen's wait
         if (StartUp(g()) != Screen::NewGame || NewGame(g()) != Screen::Title)
             throw std::runtime_error("the machine did not start");
     }
@@ -129,7 +137,10 @@ struct ScreenMachine : PlayMachine {
             lastStep = pc.FrameCount();
         steps.push_back({frames, std::move(when), std::move(act)});
     }
-    void ThenWhen(std::function<bool()> when, std::function<void()> act) { Then(0, std::move(act), std::move(when)); }
+    void ThenWhen(std::function<bool()> when, std::function<void()> act)
+    {
+        Then(0, std::move(act), std::move(when));
+    }
     // Stops a run that goes on for more than `frames` retraces from now.
     void Limit(uint64_t frames) { host.frameLimit = pc.FrameCount() + frames; }
 
@@ -150,7 +161,8 @@ struct ScreenMachine : PlayMachine {
                 bool same = true;
                 for (int r = 0; r < 8 && same; ++r)
                     for (int c = 0; c < 8 && same; ++c)
-                        same = ((pc.RomFont()[ch * 8 + r] & (0x80 >> c)) != 0) == (CellColour(row, col, r, c) != 0);
+                        same = ((pc.RomFont()[ch * 8 + r] & (0x80 >> c)) != 0) ==
+                               (CellColour(row, col, r, c) != 0);
                 if (same)
                     found = char(ch);
             }
@@ -185,10 +197,11 @@ struct ScreenMachine : PlayMachine {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::function<void()> watch;  // runs at every retrace
+    std::function<void()> watch; // runs at every retrace
 
 private:
-    struct Step {
+    struct Step
+    {
         uint64_t frames;
         std::function<bool()> when;
         std::function<void()> act;

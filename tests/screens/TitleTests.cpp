@@ -17,21 +17,22 @@ std::string TitleTextOf(const std::string& file)
 
 TEST(LoadTitleText, FollowsTheItemRules)
 {
-    const struct {
+    const struct
+    {
         std::string file, text;
     } cases[] = {
-        {"2\r\n\"ab, c\"\r\n  de f  \r\n", "AB, CDE F  "},     // quotes hold commas; blanks before the end stay
-        {"3\r\nab,cd\r\n\"x\"\r\n", "ABCDX"},                   // a comma ends an unquoted item
-        {"2,a,b", "AB"},                                       // the count ends at a comma
-        {"2 \"a\" \"b\"", "AB"},                               // ... or at a blank
-        {std::string("2\r\na\0b\r\nc\0\r\n", 11), "ABC"},     // NUL bytes are dropped
-        {"2\r\n\r\nx\r\n", "X"},                               // CR LF is one line end: the empty line is one item
-        {"1\r\n\"a\r\nb\"\r\n", "A\r\nB"},                     // a quoted item runs to the closing quote
-        {"1\r\n\"open to the end", "OPEN TO THE END"},          // ... or to the end of the file
-        {"1\r\n{az}~\xE9\r\n", "{AZ}~\xE9"},                   // only a..z change
+        {"2\r\n\"ab, c\"\r\n  de f  \r\n", "AB, CDE F  "}, // quotes hold commas; blanks before the end stay
+        {"3\r\nab,cd\r\n\"x\"\r\n", "ABCDX"},              // a comma ends an unquoted item
+        {"2,a,b", "AB"},                                   // the count ends at a comma
+        {"2 \"a\" \"b\"", "AB"},                           // ... or at a blank
+        {std::string("2\r\na\0b\r\nc\0\r\n", 11), "ABC"},  // NUL bytes are dropped
+        {"2\r\n\r\nx\r\n", "X"},                       // CR LF is one line end: the empty line is one item
+        {"1\r\n\"a\r\nb\"\r\n", "A\r\nB"},             // a quoted item runs to the closing quote
+        {"1\r\n\"open to the end", "OPEN TO THE END"}, // ... or to the end of the file
+        {"1\r\n{az}~\xE9\r\n", "{AZ}~\xE9"},           // only a..z change
         {"0\r\nunread\r\n", ""},
         {"-3\r\n", ""},
-        {"2.5\r\na\r\nb\r\n", "AB"},                           // the count rounds to even
+        {"2.5\r\na\r\nb\r\n", "AB"}, // the count rounds to even
         {"1\r\nextra items, are not read\r\n", "EXTRA ITEMS"},
     };
     for (const auto& c : cases)
@@ -40,7 +41,8 @@ TEST(LoadTitleText, FollowsTheItemRules)
 
 TEST(LoadTitleText, StopsOnAFileItCannotUse)
 {
-    const struct {
+    const struct
+    {
         std::string file, message;
     } cases[] = {
         {"3\r\n\"a\"\r\n\"b\"\r\n", "Input past end of file: title.spc"},
@@ -69,11 +71,12 @@ TEST(LoadTitleText, StopsOnAFileItCannotUse)
 
 TEST(GlyphIndex, CodesFrom33To96HaveTheirOwnGlyphEverythingElseTheBlank)
 {
-    const struct {
+    const struct
+    {
         char c;
         int glyph;
     } cases[] = {
-        {'!', 1},  {'0', 16}, {'9', 25}, {'A', 33}, {'Z', 58},  {'`', 64},        {' ', 66},
+        {'!', 1},  {'0', 16}, {'9', 25}, {'A', 33},  {'Z', 58},    {'`', 64},        {' ', 66},
         {'a', 66}, {'{', 66}, {'~', 66}, {'\0', 66}, {'\x7F', 66}, {char(0xC4), 66},
     };
     for (const auto& c : cases)
@@ -100,12 +103,18 @@ TEST(LoadFont, StopsOnAShortOrLyingFile)
 {
     const auto font = [](uint16_t segment, uint16_t offset, uint16_t length, size_t dataBytes) {
         std::vector<uint8_t> f(7 + dataBytes, 1);
-        const uint8_t header[7] = {0xFD, uint8_t(segment), uint8_t(segment >> 8), uint8_t(offset), uint8_t(offset >> 8),
-                                   uint8_t(length), uint8_t(length >> 8)};
+        const uint8_t header[7] = {0xFD,
+                                   uint8_t(segment),
+                                   uint8_t(segment >> 8),
+                                   uint8_t(offset),
+                                   uint8_t(offset >> 8),
+                                   uint8_t(length),
+                                   uint8_t(length >> 8)};
         std::copy(header, header + 7, f.begin());
         return f;
     };
-    const struct {
+    const struct
+    {
         std::vector<uint8_t> file;
         const char* message;
     } cases[] = {
@@ -197,7 +206,7 @@ TEST(RunTitle, EscEndsTheProgramWithinAGlyphAndOtherKeysAreSwallowed)
         typedAt = m.pc.FrameCount();
     });
     EXPECT_EQ(RunTitle(m.g()), Screen::End);
-    EXPECT_LE(m.pc.FrameCount() - typedAt, 3u * 6u + 1u);  // three keys, one per glyph
+    EXPECT_LE(m.pc.FrameCount() - typedAt, 3u * 6u + 1u); // three keys, one per glyph
     EXPECT_TRUE(m.pc.Keys().Empty());
     for (int i = 0; i < 64000; ++i)
         ASSERT_EQ(m.pc.VideoMemory()[i], 0);
@@ -209,10 +218,12 @@ TEST(TitleMenuFrame, PointerIsClampedAndDrawnAndRemovedByXor)
     Game& g = m.g();
     LoadScreenImage(g, "title.ark");
     CaptureSprite(g, 0, 0, 8, 11, g.PointerSprite, 1);
-    LoadScreenImage(g, "hiscrs.ark");  // a plain picture under the pointer
-    const struct {
+    LoadScreenImage(g, "hiscrs.ark"); // a plain picture under the pointer
+    const struct
+    {
         int mouseX, mouseY, x, y;
-    } cases[] = {{0, 0, 1, 1}, {319, 199, 311, 175}, {150, 100, 150, 100}, {311, 176, 311, 175}, {1, 175, 1, 175}};
+    } cases[] = {
+        {0, 0, 1, 1}, {319, 199, 311, 175}, {150, 100, 150, 100}, {311, 176, 311, 175}, {1, 175, 1, 175}};
     g.PointerFresh = 1;
     for (const auto& c : cases) {
         m.Mouse(c.mouseX, c.mouseY);
@@ -232,13 +243,20 @@ TEST(TitleMenuFrame, PointerIsClampedAndDrawnAndRemovedByXor)
 
 TEST(TitleMenuFrame, ButtonsActOnlyInsideTheirBoxes)
 {
-    enum Outcome { Nothing, Play, Options, HighScores };
-    const struct {
+    enum Outcome
+    {
+        Nothing,
+        Play,
+        Options,
+        HighScores
+    };
+    const struct
+    {
         int x, y, buttons;
         Outcome outcome;
     } cases[] = {
-        {121, 133, 1, Play},     {192, 145, 2, Play},          {120, 140, 1, Nothing}, {193, 140, 1, Nothing},
-        {150, 146, 1, Nothing},  {150, 151, 2, Options},       {192, 162, 2, Options}, {150, 163, 2, Nothing},
+        {121, 133, 1, Play},       {192, 145, 2, Play},       {120, 140, 1, Nothing}, {193, 140, 1, Nothing},
+        {150, 146, 1, Nothing},    {150, 151, 2, Options},    {192, 162, 2, Options}, {150, 163, 2, Nothing},
         {150, 168, 2, HighScores}, {121, 199, 3, HighScores}, {150, 100, 0, Nothing}, {150, 140, 0, Nothing},
     };
     for (const auto& c : cases) {
@@ -248,7 +266,7 @@ TEST(TitleMenuFrame, ButtonsActOnlyInsideTheirBoxes)
         g.PointerFresh = 1;
         g.BrickSet = 0;
         g.NewEntryRank = -1;
-        m.Mouse(c.x, c.y, c.buttons);  // the options screen and the table are left by the button still held
+        m.Mouse(c.x, c.y, c.buttons); // the options screen and the table are left by the button still held
         const Screen s = TitleMenuFrame(g);
         const std::string where = std::to_string(c.x) + "," + std::to_string(c.y);
         switch (c.outcome) {
@@ -263,11 +281,11 @@ TEST(TitleMenuFrame, ButtonsActOnlyInsideTheirBoxes)
             EXPECT_EQ(s, Screen::Title) << where;
             EXPECT_EQ(g.BrickSet, 1) << where;
             EXPECT_EQ(g.OptionsFromTitle, 0) << where;
-            EXPECT_EQ(g.CircleDown, 1) << where;  // the options screen ran
+            EXPECT_EQ(g.CircleDown, 1) << where; // the options screen ran
             break;
         case HighScores:
             EXPECT_EQ(s, Screen::Title) << where;
-            EXPECT_EQ(g.NewEntryRank, 0) << where;  // the table was read
+            EXPECT_EQ(g.NewEntryRank, 0) << where; // the table was read
             EXPECT_EQ(g.BrickSet, 0) << where;
             break;
         }
