@@ -63,14 +63,19 @@ TEST(UpdateHighScores, NamesAreCutToNineCapitalsAndMayBeEmpty)
 {
     const struct
     {
-        std::string typed, name;
+        std::string typed, name, stored;
     } cases[] = {
-        {"averylongname\r", "AVERYLONG"}, {"\r", ""},          {"  jo  \r", "JO"},
-        {"\"  x y\"\r", "  X Y"},         {"a,b\rab\r", "AB"},
+        {"averylongname\r", "AVERYLONG", "AVERYLONG"},
+        {"\r", "", ""},
+        {"  jo  \r", "JO", "JO"},
+        {"\"  x y\"\r", "  X Y", "\"  X Y\""}, // blanks in front are kept by the quotes
+        {"a,b\rab\r", "AB", "AB"},
     };
     for (const auto& c : cases) {
         ScreenMachine m;
         EXPECT_EQ(Update(m, 5500, c.typed)[5].first, c.name) << c.typed;
+        EXPECT_NE(m.File("hiscrs.pnt").find(" 6 \r\n" + c.stored + "\r\n 5500 \r\n"), std::string::npos)
+            << c.typed;
     }
 }
 
