@@ -1,0 +1,162 @@
+// The mouse driver, the keyboard buffer, the text screen, the clock and the speaker.
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace blx {
+namespace {
+
+TEST(MouseDriver, ResetReportsInstalledAndCentres)
+{
+    MouseDriver driver(3);
+    driver.SetPosition(10, 20);
+    Regs r;
+    driver.Interrupt(r);
+    EXPECT_EQ(r.ax, 0xFFFF);
+    EXPECT_EQ(r.bx, 3);
+    EXPECT_EQ(driver.X(), 160);
+    EXPECT_EQ(driver.Y(), 100);
+}
+
+TEST(MouseDriver, PositionButtonsAndRatio)
+{
+    MouseDriver driver(2);
+    driver.SetPosition(400, -5);  // clamped to the picture
+    driver.SetButtons(0x0D);
+    Regs r;
+    r.ax = 3;
+    driver.Interrupt(r);
+    EXPECT_EQ(r.cx, 319);
+    EXPECT_EQ(r.dx, 0);
+    EXPECT_EQ(r.bx, 5);
+    Regs ratio;
+    ratio.ax = 0x0F;
+    ratio.cx = 8;
+    ratio.dx = 8;
+    driver.Interrupt(ratio);
+    EXPECT_EQ(driver.MickeysX(), 8);
+    EXPECT_EQ(driver.MickeysY(), 8);
+}
+
+TEST(MouseDriver, WithoutDriverNoRegisterChanges)
+{
+    MouseDriver none(0);
+    for (const uint16_t function : {0x0000, 0x0003, 0x000F}) {
+        Regs r;
+        r.ax = function;
+        r.bx = 0x1111;
+        r.cx = 0x2222;
+        r.dx = 0x3333;
+        none.Interrupt(r);
+        EXPECT_EQ(r.ax, function);
+        EXPECT_EQ(r.bx, 0x1111);
+        EXPECT_EQ(r.cx, 0x2222);
+        EXPECT_EQ(r.dx, 0x3333);
+    }
+}
+
+TEST(Keyboard, ExtendedKeysComeAsZeroAndScanCode)
+{
+    test::TestMachine m;
+    m.pc.Keys().Push(0, scan::Up);
+    m.pc.Keys().Push(0xE0, scan::Delete);
+    m.pc.Keys().Push('x', 0x2D);
+    EXPECT_EQ(m.pc.ReadKey(), std::string("\0\x48", 2));
+    EXPECT_EQ(m.pc.ReadKey(), std::string("\0\x53", 2));
+    EXPECT_EQ(m.pc.ReadKey(), "x");
+    EXPECT_EQ(m.pc.ReadKey(), "");
+}
+
+TEST(Keyboard, BufferHoldsFifteenKeysInOrder)
+{
+    Keyboard keys;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(keys.Push(uint8_t('a' + i), 0), i < 15) << i;
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(keys.Take(), std::string(1, char('a' + i)));
+    EXPECT_TRUE(keys.Empty());
+    EXPECT_TRUE(keys.Push('z', 0)) << "room again once read";
+}
+
+TEST(TextScreen, WrapsScrollsAndSpeaksUtf8)
+{
+    test::TestMachine m;
+    TextScreen& t = m.pc.Text();
+    t.Write("first\r\n");
+    t.Write(std::string(80, 'x'));  // fills a row and wraps
+    EXPECT_EQ(t.Row(), 2);
+    EXPECT_EQ(t.Column(), 0);
+    for (int i = 0; i < 23; ++i)
+        t.Write("\r\n");
+    EXPECT_EQ(t.Row(), 24);
+    EXPECT_EQ(t.CharAt(0, 0), 'x') << "the first row scrolled away";
+    t.Write("ab\bc\xC9\xCD\x82");
+    EXPECT_EQ(t.ToUtf8(), std::string(80, 'x') + "\n" + std::string(23, '\n') + "ac╔═é\n");
+}
+
+TEST(Clock, TimeOfDayInHundredths)
+{
+    MachineConfig config;
+    config.startSeconds = 23 * 3600 + 59 * 60 + 59.99;
+    test::TestMachine m(config);
+    EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 86399.99);
+    m.pc.Spend(5'000'000);  // half a hundredth: the same reading
+    EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 86399.99);
+    m.pc.Spend(5'000'000);  // the next hundredth is midnight
+    EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 0.0);
+    m.pc.Spend(10'000'000);
+    EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 0.01);
+}
+
+TEST(Speaker, ToneWaitsForThePreviousOneThenReturnsAtOnce)
+{
+    test::TestMachine m;
+    m.pc.PlayTone(440, 2);  // two ticks: about 110 ms
+    const uint64_t afterFirst = m.pc.Now();
+    EXPECT_LT(afterFirst, 1'000'000u) << "the first returns at once";
+    m.pc.PlayTone(880, 1);
+    const auto& tones = m.pc.Sound().Played();
+    ASSERT_EQ(tones.size(), 2u);
+    EXPECT_NEAR(double(tones[0].durationNs), 2e9 / 18.2065, 1.0);
+    EXPECT_GE(tones[1].startNs, tones[0].startNs + tones[0].durationNs);
+    EXPECT_LT(tones[1].startNs, tones[0].startNs + tones[0].durationNs + 100'000);
+    EXPECT_EQ(tones[1].hz, 880);
+}
+
+TEST(Time, EveryKindOfPollMovesTimeOn)
+{
+    struct Case {
+        const char* poll;
+        void (*call)(Pc&);
+    };
+    const Case cases[] = {
+        {"key", [](Pc& pc) { pc.ReadKey(); }},
+        {"mouse", [](Pc& pc) {
+             Regs r;
+             r.ax = 3;
+             pc.Interrupt(0x33, r);
+         }},
+        {"status", [](Pc& pc) { pc.In(0x3DA); }},
+        {"clock", [](Pc& pc) { pc.TimeOfDay(); }},
+    };
+    for (const auto& c : cases) {
+        test::TestMachine m;
+        for (int i = 0; i < 100'000 && m.pc.FrameCount() < 3; ++i)
+            c.call(m.pc);
+        EXPECT_GE(m.pc.FrameCount(), 3u) << c.poll << " never let a frame pass";
+    }
+}
+
+TEST(Time, WaitingOnOnePollSkipsToTheNextChange)
+{
+    test::TestMachine m;
+    int reads = 0;
+    while (m.pc.FrameCount() < 10) {
+        m.pc.ReadKey();
+        ++reads;
+    }
+    EXPECT_LT(reads, 100) << "an empty keyboard is not read thousands of times a frame";
+}
+
+} // namespace
+} // namespace blx

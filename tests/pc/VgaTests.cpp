@@ -1,0 +1,143 @@
+// The VGA as the game sees it: the DAC's port protocol, the input status register, the mode set.
+#include "Harness.h"
+
+#include <gtest/gtest.h>
+
+namespace blx {
+namespace {
+
+using Rgb = Vga::Rgb;
+
+struct VgaFixture : ::testing::Test {
+    test::TestMachine m;
+    Pc& pc = m.pc;
+    Rgb Dac(int n) const { return m.pc.Video().Dac()[size_t(n)]; }
+    void Write(uint8_t index, std::initializer_list<uint8_t> data)
+    {
+        pc.Out(0x3C8, index);
+        for (const uint8_t d : data)
+            pc.Out(0x3C9, d);
+    }
+};
+
+TEST_F(VgaFixture, DacTakesRedGreenBlueThenMovesOn)
+{
+    Write(10, {1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(Dac(10), (Rgb{1, 2, 3}));
+    EXPECT_EQ(Dac(11), (Rgb{4, 5, 6}));
+    EXPECT_EQ(pc.In(0x3C8), 12) << "the index has moved on after blue";
+}
+
+TEST_F(VgaFixture, DacKeepsTheLowSixBits)
+{
+    Write(0, {0xFF, 64, 0xC5});
+    EXPECT_EQ(Dac(0), (Rgb{63, 0, 5}));
+}
+
+TEST_F(VgaFixture, IndexWriteStartsTheTripleAfresh)
+{
+    Write(20, {9, 9});  // two of three: nothing stored yet
+    Write(30, {7, 8, 9});
+    EXPECT_EQ(Dac(30), (Rgb{7, 8, 9}));
+    EXPECT_EQ(Dac(20), (Rgb{0, 0, 0}));
+}
+
+TEST_F(VgaFixture, DacIndexWrapsAfter255)
+{
+    Write(255, {1, 1, 1, 2, 2, 2});
+    EXPECT_EQ(Dac(255), (Rgb{1, 1, 1}));
+    EXPECT_EQ(Dac(0), (Rgb{2, 2, 2}));
+}
+
+TEST_F(VgaFixture, DacReadsBack)
+{
+    Write(40, {11, 22, 33, 44, 55, 60});
+    pc.Out(0x3C7, 40);
+    EXPECT_EQ(pc.In(0x3C7), 3) << "reading";
+    const uint8_t expected[] = {11, 22, 33, 44, 55, 60};
+    for (const uint8_t e : expected)
+        EXPECT_EQ(pc.In(0x3C9), e);
+}
+
+TEST_F(VgaFixture, StatusBit3IsHighDuringRetrace)
+{
+    struct Case {
+        uint64_t at;
+        bool retrace;
+    };
+    const Case cases[] = {{0, false},
+                          {Pc::FrameNs - 2'000, false},  // a port read costs 1 us
+                          {Pc::FrameNs, true},
+                          {Pc::FrameNs + Pc::RetraceNs - 1'500, true},
+                          {Pc::FrameNs + Pc::RetraceNs, false},
+                          {5 * Pc::FrameNs + 10, true}};
+    for (const auto& c : cases) {
+        test::TestMachine fresh;
+        fresh.pc.AdvanceTo(c.at);
+        EXPECT_EQ((fresh.pc.In(0x3DA) & 0x08) != 0, c.retrace) << c.at;
+    }
+}
+
+TEST_F(VgaFixture, StatusReadResetsTheAttributeFlipFlop)
+{
+    const auto read = [&](uint8_t index) {
+        pc.In(0x3DA);
+        pc.Out(0x3C0, index);
+        return pc.In(0x3C1);
+    };
+    const uint8_t before = read(0x05);
+    pc.In(0x3DA);
+    pc.Out(0x3C0, 0x05);  // index
+    pc.In(0x3DA);         // back to index
+    pc.Out(0x3C0, 0x06);  // so this is an index again, not data for 05h
+    pc.Out(0x3C0, 0x2A);  // data for 06h
+    EXPECT_EQ(read(0x06), 0x2A);
+    EXPECT_EQ(read(0x05), before);
+}
+
+TEST_F(VgaFixture, ModeSetClearsSetsTheDataByteAndTheDefaultColours)
+{
+    struct Case {
+        uint16_t ax;
+        uint8_t mode, columns;
+        bool cleared;
+    };
+    const Case cases[] = {{0x0013, 0x13, 40, true}, {0x0003, 0x03, 80, true}, {0x0093, 0x13, 40, false}};
+    for (const auto& c : cases) {
+        test::TestMachine fresh;
+        Pc& p = fresh.pc;
+        p.VideoMemory()[777] = 5;
+        p.Text().Write("hello");
+        Write(15, {1, 2, 3});
+        Regs r;
+        r.ax = c.ax;
+        p.Interrupt(0x10, r);
+        EXPECT_EQ(p.VideoMode(), c.mode);
+        EXPECT_EQ(p.Peek(0x0040, 0x0049), c.mode);
+        const bool graphics = c.mode == 0x13;
+        if (graphics)
+            EXPECT_EQ(p.VideoMemory()[777] == 0, c.cleared) << std::hex << c.ax;
+        else
+            EXPECT_EQ(p.Text().CharAt(0, 0), ' ');
+        EXPECT_EQ(p.Video().Dac()[15], (Rgb{63, 63, 63})) << "white";
+        EXPECT_EQ(p.Video().Dac()[1], (Rgb{0, 0, 42})) << "blue";
+        Regs get;
+        get.ax = 0x0F00;
+        p.Interrupt(0x10, get);
+        EXPECT_EQ(get.al(), c.mode);
+        EXPECT_EQ(get.ah(), c.columns);
+    }
+}
+
+TEST_F(VgaFixture, RomHoldsTheCharacterShapes)
+{
+    EXPECT_EQ(pc.Peek(0xC000, 0), 0x55);
+    EXPECT_EQ(pc.Peek(0xC000, 1), 0xAA);
+    const uint8_t* a = pc.RomFont() + 'A' * 8;
+    EXPECT_NE(a[0] | a[1] | a[2], 0);
+    pc.Poke(0xC000, uint16_t(Pc::RomFontAddress - 0xC0000 + 'A' * 8), 0);  // ROM ignores writes
+    EXPECT_NE(pc.RomFont()['A' * 8 + 0] | pc.RomFont()['A' * 8 + 1], 0);
+}
+
+} // namespace
+} // namespace blx
