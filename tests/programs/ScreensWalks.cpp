@@ -60,6 +60,41 @@ struct Walk : ::testing::Test
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 };
 
+// A table whose tenth score is below 0, so a game that scored nothing enters it; written to the
+// data folder.
+std::string LowTable(const std::filesystem::path& data)
+{
+    std::string table;
+    for (int i = 1; i <= 10; ++i)
+        table += " " + std::to_string(i) + " \r\nP" + std::to_string(i) + "\r\n " +
+                 std::to_string(100 * (11 - i)) + " \r\n";
+    table.replace(table.rfind(" 10 \r\n"), std::string::npos, " 10 \r\nLOW\r\n-1 \r\n");
+    std::ofstream(data / "hiscrs.pnt", std::ios::binary) << table;
+    return table;
+}
+
+// The low table with its tenth row taken by `name` and a score of 0.
+std::string WithTenth(const std::string& table, const std::string& name)
+{
+    return table.substr(0, table.rfind("LOW")) + name + "\r\n 0 \r\n";
+}
+
+// The exit text as the program leaves it on the terminal, with a score of 0.
+std::string ExitText()
+{
+    const std::string stars = "  " + std::string(72, '*') + "\n";
+    const std::string team = "  **** THE BLX TEAM";
+    return "\n" + stars +
+           "  ****                       ┌─────────────────┐                      ****\n"
+           "  ****                       │ C R E D I T S : │                      ****\n"
+           "  ****                       └─────────────────┘                      ****\n" +
+           team + "............................................Coding ****\n" + team +
+           "...........................................Graphix ****\n" + team +
+           ".................................Levelconstruction ****\n" + team +
+           ".................................additional Coding ****\n" + stars +
+           "\n  Thanks for Playing...\n  Your Score today was: 0 !\n  Have a nice Day...\n";
+}
+
 // The left button pressed and let go over (x, y).
 std::string Click(int x, int y)
 {
@@ -68,22 +103,13 @@ std::string Click(int x, int y)
 
 TEST_F(Walk, TitleToPlayToGameOverToNameEntryAndBackToTheTitle)
 {
-    // A table whose tenth score is below 0, so a game that scored nothing enters it.
-    std::string table;
-    for (int i = 1; i <= 10; ++i)
-        table += " " + std::to_string(i) + " \r\nP" + std::to_string(i) + "\r\n " +
-                 std::to_string(100 * (11 - i)) + " \r\n";
-    table.replace(table.rfind(" 10 \r\n"), std::string::npos, " 10 \r\nLOW\r\n-1 \r\n");
-    std::ofstream(data / "hiscrs.pnt", std::ios::binary) << table;
+    const std::string table = LowTable(data);
 
-    Play(Click(150, 140) +                                     // the play button
-         "wait 250\nkey X\nwait 100\nkey X\nwait 100\nkey X\n" // three lives lost
-         "wait 200\nstate " +
-         Path("over.json") +
-         "\nkey Space\n"                                  // the game-over picture
-         "wait 150\ntype walker\\n\nwait 20\nkey Space\n" // the name, then the table
-         "wait 200\nstate " +
-         Path("title.json") + "\nkey Esc\nwait 20\n");
+    Play(Click(150, 140) +                                                  // the play button
+         "wait 250\nkey X\nwait 100\nkey X\nwait 100\nkey X\n" +            // three lives lost
+         "wait 200\nstate " + Path("over.json") + "\nkey Space\n" +         // the game-over picture
+         "wait 150\ntype walker\\n\nwait 20\nkey Space\n" +                 // the name, then the table
+         "wait 200\nstate " + Path("title.json") + "\nkey Esc\nwait 20\n"); // the title again
     EXPECT_EQ(exitCode, 0) << out;
     EXPECT_EQ(out, ""); // Esc on the title: no exit text
     EXPECT_NE(State("over.json").find("\"PaletteFileName\": \"over.hok\""), std::string::npos);
@@ -91,19 +117,15 @@ TEST_F(Walk, TitleToPlayToGameOverToNameEntryAndBackToTheTitle)
     for (const char* value :
          {"\"PaletteFileName\": \"title.hok\"", "\"Lives\": 3", "\"Level\": 1", "\"Score\": 0"})
         EXPECT_NE(title.find(value), std::string::npos) << value;
-    EXPECT_EQ(ReadAll(data / "hiscrs.pnt"), table.substr(0, table.rfind("LOW")) + "WALKER\r\n 0 \r\n");
+    EXPECT_EQ(ReadAll(data / "hiscrs.pnt"), WithTenth(table, "WALKER"));
 }
 
 TEST_F(Walk, TitleToOptionsToAPasswordToLevelTen)
 {
-    Play(Click(150, 155) +                     // the options button
-         "wait 200\nmouse 140 100\nwait 3\n" + // the paddle under the password target
-         Click(140, 100) +
-         "wait 30\ntype pebbles\\n\n"
-         "wait 100\n" +
-         Click(140, 100) + // the level's password box
-         "wait 30\nstate " + Path("level.json") + "\n");
-    EXPECT_EQ(exitCode, 3) << out; // still playing
+    Play(Click(150, 155) + "wait 200\nmouse 140 100\nwait 3\n" +           // the options screen
+         Click(140, 100) + "wait 30\ntype pebbles\\n\nwait 100\n" +        // the password target
+         Click(140, 100) + "wait 30\nstate " + Path("level.json") + "\n"); // the level's password box
+    EXPECT_EQ(exitCode, 3) << out;                                         // still playing
     const std::string state = State("level.json");
     for (const char* value :
          {"\"Level\": 10", "\"LevelFileName\": \"L010.LEV\"", "\"PasswordText\": \"PEBBLES\"",
@@ -117,17 +139,24 @@ TEST_F(Walk, OptionsToQuitToTheExitText)
          "wait 30\nbuttons 2\nwait 2\nbuttons 0\nwait 10\n" +                      // YES
          Click(250, 100) + "wait 5\n");
     EXPECT_EQ(exitCode, 0) << out;
-    const std::string stars = "  " + std::string(72, '*') + "\n";
-    const std::string team = "  **** THE BLX TEAM";
-    EXPECT_EQ(out, "\n" + stars +
-                       "  ****                       ┌─────────────────┐                      ****\n"
-                       "  ****                       │ C R E D I T S : │                      ****\n"
-                       "  ****                       └─────────────────┘                      ****\n" +
-                       team + "............................................Coding ****\n" + team +
-                       "...........................................Graphix ****\n" + team +
-                       ".................................Levelconstruction ****\n" + team +
-                       ".................................additional Coding ****\n" + stars +
-                       "\n  Thanks for Playing...\n  Your Score today was: 0 !\n  Have a nice Day...\n");
+    EXPECT_EQ(out, ExitText());
+}
+
+TEST_F(Walk, PastTheLastLevelTheEndingAndTheTableComeBeforeTheExitText)
+{
+    const std::string table = LowTable(data);
+    Play(Click(150, 155) + "wait 200\nmouse 140 100\nwait 3\n" +      // the options screen
+         Click(140, 100) + "wait 30\ntype quixotic\\n\nwait 80\n" +   // practice mode
+         Click(140, 100) + "wait 30\ntype pancakes\\n\nwait 100\n" +  // level 100
+         Click(140, 100) + "wait 30\nkey +\n" +                       // and past it
+         "wait 150\nstate " + Path("ending.json") + "\nkey Space\n" + // the ending picture
+         "wait 150\ntype winner\\n\nwait 20\nkey Space\nwait 100\n");
+    EXPECT_EQ(exitCode, 0) << out;
+    const std::string ending = State("ending.json");
+    for (const char* value : {"\"Level\": 101", "\"PaletteFileName\": \"end.hok\"", "\"PlayMode\": 1"})
+        EXPECT_NE(ending.find(value), std::string::npos) << value;
+    EXPECT_EQ(ReadAll(data / "hiscrs.pnt"), WithTenth(table, "WINNER"));
+    EXPECT_EQ(out, ExitText());
 }
 
 } // namespace
