@@ -1,0 +1,157 @@
+// What the hosts show: the picture through the DAC, the text screen, PNG files, the window layout.
+#include "Harness.h"
+#include "HostKit.h"
+#include "host/Layout.h"
+#include "host/Scaler.h"
+
+#include <gtest/gtest.h>
+
+namespace blx {
+namespace {
+
+TEST(Picture, GraphicsThroughTheDacWidenedToEightBits)
+{
+    test::TestMachine m;
+    Regs r;
+    r.ax = 0x13;
+    m.pc.Interrupt(0x10, r);
+    m.pc.VideoMemory()[320 * 5 + 7] = 200;
+    m.pc.Video().SetDacEntry(200, {63, 32, 1});
+    Picture p;
+    RenderPicture(m.pc, p);
+    ASSERT_EQ(p.width, 320);
+    ASSERT_EQ(p.height, 200);
+    EXPECT_EQ(p.pixels[320 * 5 + 7], 0xFF8204u);
+    EXPECT_EQ(p.pixels[0], 0x000000u);
+    for (const auto& [level, wide] : {std::pair{0, 0}, {63, 255}, {32, 130}, {21, 85}, {42, 170}})
+        EXPECT_EQ(WidenLevel(uint8_t(level)), wide) << level;
+}
+
+TEST(Picture, TextWithTheRomCharactersEachRowTwice)
+{
+    test::TestMachine m;
+    m.pc.TextMemory()[0] = 'A';
+    m.pc.TextMemory()[1] = 0x1E;  // yellow on blue
+    Picture p;
+    RenderPicture(m.pc, p);
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 400);
+    const uint8_t* shape = m.pc.RomFont() + 'A' * 8;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(p.pixels[size_t(y * 640 + x)], (shape[y / 2] & (0x80 >> x)) ? 0xFFFF55u : 0x0000AAu)
+                << x << "," << y;
+    EXPECT_EQ(p.pixels[640 * 16], 0x000000u) << "the next row is a blank on black";
+}
+
+TEST(Picture, PngRoundTrip)
+{
+    const auto dir = test::FreshFolder();
+    Picture p;
+    p.width = 3;
+    p.height = 2;
+    p.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0xFFFFFF, 0x000000};
+    WritePng(dir / "p.png", p);
+    const auto back = test::ReadPng(dir / "p.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, p.pixels);
+    EXPECT_THROW(WritePng(dir / "none" / "p.png", p), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Layout, PictureIsTheLargestCentredFourByThree)
+{
+    struct Case {
+        int w, h;
+        Rect rect;
+    };
+    const Case cases[] = {{960, 720, {0, 0, 960, 720}},
+                          {1280, 720, {160, 0, 960, 720}},
+                          {800, 1000, {0, 200, 800, 600}},
+                          {1920, 1080, {240, 0, 1440, 1080}},
+                          {321, 241, {0, 0, 321, 240}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureRect(c.w, c.h), c.rect) << c.w << "x" << c.h;
+}
+
+TEST(Layout, PointerMapsThroughThePicture)
+{
+    const Rect rect{160, 0, 960, 720};
+    const std::pair<Point, Point> cases[] = {
+        {{160, 0}, {0, 0}},     {{1119, 719}, {319, 199}}, {{162, 3}, {0, 0}},   {{163, 4}, {1, 1}},
+        {{640, 360}, {160, 100}}, {{0, 0}, {0, 0}},        {{1279, 719}, {319, 199}}};
+    for (const auto& [window, mouse] : cases)
+        EXPECT_EQ(PointerToMouse(rect, window.x, window.y), mouse) << window.x << "," << window.y;
+    EXPECT_TRUE(Inside(rect, 160, 0));
+    EXPECT_FALSE(Inside(rect, 159, 0));
+    EXPECT_FALSE(Inside(rect, 1120, 10));
+}
+
+Picture Stripes()
+{
+    Picture p;
+    p.width = 320;
+    p.height = 200;
+    p.pixels.resize(64000);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            p.pixels[size_t(y * 320 + x)] = ((x + y) % 2) ? 0xFFFFFF : 0x000000;
+    return p;
+}
+
+TEST(Scaler, WholeMultiplesStayCrisp)
+{
+    const Picture p = Stripes();
+    std::vector<uint32_t> out(960 * 600);
+    Scaler scaler;
+    scaler.Draw(p, out.data(), 960, {0, 0, 960, 600});
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 960; ++x)
+            ASSERT_EQ(out[size_t(y * 960 + x)], p.pixels[size_t(y / 3 * 320 + x / 3)]) << x << "," << y;
+}
+
+TEST(Scaler, EveryPixelCoversTheSameShareAndOnlyEdgesBlend)
+{
+    struct Case {
+        int source, size;
+    };
+    const Case cases[] = {{200, 240}, {200, 480}, {200, 720}, {200, 1080}, {320, 1440}, {320, 400}};
+    for (const auto& c : cases) {
+        const auto taps = Scaler::Taps(c.source, c.size);
+        std::vector<double> share(size_t(c.source), 0.0);
+        int run = 0, longestRun = 0;
+        for (const auto& t : taps) {
+            share[size_t(t.a)] += (256 - t.weight) / 256.0;
+            share[size_t(t.b)] += t.weight / 256.0;
+            if (t.weight != 0) {
+                EXPECT_EQ(t.b, t.a + 1) << "only neighbours blend";
+            }
+            run = t.weight != 0 ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+        const double even = double(c.size) / c.source;
+        for (int i = 0; i < c.source; ++i)
+            EXPECT_NEAR(share[size_t(i)], even, 0.12) << "pixel " << i << " of " << c.source << " in " << c.size;
+        if (c.size >= 2 * c.source) {
+            EXPECT_LE(longestRun, 2) << "an edge blends over at most two lines at " << c.size;
+        }
+    }
+    const auto same = Scaler::Taps(320, 960);
+    EXPECT_TRUE(std::all_of(same.begin(), same.end(), [](const Scaler::Tap& t) { return t.weight == 0; }));
+}
+
+TEST(Scaler, DrawsOnlyInsideTheRectangle)
+{
+    const Picture p = Stripes();
+    std::vector<uint32_t> out(1280 * 720, 0x123456);
+    Scaler scaler;
+    const Rect rect = PictureRect(1280, 720);
+    scaler.Draw(p, out.data(), 1280, rect);
+    EXPECT_EQ(out[0], 0x123456u);
+    EXPECT_EQ(out[size_t(rect.x - 1)], 0x123456u);
+    EXPECT_EQ(out[size_t(rect.x + rect.w)], 0x123456u);
+    EXPECT_EQ(out[size_t(rect.x)], 0x000000u);
+}
+
+} // namespace
+} // namespace blx
