@@ -1,12 +1,12 @@
 // One play frame's own work, everything but the frame wait: a board of 50 bricks, three balls in
 // flight, a capsule, a token and the bonus ball falling. Each batch of frames starts from the same
 // state, put back untimed.
+#include "play/Play.h"
 #include "Harness.h"
 #include "display/Images.h"
 #include "flow/Flow.h"
 #include "flow/Seams.h"
 #include "play/Level.h"
-#include "play/Play.h"
 #include "play/PlayFixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,8 @@ namespace {
 constexpr int FramesPerBatch = 32;
 
 // What a batch of frames changes, kept to be put back.
-struct PlayState {
+struct PlayState
+{
     std::vector<uint8_t> screen;
     std::array<Int, 51> brickGone;
     std::array<Int, 11> ballX, ballY;
@@ -30,18 +31,18 @@ struct PlayState {
     explicit PlayState(Game& g)
         : screen(g.pc.VideoMemory(), g.pc.VideoMemory() + 64000), brickGone(g.BrickGone), ballX(g.BallX),
           ballY(g.BallY), active(g.BallActive), stuck(g.BallStuck), left(g.BallLeft), up(g.BallUp),
-          boost(g.BallBoost), score(g.Score), cleared(g.BricksCleared), speed(g.BallSpeed), capsuleY(g.CapsuleY),
-          capsuleType(g.CapsuleType), capsuleFalling(g.CapsuleFalling), tokenY(g.TokenY), token(g.FallingToken),
-          bonusY(g.BonusBallY), bonus(g.BonusBallFalling), mouseX(g.MouseX), objects(g.ObjectSprites),
-          balls(g.BallBackgrounds), falling(g.FallingBackgrounds)
-    {
-    }
+          boost(g.BallBoost), score(g.Score), cleared(g.BricksCleared), speed(g.BallSpeed),
+          capsuleY(g.CapsuleY), capsuleType(g.CapsuleType), capsuleFalling(g.CapsuleFalling),
+          tokenY(g.TokenY), token(g.FallingToken), bonusY(g.BonusBallY), bonus(g.BonusBallFalling),
+          mouseX(g.MouseX), objects(g.ObjectSprites), balls(g.BallBackgrounds), falling(g.FallingBackgrounds)
+    {}
     void PutBack(Game& g) const
     {
         std::memcpy(g.pc.VideoMemory(), screen.data(), screen.size());
         g.BrickGone = brickGone, g.BallX = ballX, g.BallY = ballY, g.BallActive = active, g.BallStuck = stuck;
         g.BallLeft = left, g.BallUp = up, g.BallBoost = boost, g.Score = score, g.BricksCleared = cleared;
-        g.BallSpeed = speed, g.CapsuleY = capsuleY, g.CapsuleType = capsuleType, g.CapsuleFalling = capsuleFalling;
+        g.BallSpeed = speed, g.CapsuleY = capsuleY, g.CapsuleType = capsuleType,
+        g.CapsuleFalling = capsuleFalling;
         g.CapsuleChosen = 1, g.TokenY = tokenY, g.FallingToken = token, g.BonusBallY = bonusY;
         g.BonusBallFalling = bonus, g.MouseX = mouseX;
         g.ObjectSprites = objects, g.BallBackgrounds = balls, g.FallingBackgrounds = falling;

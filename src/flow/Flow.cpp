@@ -32,7 +32,7 @@ Screen NewGame(Game& g)
     g.Level = 1;
     g.NextBonusBallScore = 5000;
     g.BallSpeed = 2;
-    g.BallLeft[1] = 1;  // the first ball of a game leaves to the left
+    g.BallLeft[1] = 1; // the first ball of a game leaves to the left
     g.BallUp[1] = 1;
     g.BallStuck[1] = 1;
     g.BallActive[1] = 1;

@@ -9,14 +9,14 @@
 namespace blx {
 namespace {
 
-class JsonObject {
+class JsonObject
+{
 public:
     void Number(const char* name, long long v) { Key(name) += std::to_string(v); }
     void Single(const char* name, float v) { Key(name) += SingleText(v); }
     void Text(const char* name, const std::string& v) { Quote(Key(name), v); }
 
-    template <typename Array>
-    void Numbers(const char* name, const Array& a, size_t from = 0)
+    template <typename Array> void Numbers(const char* name, const Array& a, size_t from = 0)
     {
         std::string& out = Key(name);
         out += '[';
@@ -31,8 +31,7 @@ public:
         out += ']';
     }
 
-    template <typename Array>
-    void Texts(const char* name, const Array& a, size_t from = 0)
+    template <typename Array> void Texts(const char* name, const Array& a, size_t from = 0)
     {
         std::string& out = Key(name);
         out += '[';

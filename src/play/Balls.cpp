@@ -8,7 +8,7 @@ namespace blx {
 namespace {
 
 constexpr int BallImage = 1;
-constexpr Int RestRow = 175;  // where a ball stands on the paddle
+constexpr Int RestRow = 175; // where a ball stands on the paddle
 constexpr Int LeftWall = 24, RightWall = 194, Ceiling = 14, FloorRow = 187, Bottom = 190;
 
 void SaveUnderBall(Game& g, int i)

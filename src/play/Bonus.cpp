@@ -10,7 +10,7 @@ namespace {
 
 constexpr int BallImage = 1, UnderCapsule = 5, UnderBonusBall = 1, UnderToken = 2, BonusBallIcon = 1;
 constexpr Int BonusBallX = 105;
-constexpr Int EffectFrames = 870;  // the floor and catch mode after a toggle
+constexpr Int EffectFrames = 870; // the floor and catch mode after a toggle
 constexpr Int SlowFrames = 800;
 
 constexpr int TokenSlotY(int t)
@@ -29,30 +29,30 @@ void ClearCapsule(Game& g)
 Screen CapsuleEffect(Game& g)
 {
     switch (g.CapsuleType) {
-    case 1:  // slow ball, for a while
+    case 1: // slow ball, for a while
         if (g.BallSpeed > 1) {
             g.ReverseControls = 0;
             g.BallSpeed = Int(g.BallSpeed - 1);
             g.SlowTimer = SlowFrames;
         }
         break;
-    case 2:  // faster ball
+    case 2: // faster ball
         if (g.BallSpeed < 4) {
             g.ReverseControls = 0;
             g.BallSpeed = Int(g.BallSpeed + 1);
         }
         break;
-    case 3:  // a life less
+    case 3: // a life less
         g.ReverseControls = 0;
         g.Lives = Int(g.Lives - 1);
         if (const Screen s = DrawLives(g); s != Screen::Continue)
             return s;
         break;
-    case 4:  // the next level
+    case 4: // the next level
         g.ReverseControls = 0;
         ClearCapsule(g);
         return AdvanceLevel(g);
-    case 5:  // a life more
+    case 5: // a life more
         if (g.Lives <= 9) {
             g.ReverseControls = 0;
             g.Lives = Int(g.Lives + 1);
@@ -60,12 +60,12 @@ Screen CapsuleEffect(Game& g)
                 return s;
         }
         break;
-    case 6:  // two levels on
+    case 6: // two levels on
         g.ReverseControls = 0;
         ClearCapsule(g);
         g.Level = Int(g.Level + 1);
         return AdvanceLevel(g);
-    case 7:  // reversed controls, on or off
+    case 7: // reversed controls, on or off
         g.ReverseControls = g.ReverseControls == 0 ? 1 : 0;
         break;
     case 8:
@@ -155,7 +155,8 @@ void DrawFallingToken(Game& g)
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.ObjectSprites, UnderCapsule, DrawMode::Opaque);
     CaptureSprite(g, g.TokenX, g.TokenY, g.TokenX + 14, g.TokenY + 11, g.FallingBackgrounds, UnderToken);
     if (capsuleShown) {
-        CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + 19, g.CapsuleY + 9, g.ObjectSprites, UnderCapsule);
+        CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + 19, g.CapsuleY + 9, g.ObjectSprites,
+                      UnderCapsule);
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleSprites, g.CapsuleType, DrawMode::Opaque);
     }
     PutSprite(g, g.TokenX, g.TokenY, g.IconSprites, g.FallingToken, DrawMode::Opaque);

@@ -26,7 +26,8 @@ void TakeOffMovers(Game& g)
 void PutBackMovers(Game& g, int j)
 {
     if (g.CapsuleFalling == 1 && g.CapsuleType > 0) {
-        CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + 19, g.CapsuleY + 9, g.ObjectSprites, UnderCapsule);
+        CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + 19, g.CapsuleY + 9, g.ObjectSprites,
+                      UnderCapsule);
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleSprites, g.CapsuleType, DrawMode::Opaque);
     }
     CaptureSprite(g, g.BallX[j], g.BallY[j], g.BallX[j] + 4, g.BallY[j] + 4, g.BallBackgrounds, j);
@@ -94,19 +95,19 @@ void CheckBricks(Game& g)
 
             const int s = g.BallSpeed;
             if (cy > y0 + 9 - s) {
-                g.BallUp[j] = 0;  // the underside
+                g.BallUp[j] = 0; // the underside
                 return;
             }
             if (cy < y0 + s) {
-                g.BallUp[j] = 1;  // the top
+                g.BallUp[j] = 1; // the top
                 return;
             }
             if (cx > x0 + 19 - s) {
-                g.BallLeft[j] = 0;  // the right side
+                g.BallLeft[j] = 0; // the right side
                 return;
             }
             if (cx < x0 + s) {
-                g.BallLeft[j] = 1;  // the left side
+                g.BallLeft[j] = 1; // the left side
                 return;
             }
             // The centre is deep inside the brick: the ball goes on unturned and the search goes on.

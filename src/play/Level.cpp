@@ -38,7 +38,8 @@ double FieldNumber(const std::string& text)
 
 std::string Field(const std::vector<uint8_t>& record, size_t offset, size_t size)
 {
-    return std::string(record.begin() + std::ptrdiff_t(offset), record.begin() + std::ptrdiff_t(offset + size));
+    return std::string(record.begin() + std::ptrdiff_t(offset),
+                       record.begin() + std::ptrdiff_t(offset + size));
 }
 
 // The background name as a file name: the field without its trailing blanks and zero bytes.
@@ -54,12 +55,13 @@ std::string PlainBackgroundName(std::string field)
     throw Fatal("Illegal function call: " + g.LevelFileName + ", brick " + std::to_string(i) + " " + what);
 }
 
-struct Origin {
+struct Origin
+{
     float x, y;
 };
 
 // The cell of each brick set in "set1.ark", sets 0..9.
-constexpr Origin SetOrigins[10] = {{240, 90}, {0, 0},  {80, 0},  {160, 0},  {240, 0},
+constexpr Origin SetOrigins[10] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
                                    {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
 
 // Captures a rectangle given relative to the brick set's cell.
@@ -93,8 +95,9 @@ void ReadLevelFile(Game& g)
         if (type < 1 || type > 6)
             BadBrick(g, i, "has type " + std::to_string(int(type)) + " (not 1..6)");
         if (x < 0 || x > 300 || y < 0 || y > 190)
-            BadBrick(g, i, "at " + std::to_string(int64_t(x)) + "," + std::to_string(int64_t(y)) +
-                               " does not lie wholly on the screen");
+            BadBrick(g, i,
+                     "at " + std::to_string(int64_t(x)) + "," + std::to_string(int64_t(y)) +
+                         " does not lie wholly on the screen");
         g.BrickX[i] = Int(x);
         g.BrickY[i] = Int(y);
         g.BrickType[i] = Int(type);

@@ -6,7 +6,7 @@
 namespace blx {
 namespace {
 
-constexpr int LifeIcon = 1;  // the ball image
+constexpr int LifeIcon = 1; // the ball image
 
 // Twenty falling tones, 1000 Hz down to 620 Hz.
 void LostLifeSound(Game& g)

@@ -9,14 +9,18 @@ namespace blx {
 [[nodiscard]] Screen PlayLoop(Game& g);
 
 // Whether a frame waits for the display; Skip leaves the wait out, to measure a frame's own work.
-enum class FrameWait { Wait, Skip };
+enum class FrameWait
+{
+    Wait,
+    Skip
+};
 // One pass of the frame loop. Continue: the next frame starts at its first step (after the last step,
 // or after a lost life); anything else: play is over and hands over to that screen.
 [[nodiscard]] Screen PlayFrame(Game& g, FrameWait wait = FrameWait::Wait);
 
 // Paddle.
-void ReadPaddle(Game& g);    // keeps the last paddle position, then reads the mouse
-void PaddleInput(Game& g);   // clamp, speed class and mirroring after the mouse read
+void ReadPaddle(Game& g);  // keeps the last paddle position, then reads the mouse
+void PaddleInput(Game& g); // clamp, speed class and mirroring after the mouse read
 void MirrorPaddle(Game& g);
 void DrawPaddle(Game& g);
 void ErasePaddle(Game& g);

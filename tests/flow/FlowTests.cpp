@@ -50,12 +50,17 @@ TEST(StartUp, RunsTheIntroPlayerThenPrintsTheProbeScreen)
 
 TEST(StartUp, ProbeScreenShowsTheMachineAndWaits)
 {
-    const struct {
+    const struct
+    {
         int mouseButtons;
         std::vector<std::string> screen;
     } cases[] = {
-        {3, {"    COMPUTERTYP: 486", "  SUPER-VGA CARD FOUND", "   2048 KB VGA-MEMORY", "MOUSE WITH 3 BUTTONS FOUND!"}},
-        {2, {"    COMPUTERTYP: 486", "  SUPER-VGA CARD FOUND", "   2048 KB VGA-MEMORY", "MOUSE WITH 2 BUTTONS FOUND!"}},
+        {3,
+         {"    COMPUTERTYP: 486", "  SUPER-VGA CARD FOUND", "   2048 KB VGA-MEMORY",
+          "MOUSE WITH 3 BUTTONS FOUND!"}},
+        {2,
+         {"    COMPUTERTYP: 486", "  SUPER-VGA CARD FOUND", "   2048 KB VGA-MEMORY",
+          "MOUSE WITH 2 BUTTONS FOUND!"}},
         {0, {"    COMPUTERTYP: 486", "  SUPER-VGA CARD FOUND", "   2048 KB VGA-MEMORY"}},
     };
     for (const auto& c : cases) {
@@ -81,7 +86,8 @@ TEST(StartUp, ProbeScreenShowsTheMachineAndWaits)
 
 TEST(StartUp, TheWaitEndsWithAKeyOrAButtonValueOfTwoOrMore)
 {
-    const struct {
+    const struct
+    {
         int buttons;
         bool ends;
     } cases[] = {{1, false}, {2, true}, {3, true}, {4, true}, {5, true}, {0, false}};
@@ -112,7 +118,7 @@ TEST(StartUp, WithoutASuperVgaCardPrintsTwoLinesAndEnds)
     const auto lines = Lines(m.pc.Text().ToUtf8());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, 20), "    COMPUTERTYP: 486");
-    EXPECT_EQ(m.pc.Text().CharAt(0, 20), ' ');  // the number's trailing blank
+    EXPECT_EQ(m.pc.Text().CharAt(0, 20), ' '); // the number's trailing blank
     EXPECT_EQ(lines[1], "NO SVGACARD!");
     EXPECT_EQ(m.pc.VideoMode(), 0x03);
     EXPECT_EQ(g.PasswordText, "");
@@ -125,8 +131,8 @@ TEST(StartUp, SetsUpTheGame)
     g.SoundMode = 2;
     m.pc.Keys().Push(' ', 0x39);
     ASSERT_EQ(StartUp(g), Screen::NewGame);
-    const char* passwords[] = {"PEBBLES", "TULIP", "WALNUT", "MINT", "ORCHID",
-                               "BANANA", "MEADOWS", "HAIL", "VOLCANOS", "PANCAKES"};
+    const char* passwords[] = {"PEBBLES", "TULIP",   "WALNUT", "MINT",     "ORCHID",
+                               "BANANA",  "MEADOWS", "HAIL",   "VOLCANOS", "PANCAKES"};
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(g.LevelPassword[k], passwords[k - 1]);
     EXPECT_EQ(g.PasswordText, "********");
@@ -134,7 +140,7 @@ TEST(StartUp, SetsUpTheGame)
     EXPECT_EQ(g.StarCount, 75);
     EXPECT_EQ(g.FloorTimer, 870);
     EXPECT_EQ(g.SoundMode, 0);
-    EXPECT_EQ(m.pc.Mouse().ResetCount(), 3);  // two detections and the set-up
+    EXPECT_EQ(m.pc.Mouse().ResetCount(), 3); // two detections and the set-up
 }
 
 TEST(NewGame, SeedsRandomFromTheTimeOfDay)
@@ -145,7 +151,7 @@ TEST(NewGame, SeedsRandomFromTheTimeOfDay)
         TestMachine m(config);
         std::vector<float> out;
         for (int k = 0; k < games; ++k) {
-            m.pc.Spend(250'000'000);  // a quarter of a second between games
+            m.pc.Spend(250'000'000); // a quarter of a second between games
             (void)NewGame(m.g());
             out.push_back(Random(m.g()));
             out.push_back(Random(m.g()));
@@ -155,7 +161,7 @@ TEST(NewGame, SeedsRandomFromTheTimeOfDay)
     EXPECT_EQ(draws(3600, 1), draws(3600, 1));
     EXPECT_NE(draws(3600, 1), draws(3600.5, 1));
     const auto two = draws(3600, 2);
-    EXPECT_NE(two[0], two[2]);  // the second game is seeded anew, at a later time
+    EXPECT_NE(two[0], two[2]); // the second game is seeded anew, at a later time
     for (const float r : draws(40000, 1))
         EXPECT_TRUE(r >= 0.0f && r < 1.0f);
 }
@@ -230,15 +236,16 @@ TEST(Flow, ManyGamesInOneRunDoNotGrowTheStack)
     m.host.frameLimit = 2'000'000;
     m.host.onRetrace = [&](Pc& pc, uint64_t frame) {
         volatile char here = 0;
-        deepest[size_t(std::min(game, Games))] = std::min(deepest[size_t(std::min(game, Games))], uintptr_t(&here));
+        deepest[size_t(std::min(game, Games))] =
+            std::min(deepest[size_t(std::min(game, Games))], uintptr_t(&here));
         if (frame % 4 == 0)
-            pc.Keys().Push('x', 0x2D);  // lives go one after the other
+            pc.Keys().Push('x', 0x2D); // lives go one after the other
     };
     m.pc.Keys().Push(' ', 0x39);
     Screen s = StartUp(g);
     while (s != Screen::End && game < Games) {
         if (s == Screen::Title)
-            s = Screen::EnterLevel;  // the title's start choice
+            s = Screen::EnterLevel; // the title's start choice
         else if (s == Screen::GameOver)
             s = Screen::NewGame, ++game;
         else

@@ -10,7 +10,8 @@ namespace blx {
 namespace {
 
 // A small JSON reader: values as their source text, objects as maps, arrays as lists of texts.
-struct Json {
+struct Json
+{
     const std::string& s;
     size_t at = 0;
 
@@ -117,8 +118,9 @@ TEST(DumpState, IsOneJsonObjectWithEveryVariableUnderItsName)
     EXPECT_EQ(members.at("LevelFileName"), "L001.LEV");
     EXPECT_EQ(members.at("BackgroundFileName"), "bg.ark");
     EXPECT_EQ(members.at("KeyText"), std::string("\0H", 2));
-    for (const char* name : {"BallSpeed", "FloorTimer", "CatchTimer", "CapsuleFalling", "FallingToken", "BonusBallY",
-                             "ScoreColour", "CycleOffset", "OptionsRequest", "SoundMode", "PlayMode", "MouseX"})
+    for (const char* name :
+         {"BallSpeed", "FloorTimer", "CatchTimer", "CapsuleFalling", "FallingToken", "BonusBallY",
+          "ScoreColour", "CycleOffset", "OptionsRequest", "SoundMode", "PlayMode", "MouseX"})
         EXPECT_EQ(members.count(name), 1u) << name;
 
     const auto array = [&](const char* name) {
@@ -134,7 +136,7 @@ TEST(DumpState, IsOneJsonObjectWithEveryVariableUnderItsName)
     EXPECT_EQ(array("BrickHard")[2], "1");
     EXPECT_EQ(array("TokensHeld").size(), 6u);
     EXPECT_EQ(array("TokensHeld")[3], "1");
-    EXPECT_EQ(array("LevelPassword").size(), 10u);  // passwords 1..10
+    EXPECT_EQ(array("LevelPassword").size(), 10u); // passwords 1..10
     EXPECT_EQ(array("LevelPassword")[0], "PEBBLES");
     EXPECT_EQ(array("HighScoreName")[2], "A\"B\\C\xE9");
     EXPECT_EQ(array("PaletteRed").size(), 257u);
@@ -143,7 +145,7 @@ TEST(DumpState, IsOneJsonObjectWithEveryVariableUnderItsName)
     const auto bricks = array("BrickSprites");
     ASSERT_EQ(bricks.size(), 6u);
     EXPECT_EQ(bricks[0].size(), 2u * 51 * 4);
-    EXPECT_EQ(bricks[0].substr(0, 8), "a0000a00");  // 160 bits wide, 10 high
+    EXPECT_EQ(bricks[0].substr(0, 8), "a0000a00"); // 160 bits wide, 10 high
 }
 
 } // namespace

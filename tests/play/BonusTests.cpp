@@ -9,7 +9,8 @@ namespace {
 
 using test::PlayMachine;
 
-struct BonusMachine : PlayMachine {
+struct BonusMachine : PlayMachine
+{
     BonusMachine() : PlayMachine({{100, 30}, {130, 30}})
     {
         Start();
@@ -28,11 +29,12 @@ struct BonusMachine : PlayMachine {
 
 TEST(Capsule, IsCaughtWhereItsLeftEdgeMeetsThePaddleAtRows172To176)
 {
-    const struct {
+    const struct
+    {
         int x, y;
         bool caught;
     } cases[] = {
-        {91, 174, true},  {90, 174, false}, {139, 174, true}, {140, 174, false}, {115, 172, true},
+        {91, 174, true},  {90, 174, false},  {139, 174, true},  {140, 174, false}, {115, 172, true},
         {115, 176, true}, {115, 171, false}, {115, 177, false}, {100, 173, true},
     };
     for (const auto& c : cases) {
@@ -45,7 +47,8 @@ TEST(Capsule, IsCaughtWhereItsLeftEdgeMeetsThePaddleAtRows172To176)
         EXPECT_EQ(g.Score, c.caught ? 100 : 0) << at;
         if (c.caught) {
             EXPECT_EQ(g.CapsuleFalling + g.CapsuleType + g.CapsuleChosen, 0) << at;
-            EXPECT_EQ(m.Pixel(c.x + 5, c.y + 5), test::BackgroundColour(c.x + 5, c.y + 5)) << at;  // not drawn again
+            EXPECT_EQ(m.Pixel(c.x + 5, c.y + 5), test::BackgroundColour(c.x + 5, c.y + 5))
+                << at; // not drawn again
         } else {
             EXPECT_EQ(g.CapsuleY, c.y + 3) << at;
             EXPECT_EQ(m.Pixel(c.x, c.y + 3), test::CapsuleColour(8, 1)) << at;
@@ -55,20 +58,21 @@ TEST(Capsule, IsCaughtWhereItsLeftEdgeMeetsThePaddleAtRows172To176)
 
 TEST(Capsule, EachTypeHasItsEffect)
 {
-    const struct {
+    const struct
+    {
         int type, speed, lives, level, reverse;
         Screen screen;
         int wantSpeed, wantLives, wantLevel, wantScore, wantReverse, wantSlow;
     } cases[] = {
         {1, 2, 3, 5, 1, Screen::Continue, 1, 3, 5, 0, 0, 800},
-        {1, 1, 3, 5, 1, Screen::Continue, 1, 3, 5, 0, 1, 50},  // speed 1: nothing at all
+        {1, 1, 3, 5, 1, Screen::Continue, 1, 3, 5, 0, 1, 50}, // speed 1: nothing at all
         {2, 2, 3, 5, 1, Screen::Continue, 3, 3, 5, 0, 0, 50},
         {2, 4, 3, 5, 1, Screen::Continue, 4, 3, 5, 0, 1, 50},
         {3, 2, 3, 5, 1, Screen::Continue, 2, 2, 5, 0, 0, 50},
         {3, 2, 1, 5, 1, Screen::GameOver, 2, 0, 5, 0, 0, 50},
         {4, 3, 3, 5, 1, Screen::StartLevel, 2, 3, 6, 0, 0, 50},
         {5, 2, 3, 5, 1, Screen::Continue, 2, 4, 5, 0, 0, 50},
-        {5, 2, 9, 5, 1, Screen::Continue, 2, 9, 5, 0, 0, 50},  // 10 is cut back to 9
+        {5, 2, 9, 5, 1, Screen::Continue, 2, 9, 5, 0, 0, 50}, // 10 is cut back to 9
         {5, 2, 10, 5, 1, Screen::Continue, 2, 10, 5, 0, 1, 50},
         {6, 2, 3, 5, 1, Screen::StartLevel, 2, 3, 7, 0, 0, 50},
         {6, 2, 3, 99, 1, Screen::StartLevel, 2, 3, 101, 0, 0, 50},
@@ -94,7 +98,7 @@ TEST(Capsule, EachTypeHasItsEffect)
         EXPECT_EQ(g.Score, c.wantScore) << "type " << c.type;
         EXPECT_EQ(g.ReverseControls, c.wantReverse) << "type " << c.type;
         EXPECT_EQ(g.SlowTimer, c.wantSlow) << "type " << c.type;
-        EXPECT_EQ(m.pc.Sound().Played().size(), tones) << "type " << c.type;  // no lost-life sound
+        EXPECT_EQ(m.pc.Sound().Played().size(), tones) << "type " << c.type; // no lost-life sound
         if (c.screen != Screen::GameOver) {
             EXPECT_EQ(g.CapsuleFalling + g.CapsuleType + g.CapsuleChosen, 0) << "type " << c.type;
         }
@@ -157,8 +161,9 @@ TEST(Capsule, IsLostBelowRow187)
 
 TEST(Token, IsCaughtLyingWhollyOverThePaddleAtRows172To180)
 {
-    const struct {
-        int x, y;  // before the move
+    const struct
+    {
+        int x, y; // before the move
         bool caught;
     } cases[] = {
         {100, 175, true}, {126, 175, true}, {99, 175, false},  {127, 175, false},
@@ -176,7 +181,7 @@ TEST(Token, IsCaughtLyingWhollyOverThePaddleAtRows172To180)
         EXPECT_EQ(g.FallingToken, c.caught ? 0 : 4) << at;
         EXPECT_EQ(g.TokenY, c.y + 1) << at;
         if (c.caught) {
-            EXPECT_EQ(m.Pixel(3, 70 + 13 * 2), test::TokenColour(3)) << at;  // held in its slot
+            EXPECT_EQ(m.Pixel(3, 70 + 13 * 2), test::TokenColour(3)) << at; // held in its slot
         }
     }
 }
@@ -195,11 +200,12 @@ TEST(Token, IsMissedBelowRow188)
 
 TEST(Token, TheFifthDifferentTokenGivesThePrize)
 {
-    const struct {
+    const struct
+    {
         int r;
         std::function<void(Game&)> check;
     } prizes[] = {
-        {0, [](Game& g) { EXPECT_EQ(g.FloorOn, 0); }},  // the floor was on: it goes off
+        {0, [](Game& g) { EXPECT_EQ(g.FloorOn, 0); }}, // the floor was on: it goes off
         {1,
          [](Game& g) {
              EXPECT_EQ(g.CatchMode, 1);
@@ -229,7 +235,8 @@ TEST(Token, TheFifthDifferentTokenGivesThePrize)
         EXPECT_EQ(g.Score, 500) << "prize " << p.r;
         for (int t = 1; t <= 5; ++t) {
             EXPECT_EQ(g.TokensHeld[t], 0.0f) << "prize " << p.r;
-            EXPECT_EQ(m.Pixel(3, 70 + 13 * (t - 1)), test::BackgroundColour(3, 70 + 13 * (t - 1))) << "prize " << p.r;
+            EXPECT_EQ(m.Pixel(3, 70 + 13 * (t - 1)), test::BackgroundColour(3, 70 + 13 * (t - 1)))
+                << "prize " << p.r;
         }
         p.check(g);
     }
@@ -251,12 +258,13 @@ TEST(Token, ATokenAlreadyHeldChangesNothingButIsGone)
 
 TEST(BonusBall, IsCaughtWithThePaddleAt77To104)
 {
-    const struct {
-        int paddle, y;  // y before the move
+    const struct
+    {
+        int paddle, y; // y before the move
         bool caught;
     } cases[] = {
-        {77, 178, true},  {104, 178, true}, {76, 178, false}, {105, 178, false},
-        {90, 174, true},  {90, 180, true},  {90, 173, false}, {90, 181, false},
+        {77, 178, true}, {104, 178, true}, {76, 178, false}, {105, 178, false},
+        {90, 174, true}, {90, 180, true},  {90, 173, false}, {90, 181, false},
     };
     for (const auto& c : cases) {
         BonusMachine m;
@@ -312,7 +320,7 @@ TEST(Floor, ComesOnForItsFramesInTheScoreColourThenGoesOff)
     for (int x = 21; x <= 200; ++x)
         ASSERT_EQ(m.Pixel(x, 190), test::BackgroundColour(x, 190)) << x;
     UpdateFloor(g);
-    EXPECT_EQ(g.FloorTimer, 870);  // off, it does not count
+    EXPECT_EQ(g.FloorTimer, 870); // off, it does not count
 }
 
 TEST(CatchMode, TogglesWhenItsTimerReachesOneAndTheTimerWraps)
@@ -347,7 +355,7 @@ TEST(SlowBall, SpeedTwoComesBackWhenTheTimerRunsOut)
     EXPECT_EQ(g.BallSpeed, 1);
     ASSERT_EQ(m.Frames(1), Screen::Continue);
     EXPECT_EQ(g.BallSpeed, 2);
-    g.BallSpeed = 3;  // a faster ball is left alone
+    g.BallSpeed = 3; // a faster ball is left alone
     ASSERT_EQ(m.Frames(1), Screen::Continue);
     EXPECT_EQ(g.BallSpeed, 3);
 }

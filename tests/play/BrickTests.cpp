@@ -11,7 +11,8 @@ using test::BrickSpec;
 using test::PlayMachine;
 
 // A machine on a level whose first bricks are `bricks`, with ball 1 free and every ball parked.
-struct BrickMachine : PlayMachine {
+struct BrickMachine : PlayMachine
+{
     explicit BrickMachine(const std::vector<BrickSpec>& bricks) : PlayMachine(bricks)
     {
         Start();
@@ -44,29 +45,40 @@ uint64_t StateWhere(Game& g, const std::function<bool(Game&)>& want)
 
 TEST(CheckBricks, HitsTheBoxAroundTheBrickAndBouncesByBand)
 {
-    enum Turn { Miss, Top, Under, Right, Left, None };
-    const struct {
+    enum Turn
+    {
+        Miss,
+        Top,
+        Under,
+        Right,
+        Left,
+        None
+    };
+    const struct
+    {
         int cx, cy, speed;
         Turn turn;
     } cases[] = {
-        {98, 48, 2, Top},    {97, 50, 2, Miss},   {123, 50, 2, Miss},  {110, 47, 2, Miss}, {110, 63, 2, Miss},
-        {122, 62, 2, Under}, {110, 51, 2, Top},   {110, 52, 2, None},  {110, 57, 2, None}, {110, 58, 2, Under},
-        {110, 62, 2, Under}, {98, 55, 2, Left},   {101, 55, 2, Left},  {102, 55, 2, None}, {117, 55, 2, None},
-        {118, 55, 2, Right}, {122, 55, 2, Right}, {110, 53, 4, Top},   {110, 54, 4, None}, {110, 55, 4, None},
-        {110, 56, 4, Under}, {103, 54, 4, Left},  {104, 54, 4, None},  {115, 54, 4, None}, {116, 54, 4, Right},
-        {110, 50, 1, Top},   {110, 51, 1, None},  {110, 58, 1, None},  {110, 59, 1, Under}, {119, 54, 1, Right},
+        {98, 48, 2, Top},    {97, 50, 2, Miss},   {123, 50, 2, Miss},  {110, 47, 2, Miss},
+        {110, 63, 2, Miss},  {122, 62, 2, Under}, {110, 51, 2, Top},   {110, 52, 2, None},
+        {110, 57, 2, None},  {110, 58, 2, Under}, {110, 62, 2, Under}, {98, 55, 2, Left},
+        {101, 55, 2, Left},  {102, 55, 2, None},  {117, 55, 2, None},  {118, 55, 2, Right},
+        {122, 55, 2, Right}, {110, 53, 4, Top},   {110, 54, 4, None},  {110, 55, 4, None},
+        {110, 56, 4, Under}, {103, 54, 4, Left},  {104, 54, 4, None},  {115, 54, 4, None},
+        {116, 54, 4, Right}, {110, 50, 1, Top},   {110, 51, 1, None},  {110, 58, 1, None},
+        {110, 59, 1, Under}, {119, 54, 1, Right},
     };
     for (const auto& c : cases) {
         BrickMachine m({{100, 50, 1, 0}});
         Game& g = m.g();
         g.BallSpeed = Int(c.speed);
         m.Ball(1, c.cx, c.cy);
-        g.BallUp[1] = 5, g.BallLeft[1] = 5;  // neither direction: shows which rule turned the ball
+        g.BallUp[1] = 5, g.BallLeft[1] = 5; // neither direction: shows which rule turned the ball
         const Int score = g.Score;
         CheckBricks(g);
-        const Turn turn = g.BrickGone[1] == 0 ? Miss
-                          : g.BallUp[1] == 1  ? Top
-                          : g.BallUp[1] == 0  ? Under
+        const Turn turn = g.BrickGone[1] == 0  ? Miss
+                          : g.BallUp[1] == 1   ? Top
+                          : g.BallUp[1] == 0   ? Under
                           : g.BallLeft[1] == 0 ? Right
                           : g.BallLeft[1] == 1 ? Left
                                                : None;
@@ -80,13 +92,13 @@ TEST(CheckBricks, RemovesTheBrickAndRedrawsTheBallOverItsPlace)
 {
     BrickMachine m({{100, 50, 4, 0}});
     Game& g = m.g();
-    StateWhere(g, [](Game& r) { return RandomInt(r, 5) != 1 && RandomInt(r, 10) != 2; });  // no drop
+    StateWhere(g, [](Game& r) { return RandomInt(r, 5) != 1 && RandomInt(r, 10) != 2; }); // no drop
     m.Ball(1, 110, 49);
     CheckBricks(g);
     EXPECT_EQ(g.BrickGone[1], 1);
     EXPECT_EQ(m.Pixel(100, 52), test::BackgroundColour(100, 52));
     EXPECT_EQ(m.Pixel(119, 59), test::BackgroundColour(119, 59));
-    EXPECT_EQ(m.Pixel(110, 50), test::BallColour(1));  // the ball is drawn again, over a fresh background
+    EXPECT_EQ(m.Pixel(110, 50), test::BallColour(1)); // the ball is drawn again, over a fresh background
     EXPECT_EQ(g.BallBackgrounds.Slot(1)[4 + 2 * 5 + 2], test::BackgroundColour(110, 49));
     // A gone brick is hit no more.
     g.BallUp[1] = 7;
@@ -98,13 +110,13 @@ TEST(CheckBricks, TurnsOneBallAFrameInBrickThenBallOrder)
 {
     BrickMachine m({{100, 50, 1, 0}, {140, 50, 1, 0}});
     Game& g = m.g();
-    m.Ball(1, 150, 49);  // over brick 2
-    m.Ball(2, 110, 49);  // over brick 1
+    m.Ball(1, 150, 49); // over brick 2
+    m.Ball(2, 110, 49); // over brick 1
     g.BallUp[1] = g.BallUp[2] = 0;
     CheckBricks(g);
     EXPECT_EQ(g.BrickGone[1], 1);
     EXPECT_EQ(g.BallUp[2], 1);
-    EXPECT_EQ(g.BrickGone[2], 0);  // found the next frame if the ball is still inside
+    EXPECT_EQ(g.BrickGone[2], 0); // found the next frame if the ball is still inside
     EXPECT_EQ(g.BallUp[1], 0);
     CheckBricks(g);
     EXPECT_EQ(g.BrickGone[2], 1);
@@ -115,8 +127,8 @@ TEST(CheckBricks, AHitDeepInsideTurnsNothingAndTheSearchGoesOn)
 {
     BrickMachine m({{100, 50, 1, 0}, {140, 50, 1, 0}});
     Game& g = m.g();
-    m.Ball(1, 110, 55);  // deep in brick 1
-    m.Ball(2, 150, 49);  // on top of brick 2
+    m.Ball(1, 110, 55); // deep in brick 1
+    m.Ball(2, 150, 49); // on top of brick 2
     g.BallUp[1] = g.BallUp[2] = 0, g.BallLeft[1] = 0;
     CheckBricks(g);
     EXPECT_EQ(g.BrickGone[1], 1);
@@ -129,9 +141,10 @@ TEST(CheckBricks, AHitDeepInsideTurnsNothingAndTheSearchGoesOn)
 
 TEST(CheckBricks, HardBricksStayScoreNothingAndSoundByTheirFlag)
 {
-    const struct {
+    const struct
+    {
         int hard;
-        double tone;  // 0: no tone
+        double tone; // 0: no tone
         bool gone;
     } cases[] = {{0, 1000, true}, {1, 500, false}, {2, 0, false}, {9, 0, false}};
     for (const auto& c : cases) {
@@ -143,7 +156,7 @@ TEST(CheckBricks, HardBricksStayScoreNothingAndSoundByTheirFlag)
             g.BallUp[1] = 0;
             const size_t tones = m.pc.Sound().Played().size();
             CheckBricks(g);
-            EXPECT_EQ(g.BallUp[1], 1) << "hard " << c.hard;  // every brick turns the ball
+            EXPECT_EQ(g.BallUp[1], 1) << "hard " << c.hard; // every brick turns the ball
             EXPECT_EQ(g.BrickGone[1], c.gone ? 1 : 0) << "hard " << c.hard;
             EXPECT_EQ(g.Score, c.gone ? 3 : 0) << "hard " << c.hard;
             const auto& played = m.pc.Sound().Played();
@@ -155,7 +168,7 @@ TEST(CheckBricks, HardBricksStayScoreNothingAndSoundByTheirFlag)
                 EXPECT_EQ(played.size(), tones) << "hard " << c.hard << " sound " << sound;
             }
             if (!c.gone) {
-                EXPECT_EQ(g.CapsuleFalling + g.FallingToken, 0);  // unbreakable bricks drop nothing
+                EXPECT_EQ(g.CapsuleFalling + g.FallingToken, 0); // unbreakable bricks drop nothing
             }
         }
     }
@@ -172,24 +185,25 @@ TEST(CheckBricks, ABreakableBrickDropsACapsuleOnARollOfOne)
     EXPECT_EQ(g.CapsuleX, 100);
     EXPECT_EQ(g.CapsuleY, 50);
     EXPECT_EQ(g.CapsuleRoll, 0);
-    EXPECT_EQ(g.FallingToken, 0);  // no token roll after a capsule drop
+    EXPECT_EQ(g.FallingToken, 0); // no token roll after a capsule drop
 }
 
 TEST(CheckBricks, OtherwiseATokenOnARollOfTwo)
 {
     BrickMachine m({{100, 50, 1, 0}});
     Game& g = m.g();
-    StateWhere(g, [](Game& r) { return RandomInt(r, 5) != 1 && RandomInt(r, 10) == 2 && RandomInt(r, 5) == 3; });
+    StateWhere(g,
+               [](Game& r) { return RandomInt(r, 5) != 1 && RandomInt(r, 10) == 2 && RandomInt(r, 5) == 3; });
     m.Ball(1, 110, 49);
     CheckBricks(g);
     EXPECT_EQ(g.CapsuleFalling, 0);
     EXPECT_NE(g.CapsuleRoll, 1);
-    EXPECT_EQ(g.FallingToken, 5);  // token 4
+    EXPECT_EQ(g.FallingToken, 5); // token 4
     EXPECT_EQ(g.TokenRoll, 0);
     EXPECT_EQ(g.TokenX, 100);
     EXPECT_EQ(g.TokenY, 50);
-    EXPECT_EQ(m.Pixel(101, 51), test::TokenColour(4));  // drawn at once
-    EXPECT_EQ(m.Pixel(110, 49), test::BallColour(1));   // with the ball on top
+    EXPECT_EQ(m.Pixel(101, 51), test::TokenColour(4)); // drawn at once
+    EXPECT_EQ(m.Pixel(110, 49), test::BallColour(1));  // with the ball on top
 }
 
 // Also the case of two hits in one check: the first drops a capsule, whose type is not chosen until
@@ -212,7 +226,7 @@ TEST(CheckBricks, RemovingABrickUnderAFallingCapsuleLeavesNoTrace)
 {
     BrickMachine m({{100, 50, 1, 0}});
     Game& g = m.g();
-    StateWhere(g, [](Game& r) { return RandomInt(r, 10) != 2; });  // and no token
+    StateWhere(g, [](Game& r) { return RandomInt(r, 10) != 2; }); // and no token
     // A capsule of type 5 half over the brick, drawn over its saved background.
     g.CapsuleFalling = 1, g.CapsuleType = 5, g.CapsuleChosen = 1, g.CapsuleX = 110, g.CapsuleY = 55;
     CaptureSprite(g, 110, 55, 129, 64, g.ObjectSprites, 5);
@@ -220,7 +234,7 @@ TEST(CheckBricks, RemovingABrickUnderAFallingCapsuleLeavesNoTrace)
     m.Ball(1, 98, 52);
     CheckBricks(g);
     EXPECT_EQ(g.BrickGone[1], 1);
-    EXPECT_EQ(m.Pixel(112, 57), test::CapsuleColour(5, 1));  // the capsule drawn again on top
+    EXPECT_EQ(m.Pixel(112, 57), test::CapsuleColour(5, 1)); // the capsule drawn again on top
     EraseBalls(g);
     EraseCapsule(g);
     for (int y = 45; y < 70; ++y)

@@ -21,13 +21,14 @@ std::string WithBrick1X(const std::string& text)
 
 TEST(ReadLevelFile, ReadsNumericFieldsAsFarAsTheyAreANumber)
 {
-    const struct {
+    const struct
+    {
         const char* field;
         int value;
     } cases[] = {
-        {"  7", 7},  {"007", 7},   {"7  ", 7},    {"   ", 0},   {"2.5", 2},  {"3.5", 4},   {"1.5", 2},
-        {"0.4", 0},  {"+12", 12},  {" 12", 12},   {"-0 ", 0},   {"1x2", 1},  {"x12", 0},   {"12x", 12},
-        {"1 2", 1},  {".5 ", 0},   {"\0\0\0", 0}, {"300", 300}, {"9e1", 9},  {" - ", 0},
+        {"  7", 7}, {"007", 7},  {"7  ", 7},    {"   ", 0},   {"2.5", 2}, {"3.5", 4}, {"1.5", 2},
+        {"0.4", 0}, {"+12", 12}, {" 12", 12},   {"-0 ", 0},   {"1x2", 1}, {"x12", 0}, {"12x", 12},
+        {"1 2", 1}, {".5 ", 0},  {"\0\0\0", 0}, {"300", 300}, {"9e1", 9}, {" - ", 0},
     };
     for (const auto& c : cases) {
         PlayMachine m;
@@ -64,8 +65,8 @@ TEST(ReadLevelFile, TakesEveryFieldOfTheRecord)
 
 TEST(ReadLevelFile, DropsTrailingBlanksAndZeroBytesOfTheBackgroundName)
 {
-    for (const std::string& field : {std::string("bg.ark\0\0", 8), std::string("bg.ark  "), std::string("bg.ark \0", 8),
-                                    std::string("bg01.ark")}) {
+    for (const std::string& field : {std::string("bg.ark\0\0", 8), std::string("bg.ark  "),
+                                     std::string("bg.ark \0", 8), std::string("bg01.ark")}) {
         PlayMachine m;
         std::string r = LevelRecordText({{100, 50}}, 1);
         r.replace(402, 8, field);
@@ -112,12 +113,14 @@ TEST(ReadLevelFile, AMissingOrShortFileStopsWithFileNotFoundAndCreatesNothing)
 
 TEST(ReadLevelFile, ABrickThatCannotBeDrawnStopsWithIllegalFunctionCall)
 {
-    const struct {
+    const struct
+    {
         BrickSpec brick;
         bool fine;
     } cases[] = {
-        {{300, 190, 6, 0}, true}, {{0, 0, 1, 0}, true},    {{301, 50, 1, 0}, false}, {{100, 191, 1, 0}, false},
-        {{-1, 50, 1, 0}, false},  {{100, -5, 1, 0}, false}, {{100, 50, 0, 0}, false}, {{100, 50, 7, 0}, false},
+        {{300, 190, 6, 0}, true},  {{0, 0, 1, 0}, true},     {{301, 50, 1, 0}, false},
+        {{100, 191, 1, 0}, false}, {{-1, 50, 1, 0}, false},  {{100, -5, 1, 0}, false},
+        {{100, 50, 0, 0}, false},  {{100, 50, 7, 0}, false},
     };
     for (const auto& c : cases) {
         PlayMachine m;
@@ -129,9 +132,11 @@ TEST(ReadLevelFile, ABrickThatCannotBeDrawnStopsWithIllegalFunctionCall)
         }
         try {
             ReadLevelFile(m.g());
-            ADD_FAILURE() << "accepted a brick at " << c.brick.x << "," << c.brick.y << " of type " << c.brick.type;
+            ADD_FAILURE() << "accepted a brick at " << c.brick.x << "," << c.brick.y << " of type "
+                          << c.brick.type;
         } catch (const Fatal& f) {
-            EXPECT_EQ(std::string(f.what()).rfind("Illegal function call: L003.LEV, brick 3 ", 0), 0u) << f.what();
+            EXPECT_EQ(std::string(f.what()).rfind("Illegal function call: L003.LEV, brick 3 ", 0), 0u)
+                << f.what();
         }
     }
 }
@@ -148,7 +153,8 @@ TEST(ReadLevelFile, ABlankTypeIsRefusedToo)
 
 TEST(CutLevelSprites, CutsFromTheCellOfTheBrickSet)
 {
-    const struct {
+    const struct
+    {
         int set, kept;
     } cases[] = {{1, 1}, {4, 4}, {5, 5}, {8, 8}, {9, 9}, {0, 0}, {12, 3}, {-1, 3}};
     for (const auto& c : cases) {
@@ -162,10 +168,12 @@ TEST(CutLevelSprites, CutsFromTheCellOfTheBrickSet)
         const int s = c.kept;
         for (int k = 1; k <= 6; ++k) {
             EXPECT_EQ(g.BrickSprites.Width(k), 20);
-            EXPECT_EQ(g.BrickSprites.Slot(k)[4], test::BrickColour(k, s)) << "set " << c.set << " brick " << k;
+            EXPECT_EQ(g.BrickSprites.Slot(k)[4], test::BrickColour(k, s))
+                << "set " << c.set << " brick " << k;
         }
         for (int k = 1; k <= 10; ++k)
-            EXPECT_EQ(g.CapsuleSprites.Slot(k)[4], test::CapsuleColour(k, s)) << "set " << c.set << " capsule " << k;
+            EXPECT_EQ(g.CapsuleSprites.Slot(k)[4], test::CapsuleColour(k, s))
+                << "set " << c.set << " capsule " << k;
         EXPECT_EQ(g.ObjectSprites.Slot(1)[4], test::BallColour(s));
         EXPECT_EQ(g.ObjectSprites.Width(2), 40);
         EXPECT_EQ(g.ObjectSprites.Slot(2)[4], test::PaddleColour(s));
@@ -185,13 +193,14 @@ TEST(DrawBoard, DrawsTheStandingBricksOverSavedBackgroundsAndTheLives)
     Game& g = m.g();
     EXPECT_EQ(g.BallOffset[1], 19);
     EXPECT_EQ(m.Pixel(100, 50), test::BrickColour(2, 1));
-    EXPECT_EQ(m.Pixel(129, 64), test::BrickColour(5, 1));  // drawn over brick 1
+    EXPECT_EQ(m.Pixel(129, 64), test::BrickColour(5, 1)); // drawn over brick 1
     EXPECT_EQ(m.Pixel(150, 80), test::BrickColour(3, 1));
     // Brick 2 saved the part of brick 1 it covers as its background.
     EXPECT_EQ(g.BrickBackgrounds.Slot(2)[4], test::BrickColour(2, 1));
     EXPECT_EQ(g.BrickBackgrounds.Slot(1)[4], test::BackgroundColour(100, 50));
     for (int k = 1; k <= 10; ++k)
-        EXPECT_EQ(m.Pixel(220 + 10 * (k - 1), 100), k <= 3 ? test::BallColour(1) : test::BackgroundColour(220 + 10 * (k - 1), 100))
+        EXPECT_EQ(m.Pixel(220 + 10 * (k - 1), 100),
+                  k <= 3 ? test::BallColour(1) : test::BackgroundColour(220 + 10 * (k - 1), 100))
             << "life place " << k;
 
     // Drawn again (after the options screen): a gone brick is neither saved nor drawn.
@@ -234,10 +243,10 @@ TEST(ShowLevelPassword, ShowsTheBoxOnTenthLevelsUntilTheLeftButtonAlone)
     m.Start(10);
     EXPECT_EQ(m.g().ShownPassword, "PEBBLES");
     ASSERT_GE(seen.size(), 10u);
-    EXPECT_EQ(seen.back(), test::PasswordBoxColour);  // the box stood until the left button
-    EXPECT_EQ(textPixels, 7 * 64);  // with the seven letters in the cells from row 12, column 11
+    EXPECT_EQ(seen.back(), test::PasswordBoxColour); // the box stood until the left button
+    EXPECT_EQ(textPixels, 7 * 64); // with the seven letters in the cells from row 12, column 11
     EXPECT_EQ(m.g().MouseButtons, 1);
-    EXPECT_EQ(m.Pixel(71, 78), test::BackgroundColour(71, 78));  // and is gone
+    EXPECT_EQ(m.Pixel(71, 78), test::BackgroundColour(71, 78)); // and is gone
 }
 
 TEST(ShowLevelPassword, ShowsNothingOnOtherLevels)

@@ -61,7 +61,7 @@ void ExpectResets(Game& g, const std::function<void()>& event, const std::map<st
     int marker = 7;
     for (auto& [name, p] : vars)
         *p = Int(marker++);
-    g.Lives = 5;  // a life left
+    g.Lives = 5; // a life left
     g.Level = 5;
     g.TokensHeld = {0, 1, 1, 1, 1, 0};
     event();
@@ -90,10 +90,18 @@ TEST(Resets, NewGame)
     PlayMachine m;
     m.Start();
     Game& g = m.g();
-    ExpectResets(g, [&] { EXPECT_EQ(NewGame(g), Screen::Title); },
-                 WithBricks({{"PlayMode", 0}, {"Score", 0}, {"Lives", 3}, {"Level", 1}, {"NextBonusBallScore", 5000},
-                             {"BallSpeed", 2}, {"BallLeft(1)", 1}, {"BallUp(1)", 1}, {"BallStuck(1)", 1},
-                             {"BallActive(1)", 1}}));
+    ExpectResets(
+        g, [&] { EXPECT_EQ(NewGame(g), Screen::Title); },
+        WithBricks({{"PlayMode", 0},
+                    {"Score", 0},
+                    {"Lives", 3},
+                    {"Level", 1},
+                    {"NextBonusBallScore", 5000},
+                    {"BallSpeed", 2},
+                    {"BallLeft(1)", 1},
+                    {"BallUp(1)", 1},
+                    {"BallStuck(1)", 1},
+                    {"BallActive(1)", 1}}));
     for (int t = 1; t <= 5; ++t)
         EXPECT_EQ(g.TokensHeld[t], 0.0f);
     EXPECT_EQ(m.pc.VideoMode(), 0x13);
@@ -104,11 +112,24 @@ TEST(Resets, AdvanceLevel)
     PlayMachine m;
     m.Start();
     Game& g = m.g();
-    ExpectResets(g, [&] { EXPECT_EQ(AdvanceLevel(g), Screen::StartLevel); },
-                 WithBricks({{"BallUp(1)", 1}, {"BallLeft(1)", 0}, {"BallBoost(1)", 0}, {"BallStuck(1)", 1},
-                             {"BallActive(1)", 1}, {"BallActive(2)", 0}, {"BallActive(3)", 0}, {"BallSpeed", 2},
-                             {"PaddleDelta", 0}, {"CapsuleFalling", 0}, {"ReverseControls", 0}, {"BricksCleared", 0},
-                             {"BonusBallY", 0}, {"BonusBallFalling", 0}, {"FallingToken", 0}, {"Level", 6}}));
+    ExpectResets(
+        g, [&] { EXPECT_EQ(AdvanceLevel(g), Screen::StartLevel); },
+        WithBricks({{"BallUp(1)", 1},
+                    {"BallLeft(1)", 0},
+                    {"BallBoost(1)", 0},
+                    {"BallStuck(1)", 1},
+                    {"BallActive(1)", 1},
+                    {"BallActive(2)", 0},
+                    {"BallActive(3)", 0},
+                    {"BallSpeed", 2},
+                    {"PaddleDelta", 0},
+                    {"CapsuleFalling", 0},
+                    {"ReverseControls", 0},
+                    {"BricksCleared", 0},
+                    {"BonusBallY", 0},
+                    {"BonusBallFalling", 0},
+                    {"FallingToken", 0},
+                    {"Level", 6}}));
     EXPECT_EQ(g.TokensHeld[2], 1.0f);
 }
 
@@ -123,10 +144,21 @@ TEST(Resets, LoseLifeWithALifeLeft)
                      g.MouseX = 100;
                      EXPECT_EQ(LoseLife(g), Screen::Continue);
                  },
-                 {{"Lives", 4}, {"PaddleDelta", 0}, {"BallBoost(1)", 0}, {"ReverseControls", 0}, {"BonusBallY", 0},
-                  {"BonusBallFalling", 0}, {"FallingToken", 0}, {"CapsuleFalling", 0}, {"BallSpeed", 2},
-                  {"BallUp(1)", 1}, {"BallLeft(1)", 0}, {"BallActive(1)", 1}, {"BallStuck(1)", 1},
-                  {"BallActive(2)", 0}, {"BallActive(3)", 0}});
+                 {{"Lives", 4},
+                  {"PaddleDelta", 0},
+                  {"BallBoost(1)", 0},
+                  {"ReverseControls", 0},
+                  {"BonusBallY", 0},
+                  {"BonusBallFalling", 0},
+                  {"FallingToken", 0},
+                  {"CapsuleFalling", 0},
+                  {"BallSpeed", 2},
+                  {"BallUp(1)", 1},
+                  {"BallLeft(1)", 0},
+                  {"BallActive(1)", 1},
+                  {"BallStuck(1)", 1},
+                  {"BallActive(2)", 0},
+                  {"BallActive(3)", 0}});
     EXPECT_EQ(g.TokensHeld[2], 1.0f);
 }
 
@@ -166,7 +198,7 @@ TEST(LoseLife, TheLastLifeSoundsFadesOutAndEndsTheGameWithoutRedrawingTheLives)
         EXPECT_EQ(played[tones + size_t(k)].hz, 1000 - 20 * k);
         EXPECT_NEAR(double(played[tones + size_t(k)].durationNs), 0.2 * Speaker::TickNs, 1e3);
     }
-    EXPECT_EQ(m.Pixel(220, 100), test::BallColour(1));  // the icons of the last life still stand
+    EXPECT_EQ(m.Pixel(220, 100), test::BallColour(1)); // the icons of the last life still stand
     for (const auto& rgb : m.pc.Video().Dac())
         ASSERT_EQ(rgb, (Vga::Rgb{0, 0, 0}));
     // Play ended before the per-life reset.
@@ -204,15 +236,16 @@ TEST(DrawLives, EndsTheGameWithNoLifeLeftAtOnce)
     g.CapsuleFalling = 1, g.CapsuleType = 3, g.CapsuleChosen = 1, g.CapsuleX = 110, g.CapsuleY = 174;
     EXPECT_EQ(UpdateCapsule(g), Screen::GameOver);
     EXPECT_EQ(g.Lives, 0);
-    EXPECT_EQ(m.pc.Sound().Played().size(), tones);  // no lost-life sound
-    EXPECT_EQ(m.pc.FrameCount(), frames);            // and no fade out
+    EXPECT_EQ(m.pc.Sound().Played().size(), tones); // no lost-life sound
+    EXPECT_EQ(m.pc.FrameCount(), frames);           // and no fade out
     g.Lives = -3;
     EXPECT_EQ(DrawLives(g), Screen::GameOver);
 }
 
 TEST(DrawLives, ShowsAtMostNineIcons)
 {
-    const struct {
+    const struct
+    {
         int lives, shown;
     } cases[] = {{1, 1}, {5, 5}, {9, 9}, {10, 9}, {300, 9}};
     for (const auto& c : cases) {
@@ -224,7 +257,8 @@ TEST(DrawLives, ShowsAtMostNineIcons)
         EXPECT_EQ(g.Lives, std::min(c.lives, 9));
         for (int k = 1; k <= 10; ++k) {
             const int x = 220 + 10 * (k - 1);
-            EXPECT_EQ(m.Pixel(x + 4, 104), k <= c.shown ? test::BallColour(1) : test::BackgroundColour(x + 4, 104))
+            EXPECT_EQ(m.Pixel(x + 4, 104),
+                      k <= c.shown ? test::BallColour(1) : test::BackgroundColour(x + 4, 104))
                 << c.lives << " lives, place " << k;
             EXPECT_EQ(m.Pixel(x + 4, 105), test::BackgroundColour(x + 4, 105));
         }

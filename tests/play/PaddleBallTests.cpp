@@ -9,14 +9,17 @@ using test::PlayMachine;
 
 TEST(Paddle, ClampsClassifiesAndMirrors)
 {
-    const struct {
+    const struct
+    {
         int prev, pointer, reverse;
         int paddle, delta, speedClass;
     } cases[] = {
-        {21, 0, 0, 21, 0, 0},      {21, 20, 0, 21, 0, 0},     {21, 21, 0, 21, 0, 0},      {100, 160, 0, 160, 60, 2},
-        {100, 161, 0, 161, 61, 2}, {100, 319, 0, 161, 61, 2}, {100, 105, 0, 105, 5, 0},   {100, 95, 0, 95, 5, 0},
-        {100, 106, 0, 106, 6, 1},  {100, 112, 0, 112, 12, 1}, {100, 113, 0, 113, 13, 2},  {100, 87, 0, 87, 13, 2},
-        {161, 21, 1, 161, 140, 2}, {161, 0, 1, 161, 140, 2},  {91, 91, 1, 91, 0, 0},      {100, 100, 1, 82, 0, 0},
+        {21, 0, 0, 21, 0, 0},      {21, 20, 0, 21, 0, 0},     {21, 21, 0, 21, 0, 0},
+        {100, 160, 0, 160, 60, 2}, {100, 161, 0, 161, 61, 2}, {100, 319, 0, 161, 61, 2},
+        {100, 105, 0, 105, 5, 0},  {100, 95, 0, 95, 5, 0},    {100, 106, 0, 106, 6, 1},
+        {100, 112, 0, 112, 12, 1}, {100, 113, 0, 113, 13, 2}, {100, 87, 0, 87, 13, 2},
+        {161, 21, 1, 161, 140, 2}, {161, 0, 1, 161, 140, 2},  {91, 91, 1, 91, 0, 0},
+        {100, 100, 1, 82, 0, 0},
     };
     PlayMachine m;
     m.Start();
@@ -56,7 +59,8 @@ TEST(Paddle, ErasePutsBackExactlyWhatDrawSaved)
     EXPECT_NO_THROW(ErasePaddle(g));
 }
 
-struct BallCase {
+struct BallCase
+{
     int x, y, left, up, speed, floor;
     int wantX, wantY, wantLeft, wantUp, wantActive;
 };
@@ -64,19 +68,19 @@ struct BallCase {
 TEST(Balls, StayWithinTheWallsCeilingAndFloor)
 {
     const BallCase cases[] = {
-        {100, 100, 0, 0, 2, 0, 102, 102, 0, 0, 1},  // a plain step down and right
+        {100, 100, 0, 0, 2, 0, 102, 102, 0, 0, 1}, // a plain step down and right
         {100, 100, 1, 1, 3, 0, 97, 97, 1, 1, 1},
-        {25, 100, 1, 0, 2, 0, 24, 102, 0, 0, 1},    // the left wall: set to 24 and turned right
+        {25, 100, 1, 0, 2, 0, 24, 102, 0, 0, 1}, // the left wall: set to 24 and turned right
         {24, 100, 1, 0, 4, 0, 24, 104, 0, 0, 1},
-        {193, 100, 0, 0, 2, 0, 194, 102, 1, 0, 1},  // the right wall
-        {100, 15, 0, 1, 2, 0, 102, 14, 0, 0, 1},    // the ceiling
+        {193, 100, 0, 0, 2, 0, 194, 102, 1, 0, 1}, // the right wall
+        {100, 15, 0, 1, 2, 0, 102, 14, 0, 0, 1},   // the ceiling
         {100, 16, 0, 1, 2, 0, 102, 14, 0, 0, 1},
         {100, 17, 0, 1, 2, 0, 102, 15, 0, 1, 1},
-        {100, 188, 0, 0, 2, 0, 102, 190, 0, 0, 1},  // still in play at 190
-        {100, 189, 0, 0, 2, 0, 102, 191, 0, 0, 0},  // lost past 190
-        {100, 186, 0, 0, 2, 1, 102, 187, 0, 1, 1},  // the floor holds
+        {100, 188, 0, 0, 2, 0, 102, 190, 0, 0, 1}, // still in play at 190
+        {100, 189, 0, 0, 2, 0, 102, 191, 0, 0, 0}, // lost past 190
+        {100, 186, 0, 0, 2, 1, 102, 187, 0, 1, 1}, // the floor holds
         {100, 187, 0, 0, 3, 1, 103, 187, 0, 1, 1},
-        {100, 187, 0, 0, 4, 1, 104, 187, 0, 1, 0},  // at speed 4 lost before the floor turns it
+        {100, 187, 0, 0, 4, 1, 104, 187, 0, 1, 0}, // at speed 4 lost before the floor turns it
         {100, 187, 0, 0, 1, 1, 101, 187, 0, 1, 1},
     };
     for (const auto& c : cases) {
@@ -84,7 +88,7 @@ TEST(Balls, StayWithinTheWallsCeilingAndFloor)
         m.Start();
         Game& g = m.g();
         g.MouseX = 21;
-        g.MouseY = 0;  // the paddle catches nothing below 180 with the pointer at the top
+        g.MouseY = 0; // the paddle catches nothing below 180 with the pointer at the top
         g.BallStuck[1] = 0;
         g.BallX[1] = Int(c.x), g.BallY[1] = Int(c.y);
         g.BallLeft[1] = Int(c.left), g.BallUp[1] = Int(c.up);
@@ -105,7 +109,8 @@ TEST(Balls, StayWithinTheWallsCeilingAndFloor)
 
 TEST(Balls, TouchThePaddleStrictlyInsideItsSpanAndAboveThePointerLimit)
 {
-    const struct {
+    const struct
+    {
         int ballX, ballY, pointerY;
         bool contact;
     } cases[] = {
@@ -129,9 +134,9 @@ TEST(Balls, TouchThePaddleStrictlyInsideItsSpanAndAboveThePointerLimit)
                         std::to_string(c.pointerY);
         EXPECT_EQ(g.BallUp[1], c.contact ? 1 : 0) << at;
         EXPECT_EQ(g.BallBoost[1], c.contact ? 4 : 0) << at;
-        EXPECT_EQ(g.BallLeft[1], 1) << at;  // the paddle never turns a ball sideways
+        EXPECT_EQ(g.BallLeft[1], 1) << at; // the paddle never turns a ball sideways
         if (c.contact) {
-            EXPECT_EQ(g.BallY[1], 173) << at;  // set to 175, then moved up
+            EXPECT_EQ(g.BallY[1], 173) << at; // set to 175, then moved up
             EXPECT_EQ(g.BallX[1], c.ballX - 6) << at;
         }
     }
@@ -167,7 +172,7 @@ TEST(Balls, CatchModeHoldsABallAtItsOffsetUntilTheLeftButton)
     EXPECT_EQ(g.BallStuck[1], 1);
     EXPECT_EQ(g.BallOffset[1], 30);
     // It rides at that offset, one step away from its place, while the paddle moves.
-    g.CatchMode = 0;  // catch mode going off lets nothing go
+    g.CatchMode = 0; // catch mode going off lets nothing go
     for (const int x : {60, 80, 120}) {
         m.Mouse(x, 150);
         ASSERT_EQ(m.Frames(2), Screen::Continue);
@@ -196,7 +201,7 @@ TEST(Balls, SpawnBringsEveryLostBallBackAtBallOnesPlace)
     EXPECT_EQ(g.BallActive[2], 1);
     EXPECT_EQ(g.BallX[2], 50);
     EXPECT_EQ(g.BallY[2], 60);
-    EXPECT_EQ(g.BallX[3], 90);  // in play already: left where it is
+    EXPECT_EQ(g.BallX[3], 90); // in play already: left where it is
     EXPECT_EQ(g.BallStuck[3], 1);
 }
 
@@ -219,7 +224,7 @@ TEST(Balls, ABallOneLostBelowTheScreenCanBeSpawnedAndLostAgain)
         EXPECT_EQ(g.BallActive[1], 0);
         EXPECT_NO_THROW(EraseBalls(g));
     }
-    g.BallActive[1] = 1;  // as LoseLife puts it back in play before it is placed on the paddle
+    g.BallActive[1] = 1; // as LoseLife puts it back in play before it is placed on the paddle
     EXPECT_NO_THROW(EraseBalls(g));
 }
 

@@ -9,7 +9,8 @@
 
 namespace blx::test {
 
-struct BrickSpec {
+struct BrickSpec
+{
     int x, y, type = 1, hard = 0;
 };
 
@@ -21,8 +22,8 @@ inline std::string FieldText(int value, int width)
 }
 
 // Entries past the given bricks are parked, unbreakable, on the side panel where no ball reaches.
-inline std::string LevelRecordText(const std::vector<BrickSpec>& bricks, int count, const std::string& name = "bg.ark",
-                                   int set = 1)
+inline std::string LevelRecordText(const std::vector<BrickSpec>& bricks, int count,
+                                   const std::string& name = "bg.ark", int set = 1)
 {
     std::string r;
     for (int i = 1; i <= 50; ++i) {
@@ -37,7 +38,8 @@ inline std::string LevelRecordText(const std::vector<BrickSpec>& bricks, int cou
 
 inline std::vector<uint8_t> ScreenImageFile(const std::vector<uint8_t>& pixels)
 {
-    std::vector<uint8_t> file = {0xFD, 0x00, 0xA0, 0x00, 0x00, uint8_t(pixels.size()), uint8_t(pixels.size() >> 8)};
+    std::vector<uint8_t> file = {
+        0xFD, 0x00, 0xA0, 0x00, 0x00, uint8_t(pixels.size()), uint8_t(pixels.size() >> 8)};
     file.insert(file.end(), pixels.begin(), pixels.end());
     return file;
 }
@@ -45,12 +47,27 @@ inline std::vector<uint8_t> ScreenImageFile(const std::vector<uint8_t>& pixels)
 // Colours of the sprite-sheet picture: brick type k of set s is 10 k + s, capsule type k of set s is
 // 70 + 10 (k - 1) + s, the ball 170 + s, the paddle 180 + s; the shared pictures 200 (bonus ball),
 // 201..205 (tokens 1..5), 210 (password box).
-constexpr int BrickColour(int type, int set) { return 10 * type + set; }
-constexpr int CapsuleColour(int type, int set) { return 70 + 10 * (type - 1) + set; }
-constexpr int BallColour(int set) { return 170 + set; }
-constexpr int PaddleColour(int set) { return 180 + set; }
+constexpr int BrickColour(int type, int set)
+{
+    return 10 * type + set;
+}
+constexpr int CapsuleColour(int type, int set)
+{
+    return 70 + 10 * (type - 1) + set;
+}
+constexpr int BallColour(int set)
+{
+    return 170 + set;
+}
+constexpr int PaddleColour(int set)
+{
+    return 180 + set;
+}
 constexpr int BonusBallColour = 200, PasswordBoxColour = 210;
-constexpr int TokenColour(int t) { return 200 + t; }
+constexpr int TokenColour(int t)
+{
+    return 200 + t;
+}
 
 inline std::vector<uint8_t> SheetPixels()
 {
@@ -60,7 +77,8 @@ inline std::vector<uint8_t> SheetPixels()
             for (int x = x1; x <= x2; ++x)
                 p[size_t(y * 320 + x)] = uint8_t(colour);
     };
-    const int cells[10][2] = {{240, 90}, {0, 0}, {80, 0}, {160, 0}, {240, 0}, {0, 45}, {80, 45}, {160, 45}, {240, 45}, {160, 90}};
+    const int cells[10][2] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
+                              {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
     for (int s = 0; s <= 9; ++s) {
         const int x0 = cells[s][0], y0 = cells[s][1];
         for (int k = 1; k <= 6; ++k) {
@@ -83,7 +101,10 @@ inline std::vector<uint8_t> SheetPixels()
 }
 
 // The background: a pattern in colours 220..249 that shows any pixel put back in the wrong place.
-inline int BackgroundColour(int x, int y) { return 220 + (x * 7 + y * 3) % 30; }
+inline int BackgroundColour(int x, int y)
+{
+    return 220 + (x * 7 + y * 3) % 30;
+}
 inline std::vector<uint8_t> BackgroundPixels()
 {
     std::vector<uint8_t> p(64000);

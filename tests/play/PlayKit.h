@@ -16,8 +16,10 @@
 namespace blx::test {
 
 // A machine past start-up with a new game on level `level`, its board drawn, ready for PlayFrame.
-struct PlayMachine : TestMachine {
-    explicit PlayMachine(const std::vector<BrickSpec>& bricks = {{100, 50}}, int count = -1, MachineConfig config = {})
+struct PlayMachine : TestMachine
+{
+    explicit PlayMachine(const std::vector<BrickSpec>& bricks = {{100, 50}}, int count = -1,
+                         MachineConfig config = {})
         : TestMachine(std::move(config))
     {
         WriteFile("set1.ark", ScreenImageFile(SheetPixels()));

@@ -18,8 +18,8 @@ void ExpectSameBoard(const std::vector<uint8_t>& want, const Pc& pc, int frame)
     const auto now = Board(pc);
     for (size_t k = 0; k < want.size(); ++k)
         if (now[k] != want[k]) {
-            ADD_FAILURE() << "frame " << frame << ": pixel " << k % 320 << "," << 8 + k / 320 << " is " << int(now[k])
-                          << ", the board has " << int(want[k]);
+            ADD_FAILURE() << "frame " << frame << ": pixel " << k % 320 << "," << 8 + k / 320 << " is "
+                          << int(now[k]) << ", the board has " << int(want[k]);
             return;
         }
 }
@@ -77,7 +77,7 @@ TEST(PlayFrame, TheScoreOver24000GoesBackToZeroAndItsOldDigitsStay)
     EXPECT_NE(m.Pixel(56, 0), 99);
     EXPECT_EQ(m.Pixel(64, 0), 99);
     EXPECT_EQ(g.NextBonusBallScore, 25000);
-    g.Score = 24000;  // exactly 24000 stays
+    g.Score = 24000; // exactly 24000 stays
     ASSERT_EQ(m.Frames(1), Screen::Continue);
     EXPECT_EQ(g.Score, 24000);
 }
@@ -112,8 +112,8 @@ TEST(PlayFrame, TheBonusBallFallsAtEachThresholdAfterAWhiteFlash)
     ASSERT_EQ(m.Frames(1), Screen::Continue);
     EXPECT_EQ(g.NextBonusBallScore, 10000);
     EXPECT_EQ(g.BonusBallFalling, 1);
-    EXPECT_EQ(g.BonusBallY, 13);  // from 11, moved once
-    EXPECT_GE(m.pc.FrameCount() - frames, 17u);  // the fade back from white stood play still
+    EXPECT_EQ(g.BonusBallY, 13);                // from 11, moved once
+    EXPECT_GE(m.pc.FrameCount() - frames, 17u); // the fade back from white stood play still
     g.Score = 9999;
     ASSERT_EQ(m.Frames(1), Screen::Continue);
     EXPECT_EQ(g.NextBonusBallScore, 10000);
@@ -124,7 +124,7 @@ TEST(PlayFrame, TheLeftButtonLaunchesTheBallLeftInANewGame)
     PlayMachine m;
     m.Start();
     Game& g = m.g();
-    g.MouseX = 100;  // placed from the left edge, the ball would bounce off the wall at once
+    g.MouseX = 100; // placed from the left edge, the ball would bounce off the wall at once
     m.Mouse(100, 100);
     ASSERT_EQ(m.Frames(3), Screen::Continue);
     EXPECT_EQ(g.BallStuck[1], 1);
@@ -135,7 +135,7 @@ TEST(PlayFrame, TheLeftButtonLaunchesTheBallLeftInANewGame)
     m.Mouse(100, 100, 0);
     ASSERT_EQ(m.Frames(1), Screen::Continue);
     EXPECT_EQ(g.BallStuck[1], 0);
-    EXPECT_EQ(g.BallX[1], 100 + 19 - 4);  // flying on from where it was placed
+    EXPECT_EQ(g.BallX[1], 100 + 19 - 4); // flying on from where it was placed
     EXPECT_EQ(g.BallY[1], 171);
 }
 
@@ -172,13 +172,14 @@ TEST(PlayFrame, ALevelThatCountsMoreBricksThanItHasNeverEnds)
     Game& g = m.g();
     g.BrickGone[1] = 1, g.BricksCleared = 1;
     EXPECT_EQ(m.Frames(5), Screen::Continue);
-    g.BricksToClear = 0, g.BricksCleared = 0;  // a count of 0 ends the level at once
+    g.BricksToClear = 0, g.BricksCleared = 0; // a count of 0 ends the level at once
     EXPECT_EQ(m.Frames(1), Screen::StartLevel);
 }
 
 TEST(Keys, WorkInTheirModesOneAFrameInAnyCase)
 {
-    const struct {
+    const struct
+    {
         char key;
         int playMode;
         int level;
@@ -226,7 +227,7 @@ TEST(Keys, XGivesUpEveryBallInPlayForOneLife)
     // The next frame starts at its first step with one ball on the paddle.
     m.Mouse(100, 100);
     ASSERT_EQ(m.Frames(2), Screen::Continue);
-    EXPECT_EQ(g.BallX[1], 100 + 19 + 2);  // after a lost life the ball leaves to the right
+    EXPECT_EQ(g.BallX[1], 100 + 19 + 2); // after a lost life the ball leaves to the right
 }
 
 TEST(Keys, AreTakenOneAFrame)
@@ -253,13 +254,13 @@ TEST(Keys, PlusOnLevel100LeadsToTheEnding)
 {
     PlayMachine m;
     m.SetLevel(100, {{100, 50}});
-    m.host.onRetrace = [&](Pc& pc, uint64_t) { pc.Mouse().SetButtons(1); };  // past the password box
+    m.host.onRetrace = [&](Pc& pc, uint64_t) { pc.Mouse().SetButtons(1); }; // past the password box
     m.Start(100);
     Game& g = m.g();
     g.PlayMode = 1;
     m.Key('+');
     ASSERT_EQ(m.Frames(1), Screen::StartLevel);
-    EXPECT_EQ(g.Level, 101);  // StartLevel shows the ending instead of a level 101
+    EXPECT_EQ(g.Level, 101); // StartLevel shows the ending instead of a level 101
 }
 
 TEST(Keys, GTogglesTheGreyPalette)

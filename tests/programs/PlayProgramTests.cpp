@@ -41,7 +41,8 @@ int Number(const std::string& json, const std::string& name)
     return std::atoi(Member(json, name).c_str());
 }
 
-struct ProgramRun {
+struct ProgramRun
+{
     std::filesystem::path dir = test::FreshFolder();
     int exitCode = -1;
 
@@ -104,9 +105,10 @@ key X
 wait 3
 state lost.json
 )");
-    EXPECT_EQ(run.exitCode, 3) << run.File("errors.txt");  // still playing when the script ran out
-    EXPECT_EQ(run.File("probe.txt"),
-              "    COMPUTERTYP: 486\n  SUPER-VGA CARD FOUND\n   2048 KB VGA-MEMORY\nMOUSE WITH 3 BUTTONS FOUND!\n");
+    EXPECT_EQ(run.exitCode, 3) << run.File("errors.txt"); // still playing when the script ran out
+    EXPECT_EQ(
+        run.File("probe.txt"),
+        "    COMPUTERTYP: 486\n  SUPER-VGA CARD FOUND\n   2048 KB VGA-MEMORY\nMOUSE WITH 3 BUTTONS FOUND!\n");
 
     const std::string board = run.File("board.json");
     EXPECT_EQ(Member(board, "LevelFileName"), "\"L001.LEV\"");
@@ -116,13 +118,13 @@ state lost.json
     EXPECT_EQ(Member(board, "BackgroundFileName").front(), '"');
 
     const std::string play = run.File("play.json");
-    EXPECT_EQ(Member(play, "BallStuck"), "[0, 0, 0, 0]");  // launched
-    EXPECT_GE(Number(play, "Score"), 3);                    // and a brick broken
+    EXPECT_EQ(Member(play, "BallStuck"), "[0, 0, 0, 0]"); // launched
+    EXPECT_GE(Number(play, "Score"), 3);                  // and a brick broken
     EXPECT_EQ(Number(play, "Score"), 3 * Number(play, "BricksCleared"));
 
     const std::string later = run.File("later.json"), lost = run.File("lost.json");
     EXPECT_EQ(Number(lost, "Lives"), Number(later, "Lives") - 1);
-    EXPECT_EQ(Member(lost, "BallStuck").substr(0, 5), "[0, 1");  // a fresh ball on the paddle
+    EXPECT_EQ(Member(lost, "BallStuck").substr(0, 5), "[0, 1"); // a fresh ball on the paddle
     EXPECT_EQ(Member(lost, "BallActive"), "[0, 1, 0, 0]");
     EXPECT_EQ(Number(lost, "Level"), 1);
 }
