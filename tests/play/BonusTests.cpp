@@ -142,6 +142,21 @@ TEST(Capsule, ChoosesItsTypeInItsFirstFrameUnlessAnEarlierChoiceSurvived)
     EXPECT_EQ(g.CapsuleType, type);
 }
 
+// Another screen's mouse read (the high-score view, the password box) can leave MouseX far right; the
+// next frame places a ball riding on the paddle from it before the capsule is erased.
+TEST(Capsule, IsErasedSafelyWhenPlayResumesWithThePointerFarRight)
+{
+    BonusMachine m;
+    Game& g = m.g();
+    m.Capsule(2, 150, 100);
+    g.BallStuck[1] = 1, g.BallOffset[1] = 19;
+    g.MouseX = 310;
+    m.Mouse(310, 100);
+    EXPECT_EQ(m.Frames(1), Screen::Continue);
+    EXPECT_EQ(g.MouseX, 161);
+    EXPECT_EQ(g.CapsuleY, 103);
+}
+
 TEST(Capsule, IsLostBelowRow187)
 {
     BonusMachine m;
