@@ -24,6 +24,32 @@ bool GraphicsMode(const Game& g)
     return g.pc.VideoMode() == 0x13;
 }
 
+// Copies one row of pixels by words: a sprite row is short, and a block move's start-up would cost
+// more than its bytes.
+void CopyRow(uint8_t* to, const uint8_t* from, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        std::memcpy(to + i, from + i, 8);
+    for (; i < n; ++i)
+        to[i] = from[i];
+}
+
+// Exclusive-or of one row of pixels onto the screen, by words like CopyRow.
+void XorRow(uint8_t* to, const uint8_t* from, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t screen = 0, image = 0;
+        std::memcpy(&screen, to + i, 8);
+        std::memcpy(&image, from + i, 8);
+        screen ^= image;
+        std::memcpy(to + i, &screen, 8);
+    }
+    for (; i < n; ++i)
+        to[i] ^= from[i];
+}
+
 } // namespace
 
 std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName)
@@ -66,7 +92,7 @@ void CaptureSprite(Game& g, int x1, int y1, int x2, int y2, SpriteSheet& sheet, 
     out[2] = uint8_t(h), out[3] = uint8_t(h >> 8);
     const uint8_t* screen = g.pc.VideoMemory();
     for (int r = 0; r < h; ++r)
-        std::memcpy(out + 4 + r * w, screen + (top + r) * ScreenWidth + left, size_t(w));
+        CopyRow(out + 4 + r * w, screen + (top + r) * ScreenWidth + left, w);
 }
 
 void PutSprite(Game& g, int x, int y, const SpriteSheet& sheet, int slot, DrawMode mode)
@@ -80,12 +106,11 @@ void PutSprite(Game& g, int x, int y, const SpriteSheet& sheet, int slot, DrawMo
     uint8_t* screen = g.pc.VideoMemory() + y * ScreenWidth + x;
     if (mode == DrawMode::Opaque) {
         for (int r = 0; r < h; ++r)
-            std::memcpy(screen + r * ScreenWidth, image + r * w, size_t(w));
+            CopyRow(screen + r * ScreenWidth, image + r * w, w);
         return;
     }
     for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c)
-            screen[r * ScreenWidth + c] ^= image[r * w + c];
+        XorRow(screen + r * ScreenWidth, image + r * w, w);
 }
 
 void FillBox(Game& g, int x1, int y1, int x2, int y2, int colour)
