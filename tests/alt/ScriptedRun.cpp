@@ -106,5 +106,20 @@ TEST(ScriptedRun, TitlePlayOptionsAndBackThenQuit)
     std::filesystem::remove_all(dir);
 }
 
+// Without a mouse driver every read gives zeros: the pointer stays in the corner, a click does
+// nothing, and the title is left with Esc.
+TEST(ScriptedRun, WithoutAMouseDriverTheTitleWaitsForEsc)
+{
+    const auto dir = FreshFolder();
+    test::MakeDataSet(dir / "data");
+    std::ofstream(dir / "session.txt") << "wait 120\nmouse 150 140 1\nwait 60\nkey Esc\nwait 20\n";
+    const std::string command = "cd '" + dir.string() + "' && '" + BLX_BUILD_DIR +
+                                "/blxalt' --mouse 0 --script session.txt --data data > out.txt 2> errors.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "ended by Esc on the title: the click did not start play";
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace blx
