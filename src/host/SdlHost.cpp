@@ -15,7 +15,6 @@
 #include <cstring>
 #include <deque>
 #include <stdexcept>
-#include <thread>
 
 namespace blx {
 namespace {
@@ -320,7 +319,7 @@ struct SdlHost::Impl {
             throw PowerOff{0};
     }
 
-    // Sleeps until the wall clock reaches `target`, handling events meanwhile.
+    // Sleeps until the wall clock reaches `target` (to the next millisecond), handling events meanwhile.
     void SleepUntil(Clock::time_point target)
     {
         for (;;) {
@@ -329,15 +328,12 @@ struct SdlHost::Impl {
             const auto now = Clock::now();
             if (now >= target)
                 return;
-            const auto left = target - now;
-            if (left >= std::chrono::milliseconds(2)) {
-                SDL_Event e;
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() - 1;
-                if (SDL_WaitEventTimeout(&e, int(ms)))
-                    Handle(e);
-            } else {
-                std::this_thread::sleep_for(left);
-            }
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(target - now).count();
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, int(ms)))
+                Handle(e);
+            else
+                return;  // the time has come
         }
     }
 
