@@ -8,8 +8,8 @@ namespace blx {
 
 Screen StartUp(Game& g)
 {
-    static constexpr const char* Passwords[] = {"PEBBLES", "TULIP",   "WALNUT",   "MINT",    "ORCHID",
-                                                "BANANA",  "MEADOWS", "HAIL",     "VOLCANOS", "PANCAKES"};
+    static constexpr const char* Passwords[] = {"PEBBLES", "TULIP",   "WALNUT", "MINT",     "ORCHID",
+                                                "BANANA",  "MEADOWS", "HAIL",   "VOLCANOS", "PANCAKES"};
     for (int k = 1; k <= 10; ++k)
         g.LevelPassword[k] = Passwords[k - 1];
     g.PasswordText = "********";

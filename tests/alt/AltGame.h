@@ -28,12 +28,14 @@ inline void Type(Pc& pc, const std::string& text)
         pc.Keys().Push(uint8_t(c), c == '\r' ? scan::Enter : 0x10);
 }
 
-struct AltGame : ::testing::Test {
+struct AltGame : ::testing::Test
+{
     // RunOptions sets CircleY on entry: a value it never takes shows that it has not run.
     static constexpr Int NotEntered = 1234;
 
     // What the hook saw when the options screen opened.
-    struct Visit {
+    struct Visit
+    {
         bool entered = false;
         Int scoreColour = 0, slowTimer = 0, catchTimer = 0;
         int retracesInLoop = 0;
@@ -42,7 +44,7 @@ struct AltGame : ::testing::Test {
     TestMachine m;
     Game& g = m.g();
     Visit visit;
-    bool holdRight = false;  // keep the right button held after leaving the options screen
+    bool holdRight = false; // keep the right button held after leaving the options screen
 
     void SetUp() override
     {
@@ -79,7 +81,7 @@ struct AltGame : ::testing::Test {
             visit.catchTimer = g.CatchTimer;
         }
         if (g.CircleY == -20 && visit.retracesInLoop == 0)
-            return;  // still fading in
+            return; // still fading in
         ++visit.retracesInLoop;
         if (visit.retracesInLoop == 1)
             pc.Mouse().SetButtons(2);

@@ -40,7 +40,7 @@ TEST_F(AltGame, StarsSharingAPixelLeaveNoTrace)
         for (int p = 0; p < 320 * 200; ++p)
             lit += pc.VideoMemory()[p] != Background;
     };
-    g.DelayCount = 8000;  // a wait of more than a frame: a retrace falls into it
+    g.DelayCount = 8000; // a wait of more than a frame: a retrace falls into it
     StarsFrame(g);
     EXPECT_EQ(shown, 16) << "star 1's colour";
     EXPECT_GT(lit, 40) << "the stars were shown during the wait";
@@ -55,7 +55,8 @@ TEST_F(AltGame, StarsSharingAPixelLeaveNoTrace)
 
 TEST_F(AltGame, ColourCodeIsAPlainEntry)
 {
-    const struct {
+    const struct
+    {
         const char* typed;
         Int modeBefore, modeAfter;
         const char* shown;
@@ -63,7 +64,7 @@ TEST_F(AltGame, ColourCodeIsAPlainEntry)
     } cases[] = {
         {"zap\r", 0, 0, "ZAP", 0},
         {"ZAP\r", 1, 1, "ZAP", 0},
-        {"quixotic\r", 0, 1, "QUIXOTIC", 22 * 768},  // FadeInFromWhite in its 22 steps
+        {"quixotic\r", 0, 1, "QUIXOTIC", 22 * 768}, // FadeInFromWhite in its 22 steps
         {"QUIXOTIC\r", 1, 0, "QUIXOTIC", 22 * 768},
     };
     g.PaletteFileName = "pal.hok";
@@ -88,7 +89,7 @@ TEST_F(AltGame, ColourCodeIsAPlainEntry)
 TEST_F(AltGame, AnyButtonWordAboveZeroStartsTheTitleMenu)
 {
     for (const uint16_t buttons : {1, 3, 4}) {
-        m.pc.Mouse().SetPosition(150, 140);  // on the play button
+        m.pc.Mouse().SetPosition(150, 140); // on the play button
         m.pc.Mouse().SetButtons(buttons);
         EXPECT_EQ(RunTitle(g), Screen::EnterLevel) << "buttons " << buttons;
     }

@@ -13,7 +13,8 @@ using test::TestMachine;
 
 TEST(Delays, DelayCountIsAThirdOfTheReadingsRounded)
 {
-    const struct {
+    const struct
+    {
         float readings;
         Int delayCount;
     } cases[] = {{1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {300, 100}, {98301, 32767}};
@@ -33,10 +34,12 @@ uint64_t PassesOf(Game& g, void (*wait)(Game&))
 
 TEST(Delays, FullAndHalfDelayMakeTheirPasses)
 {
-    const struct {
+    const struct
+    {
         Int delayCount;
         uint64_t full, half;
-    } cases[] = {{-5, 0, 0}, {0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {5, 5, 2}, {300, 300, 150}, {32767, 32767, 16383}};
+    } cases[] = {{-5, 0, 0},           {0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {5, 5, 2}, {300, 300, 150},
+                 {32767, 32767, 16383}};
     TestMachine m;
     for (const auto& c : cases) {
         m.g().DelayCount = c.delayCount;
@@ -75,7 +78,7 @@ TEST(Delays, CalibrationGivesAboutOneFramePerFullDelayAtAnyTime)
 TEST(Delays, CalibrationNearMidnightMatchesTheDaytimeCount)
 {
     MachineConfig noon, midnight;
-    midnight.startSeconds = 86399.9;  // 0.1 s before midnight: t0 + 0.2 s is never read
+    midnight.startSeconds = 86399.9; // 0.1 s before midnight: t0 + 0.2 s is never read
     TestMachine day(noon), night(midnight);
     CalibrateSpeed(day.g());
     CalibrateSpeed(night.g());

@@ -24,18 +24,19 @@ RegisterBlock BlockOf(const Words& w)
 
 TEST(CallInterrupt, LoadsAllEightRegistersAndStoresThemBack)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         int driverButtons;
         Words in, out;
     } cases[] = {
-        {"position read: BX, CX, DX answered, the rest kept", 3,
+        {"position read: BX, CX, DX answered, the rest kept",
+         3,
          {3, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x0202},
          {3, 5, 100, 50, 0x4444, 0x5555, 0x6666, 0x0202}},
-        {"reset: AX and BX answered", 2,
-         {0, 0, 7, 8, 9, 10, 11, 12},
-         {0xFFFF, 2, 7, 8, 9, 10, 11, 12}},
-        {"no driver: every register comes back as it went in", 0,
+        {"reset: AX and BX answered", 2, {0, 0, 7, 8, 9, 10, 11, 12}, {0xFFFF, 2, 7, 8, 9, 10, 11, 12}},
+        {"no driver: every register comes back as it went in",
+         0,
          {3, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x0202},
          {3, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x0202}},
     };
@@ -63,7 +64,8 @@ TEST(CallInterrupt, RefusesANumberThatIsNoInterrupt)
 
 TEST(ReadMouse, PassesOnPositionAndTheWholeButtonWord)
 {
-    const struct {
+    const struct
+    {
         int x, y;
         uint16_t buttons;
     } cases[] = {{0, 0, 0}, {319, 199, 1}, {160, 100, 2}, {5, 7, 3}, {10, 20, 4}, {33, 44, 7}};

@@ -97,7 +97,8 @@ TEST_F(AltGame, RequestStaysPendingOverAGameOver)
 
 TEST_F(AltGame, ButtonsInPlay)
 {
-    const struct {
+    const struct
+    {
         uint16_t buttons;
         Int stuck, request;
     } cases[] = {{0, 1, 0}, {1, 0, 0}, {2, 1, 1}, {3, 1, 0}, {4, 1, 0}};

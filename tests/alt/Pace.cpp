@@ -10,7 +10,8 @@ using test::AltGame;
 TEST_F(AltGame, PlayFramesLastAboutOneDisplayFrame)
 {
     EnterPlay();
-    const struct {
+    const struct
+    {
         const char* what;
         uint16_t buttons;
     } cases[] = {{"ball on the paddle", 0}, {"ball in play", 1}};

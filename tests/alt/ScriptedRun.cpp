@@ -11,7 +11,8 @@ namespace {
 
 using test::FreshFolder;
 
-struct Snapshot {
+struct Snapshot
+{
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
 };
@@ -87,8 +88,8 @@ TEST(ScriptedRun, TitlePlayOptionsAndBackThenQuit)
     const auto data = dir / "data";
     test::MakeDataSet(data);
     std::ofstream(dir / "session.txt") << Session;
-    const std::string command = "cd '" + dir.string() + "' && '" + BLX_BUILD_DIR + "/blxalt' --script session.txt" +
-                                " --data data > out.txt 2> errors.txt";
+    const std::string command = "cd '" + dir.string() + "' && '" + BLX_BUILD_DIR +
+                                "/blxalt' --script session.txt" + " --data data > out.txt 2> errors.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "ended by the confirmed quit";

@@ -40,8 +40,8 @@ TEST(StartUp, SetsUpTheGameCalibratesAndRunsTheIntroPlayer)
 
     EXPECT_EQ(StartUp(g), Screen::NewGame);
 
-    const char* passwords[] = {"PEBBLES", "TULIP",   "WALNUT",   "MINT",    "ORCHID",
-                               "BANANA",  "MEADOWS", "HAIL",     "VOLCANOS", "PANCAKES"};
+    const char* passwords[] = {"PEBBLES", "TULIP",   "WALNUT", "MINT",     "ORCHID",
+                               "BANANA",  "MEADOWS", "HAIL",   "VOLCANOS", "PANCAKES"};
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(g.LevelPassword[k], passwords[k - 1]) << k;
     EXPECT_EQ(g.PasswordText, "********");

@@ -25,29 +25,59 @@ void SetPalette(Game& g, int n, Rgb rgb)
 
 TEST(WhiteEffects, StepsAndLevels)
 {
-    struct Expect {
+    struct Expect
+    {
         int step, entry;
         Rgb rgb;
     };
-    const struct {
+    const struct
+    {
         const char* name;
         void (*effect)(Game&);
         int steps;
         Rgb nearWhite;
         std::vector<Expect> levels;
     } cases[] = {
-        {"FlashToWhite", FlashToWhite, 22, {62, 61, 60},
-         {{1, Black, {3, 3, 4}}, {1, Dark, {13, 23, 34}}, {1, NearWhite, {63, 63, 63}}, {1, White, {63, 63, 63}},
-          {16, Black, {48, 48, 63}}, {20, Black, {60, 60, 63}}, {21, Black, {63, 63, 63}},
-          {22, Black, {63, 63, 63}}, {22, Dark, {63, 63, 63}}}},
-        {"FadeInFromWhite", FadeInFromWhite, 22, {60, 60, 61},
-         {{1, Black, {59, 59, 60}}, {1, Dark, {59, 59, 60}}, {1, NearWhite, {60, 60, 61}}, {1, White, {63, 63, 63}},
-          {15, Black, {3, 3, 18}}, {16, Black, {0, 0, 15}}, {20, Black, {0, 0, 3}}, {21, Black, {0, 0, 0}},
-          {22, Dark, {10, 20, 30}}, {22, NearWhite, {60, 60, 61}}}},
-        {"FadeInFromBlack", FadeInFromBlack, 63, {62, 61, 60},
-         {{1, Black, {0, 0, 0}}, {1, Dark, {1, 1, 1}}, {62, White, {62, 62, 62}}, {63, White, {63, 63, 63}},
+        {"FlashToWhite",
+         FlashToWhite,
+         22,
+         {62, 61, 60},
+         {{1, Black, {3, 3, 4}},
+          {1, Dark, {13, 23, 34}},
+          {1, NearWhite, {63, 63, 63}},
+          {1, White, {63, 63, 63}},
+          {16, Black, {48, 48, 63}},
+          {20, Black, {60, 60, 63}},
+          {21, Black, {63, 63, 63}},
+          {22, Black, {63, 63, 63}},
+          {22, Dark, {63, 63, 63}}}},
+        {"FadeInFromWhite",
+         FadeInFromWhite,
+         22,
+         {60, 60, 61},
+         {{1, Black, {59, 59, 60}},
+          {1, Dark, {59, 59, 60}},
+          {1, NearWhite, {60, 60, 61}},
+          {1, White, {63, 63, 63}},
+          {15, Black, {3, 3, 18}},
+          {16, Black, {0, 0, 15}},
+          {20, Black, {0, 0, 3}},
+          {21, Black, {0, 0, 0}},
+          {22, Dark, {10, 20, 30}},
+          {22, NearWhite, {60, 60, 61}}}},
+        {"FadeInFromBlack",
+         FadeInFromBlack,
+         63,
+         {62, 61, 60},
+         {{1, Black, {0, 0, 0}},
+          {1, Dark, {1, 1, 1}},
+          {62, White, {62, 62, 62}},
+          {63, White, {63, 63, 63}},
           {63, Dark, {10, 20, 30}}}},
-        {"FadeOutToBlack", FadeOutToBlack, 63, {62, 61, 60},
+        {"FadeOutToBlack",
+         FadeOutToBlack,
+         63,
+         {62, 61, 60},
          {{1, White, {62, 62, 62}}, {1, Dark, {9, 19, 29}}, {62, White, {1, 1, 1}}, {63, White, {0, 0, 0}}}},
     };
     for (const auto& c : cases) {
