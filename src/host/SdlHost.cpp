@@ -4,6 +4,7 @@
 #include "host/Layout.h"
 #include "host/Picture.h"
 #include "host/Scaler.h"
+#include "host/SquareWave.h"
 #include "pc/Fatal.h"
 
 #include <SDL.h>
@@ -11,9 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstring>
-#include <deque>
 #include <stdexcept>
 
 namespace blx {
@@ -53,12 +52,11 @@ struct SdlVideo {
     SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-// The speaker as a square wave. Tones play one after the other as they were started; the level rises
-// and falls over a few milliseconds at the start and end of a sound, and the wave keeps its phase from
-// one tone to the next, so nothing clicks.
-class SquareWave {
+// The speaker through SDL audio, opened at the first tone; without a sound device the game plays on
+// in silence.
+class SoundOutput {
 public:
-    ~SquareWave()
+    ~SoundOutput()
     {
         if (device_ != 0)
             SDL_CloseAudioDevice(device_);
@@ -70,24 +68,12 @@ public:
     {
         if (!Open())
             return;
-        const auto samples = int64_t(double(durationNs) * rate_ / 1e9);
         SDL_LockAudioDevice(device_);
-        // A backlog beyond a quarter second means the sound fell behind: drop what waits.
-        int64_t backlog = remaining_;
-        for (const auto& q : queue_)
-            backlog += q.samples;
-        if (backlog > rate_ / 4)
-            queue_.clear();
-        queue_.push_back({hz, samples});
+        wave_->Queue(hz, durationNs);
         SDL_UnlockAudioDevice(device_);
     }
 
 private:
-    struct Queued {
-        double hz;
-        int64_t samples;
-    };
-
     bool Open()
     {
         if (device_ != 0 || failed_)
@@ -103,50 +89,22 @@ private:
         want.channels = 1;
         want.samples = 512;
         want.callback = [](void* self, Uint8* stream, int len) {
-            static_cast<SquareWave*>(self)->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            static_cast<SoundOutput*>(self)->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
         };
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
-            failed_ = true;  // no sound device: the game plays on in silence
+            failed_ = true;
             return false;
         }
-        rate_ = have.freq;
+        wave_ = std::make_unique<SquareWave>(have.freq);
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
-    // Runs on SDL's audio thread, with the device locked.
-    void Fill(int16_t* out, int count)
-    {
-        constexpr double Amplitude = 0.2 * 32767;
-        const double rampStep = 1.0 / (0.003 * rate_);
-        for (int i = 0; i < count; ++i) {
-            if (remaining_ == 0 && !queue_.empty()) {
-                hz_ = queue_.front().hz;
-                remaining_ = queue_.front().samples;
-                queue_.pop_front();
-            }
-            const bool audible = remaining_ > 0 && hz_ >= 20 && hz_ < rate_ / 2.0;
-            if (remaining_ > 0)
-                --remaining_;
-            gain_ = audible ? std::min(1.0, gain_ + rampStep) : std::max(0.0, gain_ - rampStep);
-            if (gain_ == 0) {
-                out[i] = 0;
-                continue;
-            }
-            phase_ += hz_ / rate_;
-            phase_ -= std::floor(phase_);
-            out[i] = int16_t(std::lround((phase_ < 0.5 ? 1 : -1) * gain_ * Amplitude));
-        }
-    }
-
     SDL_AudioDeviceID device_ = 0;
     bool opened_ = false, failed_ = false;
-    int rate_ = 44100;
-    std::deque<Queued> queue_;
-    int64_t remaining_ = 0;
-    double hz_ = 0, phase_ = 0, gain_ = 0;
+    std::unique_ptr<SquareWave> wave_;  // filled on SDL's audio thread, with the device locked
 };
 
 // Mouse button bits of the mouse driver.
@@ -194,7 +152,7 @@ struct SdlHost::Impl {
     SurfacePtr canvas;  // where the picture is drawn when the window's pixels are not 0xRRGGBB
     Scaler scaler;
     int shownW = 0, shownH = 0;  // the window size of the last full redraw
-    SquareWave sound;
+    SoundOutput sound;
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
@@ -332,8 +290,6 @@ struct SdlHost::Impl {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, int(ms)))
                 Handle(e);
-            else
-                return;  // the time has come
         }
     }
 
@@ -426,8 +382,8 @@ SdlHost::~SdlHost() = default;
 
 void SdlHost::Start(Pc& pc)
 {
-    impl_->epoch = Clock::now() - std::chrono::nanoseconds(pc.Now());
     impl_->Present(pc);
+    impl_->epoch = Clock::now() - std::chrono::nanoseconds(pc.Now());
 }
 
 void SdlHost::Retrace(Pc& pc)
