@@ -11,7 +11,8 @@
 namespace blx {
 namespace {
 
-struct Bench {
+struct Bench
+{
     test::TestMachine m;
     Game& g = m.g();
     SpriteSheet brick{51, 1};

@@ -29,7 +29,8 @@ double LocalTimeOfDay()
 
 std::string Usage(const ProgramSpec& spec)
 {
-    return "Usage: " + spec.name + " [HOST OPTIONS]" + (spec.arguments.empty() ? "" : " " + spec.arguments) + "\n";
+    return "Usage: " + spec.name + " [HOST OPTIONS]" + (spec.arguments.empty() ? "" : " " + spec.arguments) +
+           "\n";
 }
 
 } // namespace
@@ -41,7 +42,8 @@ std::filesystem::path ProgramFolder()
     return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
-std::filesystem::path DefaultDataFolder(const std::filesystem::path& current, const std::filesystem::path& programDir)
+std::filesystem::path DefaultDataFolder(const std::filesystem::path& current,
+                                        const std::filesystem::path& programDir)
 {
     if (Dos(current).Exists("pal.hok"))
         return current;
@@ -54,7 +56,8 @@ int RunHosted(int argc, char** argv, const ProgramSpec& spec)
     return RunHosted(args, spec, std::cout, std::cerr);
 }
 
-int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std::ostream& out, std::ostream& err)
+int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std::ostream& out,
+              std::ostream& err)
 {
     HostOptions options;
     try {
@@ -73,9 +76,9 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std
     }
     if (options.positional.size() != spec.argumentCount) {
         err << spec.name << ": "
-            << (spec.argumentCount == 0 ? "takes no arguments, only host options"
-                                        : "takes " + spec.arguments)
-            << "\n" << Usage(spec);
+            << (spec.argumentCount == 0 ? "takes no arguments, only host options" : "takes " + spec.arguments)
+            << "\n"
+            << Usage(spec);
         return exitcode::BadInput;
     }
     std::vector<ScriptCommand> script;
@@ -140,7 +143,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std
     } catch (const PowerOff& off) {
         return off.exitCode;
     } catch (const ScriptError& e) {
-        err << spec.name << ": " << options.script->string() << " line " << e.line << ": " << e.what() << "\n";
+        err << spec.name << ": " << options.script->string() << " line " << e.line << ": " << e.what()
+            << "\n";
         return exitcode::BadInput;
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";

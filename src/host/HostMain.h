@@ -14,17 +14,19 @@
 
 namespace blx {
 
-struct ProgramRun {
+struct ProgramRun
+{
     Pc& pc;
-    std::vector<std::string> arguments;  // what is left after the host options
+    std::vector<std::string> arguments; // what is left after the host options
     // The program registers how to dump its state for the script command `state FILE.json`.
     std::function<std::string()> stateDump;
 };
 
-struct ProgramSpec {
-    std::string name;       // "blxmain"
-    std::string arguments;  // the positional arguments for --help, e.g. "PICTURE.ark PALETTE.hok"
-    std::string about;      // one line for --help
+struct ProgramSpec
+{
+    std::string name;      // "blxmain"
+    std::string arguments; // the positional arguments for --help, e.g. "PICTURE.ark PALETTE.hok"
+    std::string about;     // one line for --help
     size_t argumentCount = 0;
     std::function<void(ProgramRun&)> run;
     // Optional: adjusts the machine to the positional arguments before the PC is built (blxview points
@@ -35,20 +37,22 @@ struct ProgramSpec {
 
 // Exit codes of a run.
 namespace exitcode {
-inline constexpr int Ended = 0;       // the program ended by itself
-inline constexpr int Failed = 1;      // it stopped on a run-time failure
-inline constexpr int BadInput = 2;    // bad options or a bad script line
-inline constexpr int ScriptOut = 3;   // the script ran out while the program was still running
+inline constexpr int Ended = 0;     // the program ended by itself
+inline constexpr int Failed = 1;    // it stopped on a run-time failure
+inline constexpr int BadInput = 2;  // bad options or a bad script line
+inline constexpr int ScriptOut = 3; // the script ran out while the program was still running
 } // namespace exitcode
 
 // Runs the program; returns the process exit code.
 int RunHosted(int argc, char** argv, const ProgramSpec& spec);
 // The same on given arguments (without the program name) and streams.
-int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std::ostream& out, std::ostream& err);
+int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std::ostream& out,
+              std::ostream& err);
 
 // The data folder when --data does not name one: the current folder when it holds the data set (as
 // on DOS), else the folder `data` beside the program.
-std::filesystem::path DefaultDataFolder(const std::filesystem::path& current, const std::filesystem::path& programDir);
+std::filesystem::path DefaultDataFolder(const std::filesystem::path& current,
+                                        const std::filesystem::path& programDir);
 // The folder of the running program.
 std::filesystem::path ProgramFolder();
 

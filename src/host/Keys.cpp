@@ -10,20 +10,21 @@
 namespace blx {
 namespace {
 
-struct NamedStroke {
+struct NamedStroke
+{
     std::string_view name;
     KeyStroke key;
 };
 
 constexpr NamedStroke Names[] = {
-    {"Esc", {27, scan::Esc}},       {"Enter", {13, scan::Enter}},  {"Backspace", {8, scan::Backspace}},
-    {"Tab", {9, scan::Tab}},        {"Space", {' ', scan::Space}}, {"Up", {0, scan::Up}},
-    {"Down", {0, scan::Down}},      {"Left", {0, scan::Left}},     {"Right", {0, scan::Right}},
-    {"Home", {0, scan::Home}},      {"End", {0, scan::End}},       {"PgUp", {0, scan::PageUp}},
-    {"PgDn", {0, scan::PageDown}},  {"Insert", {0, scan::Insert}}, {"Delete", {0, scan::Delete}},
-    {"F1", {0, scan::F1}},          {"F2", {0, scan::F1 + 1}},     {"F3", {0, scan::F1 + 2}},
-    {"F4", {0, scan::F1 + 3}},      {"F5", {0, scan::F1 + 4}},     {"F6", {0, scan::F1 + 5}},
-    {"F7", {0, scan::F1 + 6}},      {"F8", {0, scan::F1 + 7}},     {"F9", {0, scan::F1 + 8}},
+    {"Esc", {27, scan::Esc}},      {"Enter", {13, scan::Enter}},  {"Backspace", {8, scan::Backspace}},
+    {"Tab", {9, scan::Tab}},       {"Space", {' ', scan::Space}}, {"Up", {0, scan::Up}},
+    {"Down", {0, scan::Down}},     {"Left", {0, scan::Left}},     {"Right", {0, scan::Right}},
+    {"Home", {0, scan::Home}},     {"End", {0, scan::End}},       {"PgUp", {0, scan::PageUp}},
+    {"PgDn", {0, scan::PageDown}}, {"Insert", {0, scan::Insert}}, {"Delete", {0, scan::Delete}},
+    {"F1", {0, scan::F1}},         {"F2", {0, scan::F1 + 1}},     {"F3", {0, scan::F1 + 2}},
+    {"F4", {0, scan::F1 + 3}},     {"F5", {0, scan::F1 + 4}},     {"F6", {0, scan::F1 + 5}},
+    {"F7", {0, scan::F1 + 6}},     {"F8", {0, scan::F1 + 7}},     {"F9", {0, scan::F1 + 8}},
     {"F10", {0, scan::F1 + 9}},
 };
 
@@ -35,14 +36,22 @@ bool SameName(std::string_view a, std::string_view b)
 }
 
 // Scan codes of the US keyboard for the printable ASCII characters 20h..7Eh (shifted or not).
+// clang-format off
 constexpr std::array<uint8_t, 95> PrintableScan = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  //  !"#$%&'()*+,-./
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 0-9:;<=>?
-    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // @A-O
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,  // P-Z[\]^_
-    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // `a-o
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // p-z{|}~
+    // blank !"#$%&'()*+,-./
+    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,
+    // 0-9 :;<=>?
+    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,
+    // @ A-O
+    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
+    // P-Z [\]^_
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,
+    // ` a-o
+    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
+    // p-z {|}~
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,
 };
+// clang-format on
 
 // Decodes one UTF-8 character at `at`; 0xFFFFFFFF when the bytes are not UTF-8.
 char32_t DecodeUtf8(std::string_view text, size_t& at)
@@ -65,11 +74,16 @@ char32_t DecodeUtf8(std::string_view text, size_t& at)
 KeyStroke CharacterKey(uint8_t ch)
 {
     switch (ch) {
-    case 8: return {8, scan::Backspace};
-    case 9: return {9, scan::Tab};
-    case 13: return {13, scan::Enter};
-    case 27: return {27, scan::Esc};
-    default: break;
+    case 8:
+        return {8, scan::Backspace};
+    case 9:
+        return {9, scan::Tab};
+    case 13:
+        return {13, scan::Enter};
+    case 27:
+        return {27, scan::Esc};
+    default:
+        break;
     }
     if (ch >= 0x20 && ch <= 0x7E)
         return {ch, PrintableScan[size_t(ch - 0x20)]};

@@ -9,8 +9,9 @@
 
 namespace blx {
 
-struct KeyStroke {
-    uint8_t ascii = 0;  // 0 for an extended key
+struct KeyStroke
+{
+    uint8_t ascii = 0; // 0 for an extended key
     uint8_t scan = 0;
     bool operator==(const KeyStroke&) const = default;
 };

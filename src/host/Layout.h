@@ -6,7 +6,8 @@
 
 namespace blx {
 
-struct Rect {
+struct Rect
+{
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const Rect&) const = default;
 };
@@ -25,7 +26,8 @@ constexpr Rect PictureRect(int windowW, int windowH)
 }
 
 // The whole factors by which a source picture is enlarged before it is fitted into the rectangle.
-struct Factors {
+struct Factors
+{
     int x = 1, y = 1;
 };
 constexpr Factors WholeFactors(const Rect& rect, int sourceW, int sourceH)
@@ -34,7 +36,8 @@ constexpr Factors WholeFactors(const Rect& rect, int sourceW, int sourceH)
 }
 
 // A window position as mouse-driver coordinates 0..319, 0..199 through the picture rectangle.
-struct Point {
+struct Point
+{
     int x = 0, y = 0;
     bool operator==(const Point&) const = default;
 };

@@ -18,7 +18,8 @@ std::optional<int> ParseInt(std::string_view text)
 }
 
 // The value of an option that takes one: "--opt value" or "--opt=value".
-class ArgReader {
+class ArgReader
+{
 public:
     explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
 
@@ -169,14 +170,17 @@ std::string HostOptionsHelp()
            "  --scale N             window of N times 320 x 240 (default: as large as fits)\n"
            "  --fullscreen          start in desktop fullscreen; Alt+Enter toggles it\n"
            "  --cpu 86|286|386|486  processor class of the PC (default 486)\n"
-           "  --svga NAME           video card: " + cards + " (default vesa)\n"
+           "  --svga NAME           video card: " +
+           cards +
+           " (default vesa)\n"
            "  --vram KB             video memory of the card (default 2048)\n"
            "  --mouse 0|1|2|3       buttons of the mouse driver, 0 for no driver (default 3)\n"
            "  --help, --version\n"
            "\n"
            "Script commands, one a line, # starts a comment line:\n"
            "  wait N                let N display frames pass (70.086 a second)\n"
-           "  mouse X Y [BUTTONS]   move the pointer to X 0..319, Y 0..199; buttons 1 left, 2 right, 4 middle\n"
+           "  mouse X Y [BUTTONS]   move the pointer to X 0..319, Y 0..199; buttons 1 left, 2 right, 4 "
+           "middle\n"
            "  buttons B             press exactly the buttons B\n"
            "  key NAME              one key: a character, or Esc, Enter, Backspace, Tab, Space, Up, Down,\n"
            "                        Left, Right, Home, End, PgUp, PgDn, Insert, Delete, F1..F10\n"

@@ -10,12 +10,13 @@
 
 namespace blx {
 
-struct HostOptions {
+struct HostOptions
+{
     bool headless = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
-    std::optional<double> startSeconds;  // time of day at power-on
-    int scale = 0;                       // window size in multiples of 320 x 240; 0 = as large as fits
+    std::optional<double> startSeconds; // time of day at power-on
+    int scale = 0;                      // window size in multiples of 320 x 240; 0 = as large as fits
     bool fullscreen = false;
     int cpuClass = 486;
     std::string svga = "vesa";
@@ -27,7 +28,8 @@ struct HostOptions {
 };
 
 // A command line the host cannot take; the message names the option.
-struct OptionError : std::runtime_error {
+struct OptionError : std::runtime_error
+{
     using std::runtime_error::runtime_error;
 };
 

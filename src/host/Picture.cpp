@@ -8,7 +8,7 @@ namespace blx {
 namespace {
 
 constexpr int GraphicsWidth = 320, GraphicsHeight = 200;
-constexpr int CellWidth = 8, CellHeight = 16;  // each ROM character row shown twice
+constexpr int CellWidth = 8, CellHeight = 16; // each ROM character row shown twice
 
 uint32_t Colour(const Vga::Rgb& rgb)
 {

@@ -10,7 +10,8 @@
 
 namespace blx {
 
-struct Picture {
+struct Picture
+{
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };

@@ -64,7 +64,7 @@ void Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rec
         line0_.resize(size_t(w_));
         line1_.resize(size_t(w_));
     }
-    int have0 = -1, have1 = -1;  // the source rows now in line0_ and line1_
+    int have0 = -1, have1 = -1; // the source rows now in line0_ and line1_
     for (int y = 0; y < h_; ++y) {
         const Tap& t = rows_[size_t(y)];
         if (have0 != t.a) {

@@ -10,13 +10,15 @@
 
 namespace blx {
 
-class Scaler {
+class Scaler
+{
 public:
     // Draws `source` into the rectangle `rect` of a 0xRRGGBB surface with `pitch` pixels a row.
     void Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect);
 
     // How one output pixel along an axis is made: from source pixel `a`, blended by weight/256 with `b`.
-    struct Tap {
+    struct Tap
+    {
         int a = 0, b = 0, weight = 0;
     };
     // The taps of an axis of `sourceSize` pixels drawn over `size` output pixels.

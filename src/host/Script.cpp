@@ -141,7 +141,8 @@ std::vector<ScriptCommand> ParseScript(std::string_view text)
             s.remove_prefix(1);
         const size_t space = s.find_first_of(" \t");
         const std::string_view command = s.substr(0, space);
-        const std::string_view rest = space == std::string_view::npos ? std::string_view{} : s.substr(space + 1);
+        const std::string_view rest =
+            space == std::string_view::npos ? std::string_view{} : s.substr(space + 1);
         script.push_back(ParseLine(command, rest, line));
     }
     return script;

@@ -22,19 +22,31 @@
 
 namespace blx {
 
-struct ScriptCommand {
-    enum class Kind { Wait, Mouse, Buttons, Keys, Snap, Screen, State, Tones };
+struct ScriptCommand
+{
+    enum class Kind
+    {
+        Wait,
+        Mouse,
+        Buttons,
+        Keys,
+        Snap,
+        Screen,
+        State,
+        Tones
+    };
     Kind kind = Kind::Wait;
     int line = 0;
-    int frames = 0;               // Wait
-    int x = 0, y = 0;             // Mouse
-    std::optional<int> buttons;   // Mouse (optional), Buttons
-    std::vector<KeyStroke> keys;  // Keys
-    std::filesystem::path file;   // Snap, Screen, State, Tones
+    int frames = 0;              // Wait
+    int x = 0, y = 0;            // Mouse
+    std::optional<int> buttons;  // Mouse (optional), Buttons
+    std::vector<KeyStroke> keys; // Keys
+    std::filesystem::path file;  // Snap, Screen, State, Tones
 };
 
 // A script line that cannot be run, or an output file that cannot be written; line 0 is the file.
-struct ScriptError : std::runtime_error {
+struct ScriptError : std::runtime_error
+{
     ScriptError(int atLine, const std::string& message) : std::runtime_error(message), line(atLine) {}
     int line;
 };

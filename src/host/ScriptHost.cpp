@@ -24,7 +24,8 @@ std::string ToneList(const std::vector<Tone>& tones)
     std::string out;
     char line[96];
     for (const Tone& t : tones) {
-        std::snprintf(line, sizeof line, "%.3f %g %.3f\n", double(t.startNs) / 1e6, t.hz, double(t.durationNs) / 1e6);
+        std::snprintf(line, sizeof line, "%.3f %g %.3f\n", double(t.startNs) / 1e6, t.hz,
+                      double(t.durationNs) / 1e6);
         out += line;
     }
     return out;
@@ -32,8 +33,7 @@ std::string ToneList(const std::vector<Tone>& tones)
 
 ScriptHost::ScriptHost(std::vector<ScriptCommand> script, const std::function<std::string()>& stateDump)
     : script_(std::move(script)), stateDump_(stateDump)
-{
-}
+{}
 
 void ScriptHost::Start(Pc& pc)
 {

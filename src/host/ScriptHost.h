@@ -14,9 +14,10 @@
 
 namespace blx {
 
-class ScriptHost : public HostLink {
+class ScriptHost : public HostLink
+{
 public:
-    static constexpr int RanOut = 3;  // exit code of a run whose script ran out
+    static constexpr int RanOut = 3; // exit code of a run whose script ran out
 
     // `stateDump` is the program's dump, registered once the program runs; it is read when needed.
     ScriptHost(std::vector<ScriptCommand> script, const std::function<std::string()>& stateDump);

@@ -29,14 +29,15 @@ constexpr auto MaxLag = std::chrono::milliseconds(250);
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-template <class T, void (*Free)(T*)>
-struct SdlDeleter {
+template <class T, void (*Free)(T*)> struct SdlDeleter
+{
     void operator()(T* p) const { Free(p); }
 };
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_DestroyWindow>>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter<SDL_Surface, SDL_FreeSurface>>;
 
-struct SdlVideo {
+struct SdlVideo
+{
     SdlVideo()
     {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -54,7 +55,8 @@ struct SdlVideo {
 
 // The speaker through SDL audio, opened at the first tone; without a sound device the game plays on
 // in silence.
-class SoundOutput {
+class SoundOutput
+{
 public:
     ~SoundOutput()
     {
@@ -104,17 +106,21 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     bool opened_ = false, failed_ = false;
-    std::unique_ptr<SquareWave> wave_;  // filled on SDL's audio thread, with the device locked
+    std::unique_ptr<SquareWave> wave_; // filled on SDL's audio thread, with the device locked
 };
 
 // Mouse button bits of the mouse driver.
 uint16_t ButtonBit(uint8_t sdlButton)
 {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    case SDL_BUTTON_MIDDLE:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -123,21 +129,36 @@ std::optional<KeyStroke> SpecialKey(SDL_Keycode key)
 {
     switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return CharacterKey(13);
-    case SDLK_ESCAPE: return CharacterKey(27);
-    case SDLK_BACKSPACE: return CharacterKey(8);
-    case SDLK_TAB: return CharacterKey(9);
-    case SDLK_UP: return KeyStroke{0, scan::Up};
-    case SDLK_DOWN: return KeyStroke{0, scan::Down};
-    case SDLK_LEFT: return KeyStroke{0, scan::Left};
-    case SDLK_RIGHT: return KeyStroke{0, scan::Right};
-    case SDLK_HOME: return KeyStroke{0, scan::Home};
-    case SDLK_END: return KeyStroke{0, scan::End};
-    case SDLK_PAGEUP: return KeyStroke{0, scan::PageUp};
-    case SDLK_PAGEDOWN: return KeyStroke{0, scan::PageDown};
-    case SDLK_INSERT: return KeyStroke{0, scan::Insert};
-    case SDLK_DELETE: return KeyStroke{0, scan::Delete};
-    default: break;
+    case SDLK_KP_ENTER:
+        return CharacterKey(13);
+    case SDLK_ESCAPE:
+        return CharacterKey(27);
+    case SDLK_BACKSPACE:
+        return CharacterKey(8);
+    case SDLK_TAB:
+        return CharacterKey(9);
+    case SDLK_UP:
+        return KeyStroke{0, scan::Up};
+    case SDLK_DOWN:
+        return KeyStroke{0, scan::Down};
+    case SDLK_LEFT:
+        return KeyStroke{0, scan::Left};
+    case SDLK_RIGHT:
+        return KeyStroke{0, scan::Right};
+    case SDLK_HOME:
+        return KeyStroke{0, scan::Home};
+    case SDLK_END:
+        return KeyStroke{0, scan::End};
+    case SDLK_PAGEUP:
+        return KeyStroke{0, scan::PageUp};
+    case SDLK_PAGEDOWN:
+        return KeyStroke{0, scan::PageDown};
+    case SDLK_INSERT:
+        return KeyStroke{0, scan::Insert};
+    case SDLK_DELETE:
+        return KeyStroke{0, scan::Delete};
+    default:
+        break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10)
         return KeyStroke{0, uint8_t(scan::F1 + (key - SDLK_F1))};
@@ -146,12 +167,13 @@ std::optional<KeyStroke> SpecialKey(SDL_Keycode key)
 
 } // namespace
 
-struct SdlHost::Impl {
+struct SdlHost::Impl
+{
     SdlVideo video;
     WindowPtr window;
-    SurfacePtr canvas;  // where the picture is drawn when the window's pixels are not 0xRRGGBB
+    SurfacePtr canvas; // where the picture is drawn when the window's pixels are not 0xRRGGBB
     Scaler scaler;
-    int shownW = 0, shownH = 0;  // the window size of the last full redraw
+    int shownW = 0, shownH = 0; // the window size of the last full redraw
     SoundOutput sound;
 
     Clock::time_point epoch;
@@ -315,7 +337,7 @@ struct SdlHost::Impl {
         pc.Mouse().SetButtons(uint16_t(buttonsDown | pressedSince));
         pressedSince = 0;
         for (const auto& k : keys)
-            pc.Keys().Push(k.ascii, k.scan);  // a full buffer drops the key, as the BIOS does
+            pc.Keys().Push(k.ascii, k.scan); // a full buffer drops the key, as the BIOS does
         keys.clear();
     }
 
@@ -347,9 +369,11 @@ struct SdlHost::Impl {
         const bool full = dirty || surface->w != shownW || surface->h != shownH;
         dirty = false;
         SDL_Surface* target = surface;
-        if (surface->format->format != SDL_PIXELFORMAT_RGB888 && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+            surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
             if (!canvas || canvas->w != surface->w || canvas->h != surface->h)
-                canvas.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
+                canvas.reset(
+                    SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
             if (!canvas)
                 SdlFailure("cannot draw into the window");
             target = canvas.get();

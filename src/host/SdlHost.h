@@ -12,10 +12,12 @@
 
 namespace blx {
 
-class SdlHost : public HostLink {
+class SdlHost : public HostLink
+{
 public:
-    struct Settings {
-        int scale = 0;  // window of scale x (320 x 240); 0 = as large as fits the desktop
+    struct Settings
+    {
+        int scale = 0; // window of scale x (320 x 240); 0 = as large as fits the desktop
         bool fullscreen = false;
     };
 

@@ -7,7 +7,8 @@
 
 namespace blx {
 
-class SquareWave {
+class SquareWave
+{
 public:
     static constexpr double Amplitude = 0.2 * 32767;
     static constexpr double RampSeconds = 0.003;
@@ -24,7 +25,8 @@ public:
     int Rate() const { return rate_; }
 
 private:
-    struct Queued {
+    struct Queued
+    {
         double hz;
         int64_t samples;
     };

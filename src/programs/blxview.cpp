@@ -26,7 +26,8 @@ void PrepareFiles(blx::MachineConfig& config, std::vector<std::string>& args, bo
     }
     std::error_code ec;
     config.dataDir = picture.parent_path().empty() ? fs::path(".") : picture.parent_path();
-    if (!fs::equivalent(palette.parent_path().empty() ? fs::path(".") : palette.parent_path(), config.dataDir, ec))
+    if (!fs::equivalent(palette.parent_path().empty() ? fs::path(".") : palette.parent_path(), config.dataDir,
+                        ec))
         config.extraFiles.push_back(palette);
     args[0] = picture.filename().string();
     args[1] = palette.filename().string();

@@ -10,7 +10,8 @@
 namespace blx {
 namespace {
 
-std::vector<uint8_t> ImageFile(uint16_t segment, uint16_t offset, uint16_t length, size_t dataBytes, uint8_t base = 0)
+std::vector<uint8_t> ImageFile(uint16_t segment, uint16_t offset, uint16_t length, size_t dataBytes,
+                               uint8_t base = 0)
 {
     std::vector<uint8_t> file = {0xFD,
                                  uint8_t(segment),
@@ -25,8 +26,7 @@ std::vector<uint8_t> ImageFile(uint16_t segment, uint16_t offset, uint16_t lengt
 }
 
 // The message a call stops with, or "" when it runs through.
-template <class F>
-std::string FatalOf(F&& f)
+template <class F> std::string FatalOf(F&& f)
 {
     try {
         f();
@@ -36,7 +36,8 @@ std::string FatalOf(F&& f)
     return "";
 }
 
-struct ImagesFixture : ::testing::Test {
+struct ImagesFixture : ::testing::Test
+{
     test::TestMachine m;
     Game& g = m.g();
     uint8_t* screen = nullptr;
@@ -77,7 +78,8 @@ TEST_F(ImagesFixture, ShortImageChangesOnlyItsLength)
 
 TEST_F(ImagesFixture, BrokenImagesStopWithOneLine)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<uint8_t> file;
         std::string message;
@@ -124,9 +126,9 @@ TEST_F(ImagesFixture, OneRowCapture)
 TEST_F(ImagesFixture, CaptureMayRunIntoTheNextSlotButNotPastTheSheet)
 {
     Pattern();
-    SpriteSheet sheet(51, 2);  // 204 bytes a slot: a 20 x 10 image exactly
+    SpriteSheet sheet(51, 2); // 204 bytes a slot: a 20 x 10 image exactly
     CaptureSprite(g, 0, 0, 19, 9, sheet, 1);
-    CaptureSprite(g, 0, 0, 19, 19, sheet, 1);  // 404 bytes: into slot 2, within the sheet
+    CaptureSprite(g, 0, 0, 19, 19, sheet, 1); // 404 bytes: into slot 2, within the sheet
     EXPECT_EQ(sheet.Height(1), 20);
     EXPECT_EQ(FatalOf([&] { CaptureSprite(g, 0, 0, 19, 19, sheet, 2); }), "Illegal function call");
     EXPECT_EQ(FatalOf([&] { CaptureSprite(g, 0, 0, 1, 1, sheet, 3); }), "Illegal function call");
@@ -135,8 +137,9 @@ TEST_F(ImagesFixture, CaptureMayRunIntoTheNextSlotButNotPastTheSheet)
 TEST_F(ImagesFixture, PutSpriteMustLieWhollyOnTheScreen)
 {
     SpriteSheet pointer(28, 1);
-    CaptureSprite(g, 0, 0, 8, 11, pointer, 1);  // 9 x 12
-    struct Case {
+    CaptureSprite(g, 0, 0, 8, 11, pointer, 1); // 9 x 12
+    struct Case
+    {
         int x, y;
         bool allowed;
     };
@@ -208,14 +211,14 @@ TEST_F(ImagesFixture, BoxesAndLinesIncludeBothEnds)
     DrawLine(g, 0, 0, 319, 199, 7);
     EXPECT_EQ(At(0, 0), 7);
     EXPECT_EQ(At(319, 199), 7);
-    DrawLine(g, -50, 10, 400, 10, 8);  // clipped, not an error
+    DrawLine(g, -50, 10, 400, 10, 8); // clipped, not an error
     EXPECT_EQ(At(319, 10), 8);
 }
 
 TEST_F(ImagesFixture, CircleIsFlattenedToLookRound)
 {
     DrawCircle(g, 160, 100, 40.0f, 9);
-    const double ry = 40.0 * 213 / 256;  // 33.3
+    const double ry = 40.0 * 213 / 256; // 33.3
     int count = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
@@ -230,7 +233,7 @@ TEST_F(ImagesFixture, CircleIsFlattenedToLookRound)
     EXPECT_EQ(At(160, 100 - 33), 9);
     EXPECT_EQ(At(160, 100 - 34), 0);
 
-    DrawCircle(g, 0, 0, 500.0f, 2);  // wholly or partly outside: skipped pixels, no failure
+    DrawCircle(g, 0, 0, 500.0f, 2); // wholly or partly outside: skipped pixels, no failure
     EXPECT_EQ(FatalOf([&] { DrawCircle(g, 10, 10, -1.0f, 2); }), "Illegal function call");
 }
 
@@ -271,7 +274,8 @@ TEST_F(ImagesFixture, PrintDrawsTheRomShapesInTheCurrentColour)
 
 TEST(NumberText, SignPositionDigitsAndOneBlank)
 {
-    const std::pair<int, const char*> cases[] = {{1234, " 1234 "}, {-5, "-5 "}, {0, " 0 "}, {-32768, "-32768 "}};
+    const std::pair<int, const char*> cases[] = {
+        {1234, " 1234 "}, {-5, "-5 "}, {0, " 0 "}, {-32768, "-32768 "}};
     for (const auto& [n, text] : cases)
         EXPECT_EQ(NumberText(n), text) << n;
 }

@@ -28,10 +28,11 @@ std::vector<uint8_t> PaletteFile(const std::vector<std::pair<int, std::array<uin
     return file;
 }
 
-struct PaletteFixture : ::testing::Test {
+struct PaletteFixture : ::testing::Test
+{
     test::TestMachine m;
     Game& g = m.g();
-    std::vector<std::array<Rgb, 256>> shown;  // the DAC at the start of every retrace
+    std::vector<std::array<Rgb, 256>> shown; // the DAC at the start of every retrace
 
     void SetUp() override
     {
@@ -50,7 +51,7 @@ struct PaletteFixture : ::testing::Test {
 TEST_F(PaletteFixture, LoadPaletteReadsLevelsUnchangedAndClearsTheScreen)
 {
     g.pc.VideoMemory()[1234] = 9;
-    Load(PaletteFile({{7, {200, 64, 63}}}, 800));  // levels above 63 kept; bytes past 767 ignored
+    Load(PaletteFile({{7, {200, 64, 63}}}, 800)); // levels above 63 kept; bytes past 767 ignored
     EXPECT_EQ(g.pc.VideoMemory()[1234], 0);
     EXPECT_EQ(g.PaletteRed[7], 200);
     EXPECT_EQ(g.PaletteGreen[7], 64);
@@ -90,17 +91,19 @@ TEST_F(PaletteFixture, FadeInFromBlackShowsTheLowerOfStepAndTarget)
     Load(PaletteFile({{0, {0, 0, 0}}, {1, {63, 63, 63}}, {2, {10, 40, 63}}, {3, {200, 5, 64}}}));
     FadeInFromBlack(g);
     ASSERT_EQ(shown.size(), 63u);
-    struct Case {
+    struct Case
+    {
         int step, entry;
         Rgb expected;
     };
     const Case cases[] = {
-        {1, 0, {0, 0, 0}},     {63, 0, {0, 0, 0}},    {1, 1, {1, 1, 1}},   {62, 1, {62, 62, 62}},
+        {1, 0, {0, 0, 0}},     {63, 0, {0, 0, 0}},    {1, 1, {1, 1, 1}},     {62, 1, {62, 62, 62}},
         {63, 1, {63, 63, 63}}, {10, 2, {10, 10, 10}}, {40, 2, {10, 40, 40}}, {63, 2, {10, 40, 63}},
-        {5, 3, {5, 5, 5}},     {63, 3, {63, 5, 63}},  // never above the step count, so at most 63
+        {5, 3, {5, 5, 5}},     {63, 3, {63, 5, 63}}, // never above the step count, so at most 63
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shown[size_t(c.step - 1)][size_t(c.entry)], c.expected) << "step " << c.step << " entry " << c.entry;
+        EXPECT_EQ(shown[size_t(c.step - 1)][size_t(c.entry)], c.expected)
+            << "step " << c.step << " entry " << c.entry;
     EXPECT_EQ(g.PaletteRed[3], 200) << "the fade leaves the palette as it was";
 }
 
@@ -149,14 +152,16 @@ TEST_F(PaletteFixture, FlashToWhiteThenFadeInFromWhiteEndsOnThePalette)
 TEST_F(PaletteFixture, EachEffectTakesItsStepsInFrames)
 {
     Load(PaletteFile({}));
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*effect)(Game&);
         size_t frames;
     };
-    const Case cases[] = {{"FadeInFromBlack", FadeInFromBlack, 63}, {"FadeOutToBlack", FadeOutToBlack, 63},
-                          {"FlashToWhite", FlashToWhite, 8},        {"FadeInFromWhite", FadeInFromWhite, 17},
-                          {"BlackOutDac", BlackOutDac, 0},          {"ToggleGreyPalette", ToggleGreyPalette, 0}};
+    const Case cases[] = {
+        {"FadeInFromBlack", FadeInFromBlack, 63}, {"FadeOutToBlack", FadeOutToBlack, 63},
+        {"FlashToWhite", FlashToWhite, 8},        {"FadeInFromWhite", FadeInFromWhite, 17},
+        {"BlackOutDac", BlackOutDac, 0},          {"ToggleGreyPalette", ToggleGreyPalette, 0}};
     for (const auto& c : cases) {
         shown.clear();
         c.effect(g);
@@ -176,11 +181,12 @@ TEST_F(PaletteFixture, BlackOutDacLeavesTheArrays)
 
 TEST_F(PaletteFixture, GreyLevelIsTheRoundedMean)
 {
-    struct Case {
+    struct Case
+    {
         std::array<uint8_t, 3> colour;
         int grey;
     };
-    const Case cases[] = {{{63, 0, 0}, 21}, {{63, 63, 0}, 42}, {{1, 1, 0}, 1}, {{1, 0, 0}, 0},
+    const Case cases[] = {{{63, 0, 0}, 21}, {{63, 63, 0}, 42},  {{1, 1, 0}, 1}, {{1, 0, 0}, 0},
                           {{0, 0, 0}, 0},   {{63, 63, 63}, 63}, {{2, 2, 3}, 2}, {{5, 5, 6}, 5}};
     std::vector<std::pair<int, std::array<uint8_t, 3>>> entries;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -205,7 +211,7 @@ TEST_F(PaletteFixture, FadeWhileGreyBringsColourBackButKeepsGreyMode)
     FadeInFromBlack(g);
     EXPECT_EQ(g.GreyMode, 1);
     EXPECT_EQ(Dac(1), (Rgb{63, 0, 0}));
-    ToggleGreyPalette(g);  // sends the colours again: no visible change
+    ToggleGreyPalette(g); // sends the colours again: no visible change
     EXPECT_EQ(g.GreyMode, 0);
     EXPECT_EQ(Dac(1), (Rgb{63, 0, 0}));
     ToggleGreyPalette(g);

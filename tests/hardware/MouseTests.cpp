@@ -17,8 +17,9 @@ MachineConfig WithMouse(int buttons)
 
 TEST(Mouse, DetectReportsTheButtonCountMaskedToTwoBits)
 {
-    struct Case {
-        int driverButtons;  // 0: no driver installed
+    struct Case
+    {
+        int driverButtons; // 0: no driver installed
         int detected;
         uint8_t present;
     };
@@ -48,7 +49,7 @@ TEST(Mouse, InitResetsTheDriverOnceAsIfInThe640x350Mode)
 {
     test::TestMachine m;
     Game& g = m.g();
-    InitMouse(g);  // nothing found yet: nothing done
+    InitMouse(g); // nothing found yet: nothing done
     EXPECT_EQ(m.pc.Mouse().ResetCount(), 0);
     DetectMouse(g);
     const int resets = m.pc.Mouse().ResetCount();
@@ -67,7 +68,8 @@ TEST(Mouse, ReadGivesPositionAndButtons)
     Game& g = m.g();
     DetectMouse(g);
     InitMouse(g);
-    struct Case {
+    struct Case
+    {
         uint16_t pressed;
         Int buttons;
     };

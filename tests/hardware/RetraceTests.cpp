@@ -9,15 +9,16 @@ namespace blx {
 namespace {
 
 constexpr uint64_t Frame = Pc::FrameNs, Sync = Pc::RetraceNs;
-constexpr uint64_t Slack = 50'000;  // a few port reads past the moment the bit changed
+constexpr uint64_t Slack = 50'000; // a few port reads past the moment the bit changed
 
 TEST(Retrace, WaitEndsJustAfterTheEndOfTheNextRetrace)
 {
-    struct Case {
+    struct Case
+    {
         const char* when;
         uint64_t start;
         int count;
-        uint64_t ends;  // the end of the retrace the wait returns after
+        uint64_t ends; // the end of the retrace the wait returns after
     };
     const Case cases[] = {
         {"at power-on", 0, 1, Frame + Sync},
@@ -41,7 +42,7 @@ TEST(Retrace, ZeroOrLessReturnsAtOnce)
 {
     for (const Int n : {Int(0), Int(-1), Int(-32768)}) {
         test::TestMachine m;
-        m.pc.AdvanceTo(Frame + 10);  // in a retrace
+        m.pc.AdvanceTo(Frame + 10); // in a retrace
         WaitRetrace(m.g(), n);
         EXPECT_EQ(m.pc.Now(), Frame + 10) << n;
     }

@@ -10,7 +10,8 @@
 namespace blx {
 namespace {
 
-struct BlxviewFixture : ::testing::Test {
+struct BlxviewFixture : ::testing::Test
+{
     std::filesystem::path dir = test::FreshFolder();
     std::string program = std::string(BLX_BUILD_DIR) + "/blxview";
     ~BlxviewFixture() override { std::filesystem::remove_all(dir); }
@@ -25,22 +26,24 @@ struct BlxviewFixture : ::testing::Test {
             ark.push_back(i % 320 < 160 ? 1 : 2);
         std::filesystem::create_directories(picture.parent_path());
         std::filesystem::create_directories(palette.parent_path());
-        std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(ark.data()), std::streamsize(ark.size()));
+        std::ofstream(picture, std::ios::binary)
+            .write(reinterpret_cast<const char*>(ark.data()), std::streamsize(ark.size()));
         std::vector<char> hok(768, 0);
-        hok[3] = 63;      // 1: red
-        hok[6 + 2] = 63;  // 2: blue
+        hok[3] = 63;     // 1: red
+        hok[6 + 2] = 63; // 2: blue
         std::ofstream(palette, std::ios::binary).write(hok.data(), std::streamsize(hok.size()));
     }
 
-    struct Outcome {
+    struct Outcome
+    {
         int code = -1;
         std::string err;
     };
     Outcome Run(const std::string& script, const std::string& arguments)
     {
         std::ofstream(dir / "view.txt") << script;
-        const std::string command = "cd '" + dir.string() + "' && '" + program + "' --headless --script view.txt " +
-                                    arguments + " 2> err.txt > out.txt";
+        const std::string command = "cd '" + dir.string() + "' && '" + program +
+                                    "' --headless --script view.txt " + arguments + " 2> err.txt > out.txt";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadText(dir / "err.txt")};
     }
@@ -49,8 +52,8 @@ struct BlxviewFixture : ::testing::Test {
 TEST_F(BlxviewFixture, FadesInWaitsForAKeyAndFadesOut)
 {
     MakeFiles(dir / "art" / "pic.ark", dir / "art" / "pic.hok");
-    const auto outcome = Run("wait 32\nsnap half.png\nwait 40\nsnap full.png\nkey x\nwait 100\n",
-                             "art/pic.ark art/pic.hok");
+    const auto outcome =
+        Run("wait 32\nsnap half.png\nwait 40\nsnap full.png\nkey x\nwait 100\n", "art/pic.ark art/pic.hok");
     EXPECT_EQ(outcome.code, 0) << outcome.err;
     const auto half = test::ReadPng(dir / "half.png"), full = test::ReadPng(dir / "full.png");
     ASSERT_TRUE(half && full);
@@ -81,7 +84,8 @@ TEST_F(BlxviewFixture, BrokenOrMissingFilesStopWithOneLine)
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "File not found: nope.ark\n");
     EXPECT_EQ(Run("wait 70\n", "pic.ark nope.hok").err, "File not found: nope.hok\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "nope.hok")) << "the viewer makes no palette of a typing error";
+    EXPECT_FALSE(std::filesystem::exists(dir / "nope.hok"))
+        << "the viewer makes no palette of a typing error";
 
     std::filesystem::resize_file(dir / "pic.ark", 1000);
     const auto cut = Run("wait 70\n", "pic.ark pic.hok");

@@ -10,12 +10,12 @@ namespace {
 TEST(Keys, NamesGiveTheBiosCodes)
 {
     const std::pair<const char*, KeyStroke> cases[] = {
-        {"Esc", {27, scan::Esc}},   {"enter", {13, scan::Enter}}, {"Backspace", {8, scan::Backspace}},
-        {"Tab", {9, scan::Tab}},    {"Up", {0, scan::Up}},        {"Down", {0, scan::Down}},
-        {"Left", {0, scan::Left}},  {"RIGHT", {0, scan::Right}},  {"F1", {0, 0x3B}},
-        {"F10", {0, 0x44}},         {"a", {'a', 0x1E}},           {"A", {'A', 0x1E}},
-        {"+", {'+', 0x0D}},         {"-", {'-', 0x0C}},           {"5", {'5', 0x06}},
-        {"Space", {' ', 0x39}},     {"#", {'#', 0x04}},           {"é", {0x82, 0}},
+        {"Esc", {27, scan::Esc}},  {"enter", {13, scan::Enter}}, {"Backspace", {8, scan::Backspace}},
+        {"Tab", {9, scan::Tab}},   {"Up", {0, scan::Up}},        {"Down", {0, scan::Down}},
+        {"Left", {0, scan::Left}}, {"RIGHT", {0, scan::Right}},  {"F1", {0, 0x3B}},
+        {"F10", {0, 0x44}},        {"a", {'a', 0x1E}},           {"A", {'A', 0x1E}},
+        {"+", {'+', 0x0D}},        {"-", {'-', 0x0C}},           {"5", {'5', 0x06}},
+        {"Space", {' ', 0x39}},    {"#", {'#', 0x04}},           {"é", {0x82, 0}},
     };
     for (const auto& [name, key] : cases) {
         const auto k = NamedKey(name);
@@ -47,7 +47,7 @@ TEST(Keys, Utf8ToCodePage437)
     EXPECT_EQ(*Utf8ToCp437("Az9"), (std::vector<uint8_t>{'A', 'z', '9'}));
     EXPECT_EQ(*Utf8ToCp437("Ü╔ß"), (std::vector<uint8_t>{0x9A, 0xC9, 0xE1}));
     EXPECT_FALSE(Utf8ToCp437("€"));
-    EXPECT_FALSE(Utf8ToCp437("\xC3"));  // cut short
+    EXPECT_FALSE(Utf8ToCp437("\xC3")); // cut short
 }
 
 } // namespace

@@ -50,7 +50,8 @@ TEST(Options, EveryCardNameIsTaken)
 
 TEST(Options, BadOptionsNameWhatIsWrong)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<std::string> args;
         const char* mentions;
     };
@@ -80,8 +81,8 @@ TEST(Options, TimeOfDay)
         ASSERT_TRUE(t) << text;
         EXPECT_NEAR(*t, seconds, 1e-9) << text;
     }
-    for (const char* bad : {"24:00:00", "12:60:00", "12:00:60", "1:00:00", "12:00", "12:00:00.", "12:00:00.123",
-                            "ab:cd:ef", "-1:00:00", "12:00:00,50"})
+    for (const char* bad : {"24:00:00", "12:60:00", "12:00:60", "1:00:00", "12:00", "12:00:00.",
+                            "12:00:00.123", "ab:cd:ef", "-1:00:00", "12:00:00,50"})
         EXPECT_FALSE(ParseTimeOfDay(bad)) << bad;
 }
 

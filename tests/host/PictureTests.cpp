@@ -31,7 +31,7 @@ TEST(Picture, TextWithTheRomCharactersEachRowTwice)
 {
     test::TestMachine m;
     m.pc.TextMemory()[0] = 'A';
-    m.pc.TextMemory()[1] = 0x1E;  // yellow on blue
+    m.pc.TextMemory()[1] = 0x1E; // yellow on blue
     Picture p;
     RenderPicture(m.pc, p);
     ASSERT_EQ(p.width, 640);
@@ -61,7 +61,8 @@ TEST(Picture, PngRoundTrip)
 
 TEST(Layout, PictureIsTheLargestCentredFourByThree)
 {
-    struct Case {
+    struct Case
+    {
         int w, h;
         Rect rect;
     };
@@ -78,8 +79,8 @@ TEST(Layout, PointerMapsThroughThePicture)
 {
     const Rect rect{160, 0, 960, 720};
     const std::pair<Point, Point> cases[] = {
-        {{160, 0}, {0, 0}},     {{1119, 719}, {319, 199}}, {{162, 3}, {0, 0}},   {{163, 4}, {1, 1}},
-        {{640, 360}, {160, 100}}, {{0, 0}, {0, 0}},        {{1279, 719}, {319, 199}}};
+        {{160, 0}, {0, 0}},       {{1119, 719}, {319, 199}}, {{162, 3}, {0, 0}},       {{163, 4}, {1, 1}},
+        {{640, 360}, {160, 100}}, {{0, 0}, {0, 0}},          {{1279, 719}, {319, 199}}};
     for (const auto& [window, mouse] : cases)
         EXPECT_EQ(PointerToMouse(rect, window.x, window.y), mouse) << window.x << "," << window.y;
     EXPECT_TRUE(Inside(rect, 160, 0));
@@ -112,7 +113,8 @@ TEST(Scaler, WholeMultiplesStayCrisp)
 
 TEST(Scaler, EveryPixelCoversTheSameShareAndOnlyEdgesBlend)
 {
-    struct Case {
+    struct Case
+    {
         int source, size;
     };
     const Case cases[] = {{200, 240}, {200, 480}, {200, 720}, {200, 1080}, {320, 1440}, {320, 400}};
@@ -131,7 +133,8 @@ TEST(Scaler, EveryPixelCoversTheSameShareAndOnlyEdgesBlend)
         }
         const double even = double(c.size) / c.source;
         for (int i = 0; i < c.source; ++i)
-            EXPECT_NEAR(share[size_t(i)], even, 0.12) << "pixel " << i << " of " << c.source << " in " << c.size;
+            EXPECT_NEAR(share[size_t(i)], even, 0.12)
+                << "pixel " << i << " of " << c.source << " in " << c.size;
         if (c.size >= 2 * c.source) {
             EXPECT_LE(longestRun, 2) << "an edge blends over at most two lines at " << c.size;
         }

@@ -10,26 +10,31 @@
 namespace blx {
 namespace {
 
-struct Outcome {
+struct Outcome
+{
     int code = -1;
     std::string out, err;
 };
 
-struct HostFixture : ::testing::Test {
+struct HostFixture : ::testing::Test
+{
     std::filesystem::path dir = test::FreshFolder();
     ~HostFixture() override { std::filesystem::remove_all(dir); }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
     // Runs `program` headless on the script text, with the test folder as the data folder.
-    Outcome Go(const std::string& script, std::function<void(ProgramRun&)> program, std::vector<std::string> extra = {})
+    Outcome Go(const std::string& script, std::function<void(ProgramRun&)> program,
+               std::vector<std::string> extra = {})
     {
         std::ofstream(dir / "script.txt") << script;
-        std::vector<std::string> args = {"--headless", "--script", Path("script.txt"), "--data", dir.string()};
+        std::vector<std::string> args = {"--headless", "--script", Path("script.txt"), "--data",
+                                         dir.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return Invoke(args, std::move(program));
     }
-    Outcome Invoke(const std::vector<std::string>& args, std::function<void(ProgramRun&)> program, size_t count = 0)
+    Outcome Invoke(const std::vector<std::string>& args, std::function<void(ProgramRun&)> program,
+                   size_t count = 0)
     {
         ProgramSpec spec;
         spec.name = "testprog";
@@ -82,8 +87,9 @@ TEST_F(HostFixture, HelpListsTheOptionsAndTheCards)
 {
     const Outcome help = Invoke({"--help"}, [](ProgramRun&) { FAIL(); });
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--headless", "--script", "--data", "--time", "--scale", "--fullscreen", "--cpu",
-                               "--svga", "--vram", "--mouse", "--version", "wait N", "snap FILE.png"})
+    for (const char* option :
+         {"--headless", "--script", "--data", "--time", "--scale", "--fullscreen", "--cpu", "--svga",
+          "--vram", "--mouse", "--version", "wait N", "snap FILE.png"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     for (const auto& card : VideoCardNames())
         EXPECT_NE(help.out.find(card), std::string::npos) << card;

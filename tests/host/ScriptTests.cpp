@@ -51,15 +51,16 @@ TEST(Script, EveryCommand)
 
 TEST(Script, BadLinesAreReportedWithTheirNumber)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int line;
     };
     const Case cases[] = {
-        {"jump 3", 1},         {"wait\n", 1},        {"wait -1", 1},      {"wait 5x", 1},
-        {"# ok\nmouse 1", 2},  {"mouse 320 0", 1},   {"mouse 0 200", 1},  {"mouse 1 2 8", 1},
-        {"buttons", 1},        {"buttons 9", 1},     {"key Escape", 1},   {"key", 1},
-        {"\n\nsnap", 3},       {"type €", 1},        {"Wait 1", 1},       {"wait 1 2", 1},
+        {"jump 3", 1},        {"wait\n", 1},      {"wait -1", 1},     {"wait 5x", 1},
+        {"# ok\nmouse 1", 2}, {"mouse 320 0", 1}, {"mouse 0 200", 1}, {"mouse 1 2 8", 1},
+        {"buttons", 1},       {"buttons 9", 1},   {"key Escape", 1},  {"key", 1},
+        {"\n\nsnap", 3},      {"type €", 1},      {"Wait 1", 1},      {"wait 1 2", 1},
     };
     for (const auto& c : cases) {
         try {

@@ -12,7 +12,8 @@
 namespace blx {
 namespace {
 
-struct SdlHostFixture : ::testing::Test {
+struct SdlHostFixture : ::testing::Test
+{
     std::filesystem::path dir = test::FreshFolder();
     std::unique_ptr<SdlHost> host;
     std::unique_ptr<Pc> pc;
@@ -23,7 +24,7 @@ struct SdlHostFixture : ::testing::Test {
         MachineConfig config;
         config.dataDir = dir;
         pc = std::make_unique<Pc>(config);
-        host = std::make_unique<SdlHost>(SdlHost::Settings{3, false});  // 960 x 720
+        host = std::make_unique<SdlHost>(SdlHost::Settings{3, false}); // 960 x 720
         pc->Attach(host.get());
         host->Start(*pc);
     }
@@ -71,14 +72,15 @@ TEST_F(SdlHostFixture, KeysGoIntoTheBufferAtTheRetrace)
     Text("a+");
     Key(SDLK_ESCAPE);
     Key(SDLK_KP_ENTER);
-    Key(SDLK_RETURN, KMOD_LALT);  // the window's fullscreen switch, no key for the game
+    Key(SDLK_RETURN, KMOD_LALT); // the window's fullscreen switch, no key for the game
     Key(SDLK_BACKSPACE);
     Key(SDLK_UP);
     Key(SDLK_F10);
     Text("-7");
     EXPECT_TRUE(pc->Keys().Empty()) << "nothing before the retrace";
     NextRetrace();
-    const std::string expected[] = {"a", "+", "\x1b", "\r", "\b", std::string("\0\x48", 2), std::string("\0\x44", 2), "-", "7"};
+    const std::string expected[] = {
+        "a", "+", "\x1b", "\r", "\b", std::string("\0\x48", 2), std::string("\0\x44", 2), "-", "7"};
     for (const auto& k : expected)
         EXPECT_EQ(pc->Keys().Take(), k);
     EXPECT_TRUE(pc->Keys().Empty());
@@ -133,7 +135,7 @@ TEST_F(SdlHostFixture, EmulatedTimeFollowsTheWallClock)
 
     // A program that runs ahead of the wall clock (busy loops) is held back at the retrace.
     const auto busy = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20'000; ++i)  // about 88 ms of emulated time, done in far less
+    for (int i = 0; i < 20'000; ++i) // about 88 ms of emulated time, done in far less
         pc->DelayPass();
     const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - busy).count();
     EXPECT_GE(held, 0.06);

@@ -28,7 +28,8 @@ void ExpectNoClicks(const std::vector<int16_t>& s)
         const double level = std::max(std::abs(double(s[i])), std::abs(double(s[i - 1])));
         const bool edge = std::signbit(double(s[i])) != std::signbit(double(s[i - 1])) &&
                           std::abs(std::abs(double(s[i])) - std::abs(double(s[i - 1]))) <= ramp;
-        EXPECT_TRUE(step <= ramp || edge) << "a jump of " << step << " at sample " << i << " (level " << level << ")";
+        EXPECT_TRUE(step <= ramp || edge)
+            << "a jump of " << step << " at sample " << i << " (level " << level << ")";
     }
 }
 
@@ -43,7 +44,7 @@ int SignChanges(const std::vector<int16_t>& s, size_t from, size_t to)
 TEST(SquareWave, ToneRisesPlaysAndFallsWithoutClicks)
 {
     SquareWave wave(Rate);
-    wave.Queue(441, 100'000'000);  // 0.1 s
+    wave.Queue(441, 100'000'000); // 0.1 s
     const auto s = Play(wave, Rate / 5);
     EXPECT_LT(std::abs(s[0]), A * 0.05) << "the level starts low";
     EXPECT_NEAR(std::abs(s[size_t(Rate / 50)]), A, 1) << "full after a few milliseconds";
@@ -76,7 +77,7 @@ TEST(SquareWave, InaudibleTonesAreSilenceAndABacklogIsDropped)
 
     SquareWave behind(Rate);
     for (int i = 0; i < 10; ++i)
-        behind.Queue(440, 100'000'000);  // a second of tones queued at once
+        behind.Queue(440, 100'000'000); // a second of tones queued at once
     Play(behind, Rate / 2 + Rate / 100);
     EXPECT_TRUE(behind.Silent()) << "no more than a quarter second was kept";
 }

@@ -21,7 +21,7 @@ TEST(MouseDriver, ResetReportsInstalledAndCentres)
 TEST(MouseDriver, PositionButtonsAndRatio)
 {
     MouseDriver driver(2);
-    driver.SetPosition(400, -5);  // clamped to the picture
+    driver.SetPosition(400, -5); // clamped to the picture
     driver.SetButtons(0x0D);
     Regs r;
     r.ax = 3;
@@ -83,7 +83,7 @@ TEST(TextScreen, WrapsScrollsAndSpeaksUtf8)
     test::TestMachine m;
     TextScreen& t = m.pc.Text();
     t.Write("first\r\n");
-    t.Write(std::string(80, 'x'));  // fills a row and wraps
+    t.Write(std::string(80, 'x')); // fills a row and wraps
     EXPECT_EQ(t.Row(), 2);
     EXPECT_EQ(t.Column(), 0);
     for (int i = 0; i < 23; ++i)
@@ -100,9 +100,9 @@ TEST(Clock, TimeOfDayInHundredths)
     config.startSeconds = 23 * 3600 + 59 * 60 + 59.99;
     test::TestMachine m(config);
     EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 86399.99);
-    m.pc.Spend(5'000'000);  // half a hundredth: the same reading
+    m.pc.Spend(5'000'000); // half a hundredth: the same reading
     EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 86399.99);
-    m.pc.Spend(5'000'000);  // the next hundredth is midnight
+    m.pc.Spend(5'000'000); // the next hundredth is midnight
     EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 0.0);
     m.pc.Spend(10'000'000);
     EXPECT_DOUBLE_EQ(m.pc.TimeOfDay(), 0.01);
@@ -111,7 +111,7 @@ TEST(Clock, TimeOfDayInHundredths)
 TEST(Speaker, ToneWaitsForThePreviousOneThenReturnsAtOnce)
 {
     test::TestMachine m;
-    m.pc.PlayTone(440, 2);  // two ticks: about 110 ms
+    m.pc.PlayTone(440, 2); // two ticks: about 110 ms
     const uint64_t afterFirst = m.pc.Now();
     EXPECT_LT(afterFirst, 1'000'000u) << "the first returns at once";
     m.pc.PlayTone(880, 1);
@@ -125,13 +125,15 @@ TEST(Speaker, ToneWaitsForThePreviousOneThenReturnsAtOnce)
 
 TEST(Time, EveryKindOfPollMovesTimeOn)
 {
-    struct Case {
+    struct Case
+    {
         const char* poll;
         void (*call)(Pc&);
     };
     const Case cases[] = {
         {"key", [](Pc& pc) { pc.ReadKey(); }},
-        {"mouse", [](Pc& pc) {
+        {"mouse",
+         [](Pc& pc) {
              Regs r;
              r.ax = 3;
              pc.Interrupt(0x33, r);

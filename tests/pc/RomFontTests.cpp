@@ -31,7 +31,7 @@ TEST(RomFont, LettersLeaveTheCellEdgesFreeSoTextDoesNotRunTogether)
 {
     for (int ch = 'A'; ch <= 'z'; ++ch) {
         if (ch == 'M' || ch == 'W' || ch == 'm' || ch == 'w' || (ch > 'Z' && ch < 'a'))
-            continue;  // the widest letters use the whole cell
+            continue; // the widest letters use the whole cell
         for (int y = 0; y < 8; ++y)
             EXPECT_FALSE(Set(uint8_t(ch), 0, y) || Set(uint8_t(ch), 7, y)) << char(ch) << " row " << y;
     }
@@ -40,7 +40,8 @@ TEST(RomFont, LettersLeaveTheCellEdgesFreeSoTextDoesNotRunTogether)
 TEST(RomFont, LineCharactersMeetTheirNeighbours)
 {
     // Arms up, down, left, right: 0 none, 1 single, 2 double.
-    struct Case {
+    struct Case
+    {
         uint8_t ch;
         int up, down, left, right;
     };

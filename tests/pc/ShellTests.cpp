@@ -23,7 +23,8 @@ std::string ReadText(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct ShellFixture : ::testing::Test {
+struct ShellFixture : ::testing::Test
+{
     std::filesystem::path programs = test::FreshFolder();
     MachineConfig config;
     ShellFixture() { config.programDirs = {programs}; }
@@ -41,7 +42,8 @@ TEST_F(ShellFixture, MissingProgramIsReportedAndThePcGoesOn)
 
 TEST_F(ShellFixture, RunsFromTheProgramFolderInTheDataFolderWithTheHostsEnvironment)
 {
-    struct EnvHost : test::TestHost {
+    struct EnvHost : test::TestHost
+    {
         std::vector<std::string> ChildEnvironment() override { return {"BLX_HEADLESS=1"}; }
     };
     WriteScript(programs / "aaplay", "echo \"$1 $BLX_HEADLESS\" > seen.txt\nexit 7");
@@ -57,7 +59,7 @@ TEST_F(ShellFixture, NeverRunsAProgramFromTheDataFolder)
     test::TestMachine m(config);
     WriteScript(m.dir / "aaplay", "touch ran.txt");
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (m.dir.string() + ":" + path).c_str(), 1);  // even when the PATH names it
+    setenv("PATH", (m.dir.string() + ":" + path).c_str(), 1); // even when the PATH names it
     const int status = m.pc.Shell("aaplay intro.scr");
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(status, 1);
@@ -68,7 +70,8 @@ TEST_F(ShellFixture, NeverRunsAProgramFromTheDataFolder)
 
 TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsIt)
 {
-    struct OffHost : test::TestHost {
+    struct OffHost : test::TestHost
+    {
         bool ChildRunning(Pc&) override { return false; }
     };
     WriteScript(programs / "slow", "sleep 20");

@@ -8,7 +8,8 @@ namespace {
 
 using Rgb = Vga::Rgb;
 
-struct VgaFixture : ::testing::Test {
+struct VgaFixture : ::testing::Test
+{
     test::TestMachine m;
     Pc& pc = m.pc;
     Rgb Dac(int n) const { return m.pc.Video().Dac()[size_t(n)]; }
@@ -36,7 +37,7 @@ TEST_F(VgaFixture, DacKeepsTheLowSixBits)
 
 TEST_F(VgaFixture, IndexWriteStartsTheTripleAfresh)
 {
-    Write(20, {9, 9});  // two of three: nothing stored yet
+    Write(20, {9, 9}); // two of three: nothing stored yet
     Write(30, {7, 8, 9});
     EXPECT_EQ(Dac(30), (Rgb{7, 8, 9}));
     EXPECT_EQ(Dac(20), (Rgb{0, 0, 0}));
@@ -61,12 +62,13 @@ TEST_F(VgaFixture, DacReadsBack)
 
 TEST_F(VgaFixture, StatusBit3IsHighDuringRetrace)
 {
-    struct Case {
+    struct Case
+    {
         uint64_t at;
         bool retrace;
     };
     const Case cases[] = {{0, false},
-                          {Pc::FrameNs - 2'000, false},  // a port read costs 1 us
+                          {Pc::FrameNs - 2'000, false}, // a port read costs 1 us
                           {Pc::FrameNs, true},
                           {Pc::FrameNs + Pc::RetraceNs - 1'500, true},
                           {Pc::FrameNs + Pc::RetraceNs, false},
@@ -87,17 +89,18 @@ TEST_F(VgaFixture, StatusReadResetsTheAttributeFlipFlop)
     };
     const uint8_t before = read(0x05);
     pc.In(0x3DA);
-    pc.Out(0x3C0, 0x05);  // index
-    pc.In(0x3DA);         // back to index
-    pc.Out(0x3C0, 0x06);  // so this is an index again, not data for 05h
-    pc.Out(0x3C0, 0x2A);  // data for 06h
+    pc.Out(0x3C0, 0x05); // index
+    pc.In(0x3DA);        // back to index
+    pc.Out(0x3C0, 0x06); // so this is an index again, not data for 05h
+    pc.Out(0x3C0, 0x2A); // data for 06h
     EXPECT_EQ(read(0x06), 0x2A);
     EXPECT_EQ(read(0x05), before);
 }
 
 TEST_F(VgaFixture, ModeSetClearsSetsTheDataByteAndTheDefaultColours)
 {
-    struct Case {
+    struct Case
+    {
         uint16_t ax;
         uint8_t mode, columns;
         bool cleared;
@@ -135,7 +138,7 @@ TEST_F(VgaFixture, RomHoldsTheCharacterShapes)
     EXPECT_EQ(pc.Peek(0xC000, 1), 0xAA);
     const uint8_t* a = pc.RomFont() + 'A' * 8;
     EXPECT_NE(a[0] | a[1] | a[2], 0);
-    pc.Poke(0xC000, uint16_t(Pc::RomFontAddress - 0xC0000 + 'A' * 8), 0);  // ROM ignores writes
+    pc.Poke(0xC000, uint16_t(Pc::RomFontAddress - 0xC0000 + 'A' * 8), 0); // ROM ignores writes
     EXPECT_NE(pc.RomFont()['A' * 8 + 0] | pc.RomFont()['A' * 8 + 1], 0);
 }
 
