@@ -157,9 +157,17 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
 
 std::string HostOptionsHelp()
 {
-    std::string cards;
-    for (const auto& n : VideoCardNames())
-        cards += (cards.empty() ? "" : ", ") + n;
+    // The card names, wrapped under the option's text.
+    std::string cards, line = "  --svga NAME           video card (default vesa):";
+    for (const auto& n : VideoCardNames()) {
+        if (line.size() + n.size() + 2 > 100) {
+            cards += line + "\n";
+            line = "                       ";
+        }
+        line += " " + n + ",";
+    }
+    line.back() = '\n';
+    cards += line;
     return "Host options:\n"
            "  --headless            no window and no sound; a virtual clock that skips ahead while the\n"
            "                        program only polls; without --script the run ends at the first retrace\n"
@@ -169,10 +177,8 @@ std::string HostOptionsHelp()
            "  --time HH:MM:SS.cc    the time of day the PC starts at (headless default 12:00:00.00)\n"
            "  --scale N             window of N times 320 x 240 (default: as large as fits)\n"
            "  --fullscreen          start in desktop fullscreen; Alt+Enter toggles it\n"
-           "  --cpu 86|286|386|486  processor class of the PC (default 486)\n"
-           "  --svga NAME           video card: " +
+           "  --cpu 86|286|386|486  processor class of the PC (default 486)\n" +
            cards +
-           " (default vesa)\n"
            "  --vram KB             video memory of the card (default 2048)\n"
            "  --mouse 0|1|2|3       buttons of the mouse driver, 0 for no driver (default 3)\n"
            "  --help, --version\n"
