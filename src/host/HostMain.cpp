@@ -143,8 +143,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std
     } catch (const PowerOff& off) {
         return off.exitCode;
     } catch (const ScriptError& e) {
-        err << spec.name << ": " << options.script->string() << " line " << e.line << ": " << e.what()
-            << "\n";
+        err << spec.name << ": " << options.script.value_or("script").string() << " line " << e.line << ": "
+            << e.what() << "\n";
         return exitcode::BadInput;
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
