@@ -54,7 +54,7 @@ public:
             }
         }
         if (!window_)
-            window_ = SDL_CreateWindow("BLX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 600,
+            window_ = SDL_CreateWindow("BLX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                        SDL_WINDOW_RESIZABLE);
         if (!window_)
             throw ToolError(std::string("cannot open a window: ") + SDL_GetError());
@@ -92,11 +92,12 @@ public:
         if (!target)
             return;
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        // the largest 8:5 picture that fits, in the middle
-        int w = target->w, h = target->w * 5 / 8;
+        // the largest 4:3 picture that fits, in the middle: pixels 1.2 times as high as wide, as the
+        // game shows them
+        int w = target->w, h = target->w * 3 / 4;
         if (h > target->h) {
             h = target->h;
-            w = target->h * 8 / 5;
+            w = target->h * 4 / 3;
         }
         SDL_Rect dest{(target->w - w) / 2, (target->h - h) / 2, w, h};
         SDL_BlitScaled(frame_, nullptr, target, &dest);
@@ -116,13 +117,22 @@ void Play(const std::vector<IntroStep>& steps, const std::map<std::string, Pictu
     std::array<std::array<double, 3>, 256> shown{};
     uint64_t start = SDL_GetTicks64();
     long frame = 0;
+    // What the window shows now: during a pause nothing changes, and nothing is drawn.
+    const Picture256* drawn = nullptr;
+    std::array<std::array<double, 3>, 256> drawnLevels{};
     auto nextFrame = [&]() {
         ++frame;
-        for (SDL_Event e; SDL_PollEvent(&e);)
+        bool exposed = false;
+        for (SDL_Event e; SDL_PollEvent(&e);) {
             if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN)
                 return false;
-        if (current)
+            exposed |= e.type == SDL_WINDOWEVENT;
+        }
+        if (current && (exposed || drawn != current || drawnLevels != shown)) {
             screen.Show(current->picture, shown);
+            drawn = current;
+            drawnLevels = shown;
+        }
         uint64_t due = start + uint64_t(frame * FrameMs);
         uint64_t now = SDL_GetTicks64();
         if (due > now)
