@@ -2,17 +2,14 @@
 // screen clears. No probe, no mouse set-up, nothing printed.
 #include "alt/Alt.h"
 #include "display/Images.h"
+#include "flow/Flow.h"
 #include "flow/Seams.h"
 
 namespace blx {
 
 Screen StartUp(Game& g)
 {
-    static constexpr const char* Passwords[] = {"PEBBLES", "TULIP",   "WALNUT", "MINT",     "ORCHID",
-                                                "BANANA",  "MEADOWS", "HAIL",   "VOLCANOS", "PANCAKES"};
-    for (int k = 1; k <= 10; ++k)
-        g.LevelPassword[k] = Passwords[k - 1];
-    g.PasswordText = "********";
+    FillPasswordTable(g);
     g.StarLayerSize = ToInt(50.0f / 3.0f);
     g.StarCount = Int(3 * g.StarLayerSize);
     g.FloorTimer = 870;

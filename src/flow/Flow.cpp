@@ -18,6 +18,15 @@ std::string LevelFileNameFor(int level)
     return name;
 }
 
+void FillPasswordTable(Game& g)
+{
+    static constexpr const char* Passwords[] = {"PEBBLES", "TULIP",   "WALNUT", "MINT",     "ORCHID",
+                                                "BANANA",  "MEADOWS", "HAIL",   "VOLCANOS", "PANCAKES"};
+    for (int k = 1; k <= 10; ++k)
+        g.LevelPassword[k] = Passwords[k - 1];
+    g.PasswordText = "********";
+}
+
 Screen NewGame(Game& g)
 {
     g.PlayMode = 0;

@@ -11,6 +11,9 @@ namespace blx {
 [[nodiscard]] Screen Run(Game& g, Screen s);
 // The whole program: StartUp, then screen after screen until the end.
 void RunGame(Game& g);
+// Fills the table of the ten level passwords (password k starts level 10 x k) and the options
+// screen's password field.
+void FillPasswordTable(Game& g);
 // "L", the level number in three digits, ".LEV".
 std::string LevelFileNameFor(int level);
 

@@ -1,5 +1,6 @@
 // blxmain's start-up: the intro player, the machine probe and its screen, then the game's own set-up.
 #include "display/Images.h"
+#include "flow/Flow.h"
 #include "flow/Seams.h"
 #include "hardware/Hardware.h"
 
@@ -43,11 +44,7 @@ Screen StartUp(Game& g)
             break;
     }
 
-    static constexpr const char* Passwords[] = {"PEBBLES", "TULIP",   "WALNUT", "MINT",     "ORCHID",
-                                                "BANANA",  "MEADOWS", "HAIL",   "VOLCANOS", "PANCAKES"};
-    for (int k = 1; k <= 10; ++k)
-        g.LevelPassword[k] = Passwords[k - 1];
-    g.PasswordText = "********";
+    FillPasswordTable(g);
     g.StarLayerSize = ToInt(75.0f / 3.0f);
     g.StarCount = Int(3 * g.StarLayerSize);
     g.FloorTimer = 870;

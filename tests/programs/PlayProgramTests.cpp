@@ -13,13 +13,7 @@
 namespace blx {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using blx::test::ReadAll;
 
 // One top-level member of a state dump, as its JSON text ("3", "\"L001.LEV\"", "[0, 1, 0, 0]").
 std::string Member(const std::string& json, const std::string& name)

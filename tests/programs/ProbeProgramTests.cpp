@@ -12,20 +12,14 @@
 
 namespace {
 
+using blx::test::ReadAll;
+
 struct ProgramResult
 {
     int exitCode = -1;
     std::string out;    // what the program wrote to the terminal
     std::string screen; // the text screen as the script's `screen` command wrote it
 };
-
-std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs blxmain headless with `options` on an empty data folder and the script lines given.
 ProgramResult RunBlxmain(const std::string& options, const std::string& script = "")
