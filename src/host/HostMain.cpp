@@ -27,9 +27,9 @@ double LocalTimeOfDay()
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + sub;
 }
 
-std::string Usage(const ProgramSpec& spec)
+std::string Usage(const ProgramSpec& entry)
 {
-    return "Usage: " + spec.name + " [HOST OPTIONS]" + (spec.arguments.empty() ? "" : " " + spec.arguments) +
+    return "Usage: " + entry.name + " [HOST OPTIONS]" + (entry.arguments.empty() ? "" : " " + entry.arguments) +
            "\n";
 }
 
@@ -50,35 +50,35 @@ std::filesystem::path DefaultDataFolder(const std::filesystem::path& current,
     return programDir / "data";
 }
 
-int RunHosted(int argc, char** argv, const ProgramSpec& spec)
+int RunHosted(int argc, char** argv, const ProgramSpec& entry)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return RunHosted(args, spec, std::cout, std::cerr);
+    return RunHosted(args, entry, std::cout, std::cerr);
 }
 
-int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std::ostream& out,
+int RunHosted(const std::vector<std::string>& args, const ProgramSpec& entry, std::ostream& out,
               std::ostream& err)
 {
     HostOptions options;
     try {
         options = ParseHostOptions(args);
     } catch (const OptionError& e) {
-        err << spec.name << ": " << e.what() << "\n" << Usage(spec) << "Try '" << spec.name << " --help'.\n";
+        err << entry.name << ": " << e.what() << "\n" << Usage(entry) << "Try '" << entry.name << " --help'.\n";
         return exitcode::BadInput;
     }
     if (options.help) {
-        out << Usage(spec) << spec.about << "\n\n" << HostOptionsHelp();
+        out << Usage(entry) << entry.about << "\n\n" << HostOptionsHelp();
         return exitcode::Ended;
     }
     if (options.version) {
-        out << spec.name << " " << Version << "\n";
+        out << entry.name << " " << Version << "\n";
         return exitcode::Ended;
     }
-    if (options.positional.size() != spec.argumentCount) {
-        err << spec.name << ": "
-            << (spec.argumentCount == 0 ? "takes no arguments, only host options" : "takes " + spec.arguments)
+    if (options.positional.size() != entry.argumentCount) {
+        err << entry.name << ": "
+            << (entry.argumentCount == 0 ? "takes no arguments, only host options" : "takes " + entry.arguments)
             << "\n"
-            << Usage(spec);
+            << Usage(entry);
         return exitcode::BadInput;
     }
     std::vector<ScriptCommand> script;
@@ -86,7 +86,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std
         try {
             script = LoadScript(*options.script);
         } catch (const ScriptError& e) {
-            err << spec.name << ": " << options.script->string();
+            err << entry.name << ": " << options.script->string();
             if (e.line > 0)
                 err << " line " << e.line;
             err << ": " << e.what() << "\n";
@@ -118,8 +118,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std
     };
     try {
         std::vector<std::string> arguments = options.positional;
-        if (spec.prepare)
-            spec.prepare(config, arguments, options.dataDir.has_value());
+        if (entry.prepare)
+            entry.prepare(config, arguments, options.dataDir.has_value());
         pc = std::make_unique<Pc>(config);
         run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}});
         if (options.headless) {
@@ -131,7 +131,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std
             pc->Attach(window.get());
             window->Start(*pc);
         }
-        spec.run(*run);
+        entry.run(*run);
         textToTerminal();
         if (window && !ShowsGraphics(*pc))
             window->ShowUntilDismissed(*pc);
@@ -143,14 +143,14 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& spec, std
     } catch (const PowerOff& off) {
         return off.exitCode;
     } catch (const ScriptError& e) {
-        err << spec.name << ": " << options.script.value_or("script").string() << " line " << e.line << ": "
+        err << entry.name << ": " << options.script.value_or("script").string() << " line " << e.line << ": "
             << e.what() << "\n";
         return exitcode::BadInput;
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
         return exitcode::Failed;
     } catch (const std::exception& e) {
-        err << spec.name << ": " << e.what() << "\n";
+        err << entry.name << ": " << e.what() << "\n";
         return exitcode::Failed;
     }
 }

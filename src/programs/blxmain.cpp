@@ -7,13 +7,13 @@
 
 int main(int argc, char** argv)
 {
-    blx::ProgramSpec spec;
-    spec.name = "blxmain";
-    spec.about = "BLX, the brick-and-paddle ball game";
-    spec.run = [](blx::ProgramRun& run) {
+    blx::ProgramSpec entry;
+    entry.name = "blxmain";
+    entry.about = "BLX, the brick-and-paddle ball game";
+    entry.run = [](blx::ProgramRun& run) {
         auto game = std::make_unique<blx::Game>(run.pc);
         run.stateDump = [&game] { return blx::DumpState(*game); };
         blx::RunGame(*game);
     };
-    return blx::RunHosted(argc, argv, spec);
+    return blx::RunHosted(argc, argv, entry);
 }

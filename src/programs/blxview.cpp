@@ -37,13 +37,13 @@ void PrepareFiles(blx::MachineConfig& config, std::vector<std::string>& args, bo
 
 int main(int argc, char** argv)
 {
-    blx::ProgramSpec spec;
-    spec.name = "blxview";
-    spec.arguments = "PICTURE.ark PALETTE.hok";
-    spec.about = "Shows a BLX picture under its palette, faded in from black, until a key or a mouse button.";
-    spec.argumentCount = 2;
-    spec.prepare = PrepareFiles;
-    spec.run = [](blx::ProgramRun& run) {
+    blx::ProgramSpec entry;
+    entry.name = "blxview";
+    entry.arguments = "PICTURE.ark PALETTE.hok";
+    entry.about = "Shows a BLX picture under its palette, faded in from black, until a key or a mouse button.";
+    entry.argumentCount = 2;
+    entry.prepare = PrepareFiles;
+    entry.run = [](blx::ProgramRun& run) {
         auto game = std::make_unique<blx::Game>(run.pc);
         blx::Game& g = *game;
         blx::DetectMouse(g);
@@ -63,5 +63,5 @@ int main(int argc, char** argv)
         }
         blx::FadeOutToBlack(g);
     };
-    return blx::RunHosted(argc, argv, spec);
+    return blx::RunHosted(argc, argv, entry);
 }

@@ -36,15 +36,15 @@ struct HostFixture : ::testing::Test
     Outcome Invoke(const std::vector<std::string>& args, std::function<void(ProgramRun&)> program,
                    size_t count = 0)
     {
-        ProgramSpec spec;
-        spec.name = "testprog";
-        spec.about = "a test program";
-        spec.arguments = count ? "FILE" : "";
-        spec.argumentCount = count;
-        spec.run = std::move(program);
+        ProgramSpec entry;
+        entry.name = "testprog";
+        entry.about = "a test program";
+        entry.arguments = count ? "FILE" : "";
+        entry.argumentCount = count;
+        entry.run = std::move(program);
         std::ostringstream out, err;
         Outcome r;
-        r.code = RunHosted(args, spec, out, err);
+        r.code = RunHosted(args, entry, out, err);
         r.out = out.str();
         r.err = err.str();
         return r;
