@@ -16,10 +16,11 @@
 
 namespace blx::test {
 
-struct TestHost : HostLink {
+struct TestHost : HostLink
+{
     // Called at the start of every retrace with the number of frames since power-on.
     std::function<void(Pc&, uint64_t)> onRetrace;
-    uint64_t frameLimit = 200'000;  // about 48 minutes of play: a run past it is taken as hung
+    uint64_t frameLimit = 200'000; // about 48 minutes of play: a run past it is taken as hung
 
     void Retrace(Pc& pc) override
     {
@@ -56,7 +57,8 @@ inline MachineConfig WithData(MachineConfig config, const std::filesystem::path&
     return config;
 }
 
-struct TestMachine {
+struct TestMachine
+{
     explicit TestMachine(MachineConfig config = {})
         : dir(FreshFolder()), pc(WithData(std::move(config), dir)), game(std::make_unique<Game>(pc))
     {

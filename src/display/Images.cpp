@@ -100,7 +100,8 @@ void PutSprite(Game& g, int x, int y, const SpriteSheet& sheet, int slot, DrawMo
     if (sheet.RoomFrom(slot) < 4)
         IllegalFunctionCall();
     const int w = sheet.Width(slot), h = sheet.Height(slot);
-    if (x < 0 || y < 0 || x + w > ScreenWidth || y + h > ScreenHeight || size_t(4 + w * h) > sheet.RoomFrom(slot))
+    if (x < 0 || y < 0 || x + w > ScreenWidth || y + h > ScreenHeight ||
+        size_t(4 + w * h) > sheet.RoomFrom(slot))
         IllegalFunctionCall();
     const uint8_t* image = sheet.Slot(slot) + 4;
     uint8_t* screen = g.pc.VideoMemory() + y * ScreenWidth + x;

@@ -8,7 +8,11 @@
 
 namespace blx {
 
-enum class DrawMode { Opaque, Xor };
+enum class DrawMode
+{
+    Opaque,
+    Xor
+};
 
 // Reads a screen image file (7-byte header, then the data) and copies the data where the header says.
 void LoadScreenImage(Game& g, std::string_view fileName);

@@ -10,7 +10,8 @@ namespace blx {
 namespace {
 
 // Steps and per-step changes (red, green, blue) of the two white effects of each program.
-struct WhiteSteps {
+struct WhiteSteps
+{
     int steps, red, green, blue;
 };
 constexpr WhiteSteps FlashSteps = IsAlt ? WhiteSteps{22, 3, 3, 4} : WhiteSteps{8, 9, 9, 10};

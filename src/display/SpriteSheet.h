@@ -8,13 +8,13 @@
 
 namespace blx {
 
-class SpriteSheet {
+class SpriteSheet
+{
 public:
     SpriteSheet(int cellsPerSlot, int slots, int cellBytes = 4)
         : slotBytes_(size_t(cellsPerSlot) * size_t(cellBytes)), slots_(slots),
           bytes_(slotBytes_ * size_t(slots), 0)
-    {
-    }
+    {}
 
     int Slots() const { return slots_; }
     size_t SlotBytes() const { return slotBytes_; }

@@ -13,7 +13,7 @@
 
 namespace blx {
 
-using Int = int16_t;  // an integer of the game: 16 bits, wrapping silently
+using Int = int16_t; // an integer of the game: 16 bits, wrapping silently
 
 // A single stored into an integer: rounded to nearest, halves to even, wrapped to 16 bits.
 inline Int ToInt(double v)
@@ -25,7 +25,8 @@ inline Int ToInt(double v)
 }
 
 // Where control goes when a routine returns: on in the caller, or over to another screen.
-enum class Screen {
+enum class Screen
+{
     Continue,   // the routine ended normally; its caller goes on
     NewGame,    // NewGame: reset a game, then the title
     Title,      // the title sequence
@@ -38,24 +39,28 @@ enum class Screen {
 };
 
 // The processor registers handed to and returned by a software interrupt, in this order.
-struct RegisterBlock {
+struct RegisterBlock
+{
     uint16_t AX = 0, BX = 0, CX = 0, DX = 0, BP = 0, SI = 0, DI = 0, FLAGS = 0;
 };
 
 // State of the machine probe, private to it.
-struct ProbeState {
+struct ProbeState
+{
     Int SvgaProbeDone = 0;
     Int SvgaCode = 0;
     Int VideoMemoryKb = 0;
 };
 
 // State of blxmain's mouse layer, private to it.
-struct MouseLayerState {
+struct MouseLayerState
+{
     uint8_t MousePresent = 0;
     uint8_t MouseReady = 0;
 };
 
-struct Game {
+struct Game
+{
     explicit Game(Pc& machine) : pc(machine) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -68,7 +73,7 @@ struct Game {
     std::string LevelFileName, BackgroundFileName;
     Int BricksToClear = 0, BricksCleared = 0, ScoreColour = 0, ScoreColourStep = 0;
     Int HighScoresFromPlay = 0, OptionsFromTitle = 0;
-    std::array<std::string, 11> LevelPassword;  // 1..10
+    std::array<std::string, 11> LevelPassword; // 1..10
     std::string PasswordText;
     Int StarCount = 0, StarLayerSize = 0;
 
@@ -82,7 +87,7 @@ struct Game {
     // --- Falling items.
     Int CapsuleFalling = 0, CapsuleX = 0, CapsuleY = 0, CapsuleType = 0, CapsuleChosen = 0;
     Int FallingToken = 0, TokenX = 0, TokenY = 0;
-    std::array<float, 6> TokensHeld{};  // 1..5
+    std::array<float, 6> TokensHeld{}; // 1..5
     Int BonusBallFalling = 0, BonusBallY = 0;
 
     // --- Balls 1..3.
@@ -94,21 +99,21 @@ struct Game {
     std::array<Int, 51> BrickX{}, BrickY{}, BrickType{}, BrickHard{}, BrickGone{};
     std::array<std::string, 51> BrickXField, BrickYField, BrickTypeField, BrickHardField;
     std::string BricksToClearField, BackgroundFileNameField, BrickSetField;
-    float SetOriginX = 0, SetOriginY = 0;  // cell of the brick set in "set1.ark"
+    float SetOriginX = 0, SetOriginY = 0; // cell of the brick set in "set1.ark"
     std::string ShownPassword;
 
     // --- Sprite sheets: cells per slot x slots.
-    SpriteSheet ObjectSprites{80, 7};  // 1 ball, 2 paddle, 4 under the paddle, 5 under the capsule
+    SpriteSheet ObjectSprites{80, 7}; // 1 ball, 2 paddle, 4 under the paddle, 5 under the capsule
     SpriteSheet BrickSprites{51, 6};
     SpriteSheet CapsuleSprites{51, 10};
-    SpriteSheet IconSprites{50, 6};  // 1 bonus-ball icon, 2..6 tokens 1..5
+    SpriteSheet IconSprites{50, 6}; // 1 bonus-ball icon, 2..6 tokens 1..5
     SpriteSheet BrickBackgrounds{51, 50};
     SpriteSheet BallBackgrounds{15, 4};
-    SpriteSheet FallingBackgrounds{50, 2};  // 1 under the bonus ball, 2 under the falling token
+    SpriteSheet FallingBackgrounds{50, 2}; // 1 under the bonus ball, 2 under the falling token
     SpriteSheet TokenSlotBackgrounds{50, 5};
     SpriteSheet LifeSlotBackgrounds{9, 10};
     SpriteSheet FloorBackground{46, 1};
-    SpriteSheet PasswordBox{610, 2};  // 1 the box, 2 what lies under it
+    SpriteSheet PasswordBox{610, 2}; // 1 the box, 2 what lies under it
     SpriteSheet PointerSprite{28, 1};
     SpriteSheet ScrollLine{802, 1};
     SpriteSheet FontGlyphs{29, 67, 2};
@@ -124,7 +129,7 @@ struct Game {
     Int ScrollPos = 0, PointerX = 0, PointerY = 0, PointerFresh = 0;
 
     // --- Options screen.
-    static constexpr int StarSlots = IsAlt ? 52 : 76;  // stars 0..StarCount
+    static constexpr int StarSlots = IsAlt ? 52 : 76; // stars 0..StarCount
     Int OptPaddleX = 0, OptBallX = 0, OptBallY = 0, OptBallHeld = 0, OptBallDir = 0;
     Int CircleY = 0, CircleDown = 0, PictureY = 0, PictureRising = 0, PictureSpeed = 0;
     Int QuitAnswer = 0;

@@ -3,7 +3,11 @@
 
 namespace blx {
 
-enum class BuildVariant { Main, Alt };
+enum class BuildVariant
+{
+    Main,
+    Alt
+};
 
 #ifdef BLX_VARIANT_ALT
 inline constexpr BuildVariant Variant = BuildVariant::Alt;

@@ -6,7 +6,7 @@ namespace blx {
 Int DetectMouse(Game& g)
 {
     Regs r;
-    r.ax = 0x0000;  // reset
+    r.ax = 0x0000; // reset
     g.pc.Interrupt(0x33, r);
     if (r.ax == 0xFFFF && (r.bx & 3) != 0) {
         g.MouseLayer.MousePresent = 1;
@@ -29,7 +29,7 @@ void InitMouse(Game& g)
     g.pc.Interrupt(0x33, reset);
     g.pc.Poke(0x0040, 0x0049, mode);
     Regs ratio;
-    ratio.ax = 0x000F;  // one unit per mickey: 8 mickeys per 8 units both ways
+    ratio.ax = 0x000F; // one unit per mickey: 8 mickeys per 8 units both ways
     ratio.cx = 8;
     ratio.dx = 8;
     g.pc.Interrupt(0x33, ratio);

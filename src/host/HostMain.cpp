@@ -29,8 +29,8 @@ double LocalTimeOfDay()
 
 std::string Usage(const ProgramSpec& entry)
 {
-    return "Usage: " + entry.name + " [HOST OPTIONS]" + (entry.arguments.empty() ? "" : " " + entry.arguments) +
-           "\n";
+    return "Usage: " + entry.name + " [HOST OPTIONS]" +
+           (entry.arguments.empty() ? "" : " " + entry.arguments) + "\n";
 }
 
 } // namespace
@@ -63,7 +63,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& entry, st
     try {
         options = ParseHostOptions(args);
     } catch (const OptionError& e) {
-        err << entry.name << ": " << e.what() << "\n" << Usage(entry) << "Try '" << entry.name << " --help'.\n";
+        err << entry.name << ": " << e.what() << "\n"
+            << Usage(entry) << "Try '" << entry.name << " --help'.\n";
         return exitcode::BadInput;
     }
     if (options.help) {
@@ -76,7 +77,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramSpec& entry, st
     }
     if (options.positional.size() != entry.argumentCount) {
         err << entry.name << ": "
-            << (entry.argumentCount == 0 ? "takes no arguments, only host options" : "takes " + entry.arguments)
+            << (entry.argumentCount == 0 ? "takes no arguments, only host options"
+                                         : "takes " + entry.arguments)
             << "\n"
             << Usage(entry);
         return exitcode::BadInput;

@@ -5,7 +5,8 @@
 
 namespace blx {
 
-class Cpu {
+class Cpu
+{
 public:
     explicit Cpu(int cpuClass = 486) : class_(cpuClass) {}
 

@@ -11,7 +11,8 @@
 
 namespace blx {
 
-class Dos {
+class Dos
+{
 public:
     explicit Dos(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {}
 

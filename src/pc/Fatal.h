@@ -6,12 +6,14 @@
 namespace blx {
 
 // A run-time failure: the program stops with this one-line message ("File not found: pal.hok").
-struct Fatal : std::runtime_error {
+struct Fatal : std::runtime_error
+{
     using std::runtime_error::runtime_error;
 };
 
 // The window was closed or the script host ended the run: the program stops at once, touching nothing.
-struct PowerOff {
+struct PowerOff
+{
     int exitCode = 0;
 };
 

@@ -6,7 +6,8 @@
 
 namespace blx {
 
-class Keyboard {
+class Keyboard
+{
 public:
     static constexpr int Capacity = 15;
 
@@ -28,9 +29,10 @@ private:
 // Scan codes of the keys the hosts deliver.
 namespace scan {
 inline constexpr uint8_t Esc = 0x01, Backspace = 0x0E, Tab = 0x0F, Enter = 0x1C, Space = 0x39;
-inline constexpr uint8_t F1 = 0x3B;  // F1..F10 are 3Bh..44h
+inline constexpr uint8_t F1 = 0x3B; // F1..F10 are 3Bh..44h
 inline constexpr uint8_t Up = 0x48, Left = 0x4B, Right = 0x4D, Down = 0x50;
-inline constexpr uint8_t Home = 0x47, End = 0x4F, PageUp = 0x49, PageDown = 0x51, Insert = 0x52, Delete = 0x53;
+inline constexpr uint8_t Home = 0x47, End = 0x4F, PageUp = 0x49, PageDown = 0x51, Insert = 0x52,
+                         Delete = 0x53;
 } // namespace scan
 
 } // namespace blx

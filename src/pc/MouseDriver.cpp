@@ -7,9 +7,9 @@ namespace blx {
 void MouseDriver::Interrupt(Regs& r)
 {
     if (buttons_ <= 0)
-        return;  // nothing answers: the registers come back as they went in
+        return; // nothing answers: the registers come back as they went in
     switch (r.ax) {
-    case 0x0000:  // reset: installed flag and button count; pointer centred
+    case 0x0000: // reset: installed flag and button count; pointer centred
         r.ax = 0xFFFF;
         r.bx = uint16_t(buttons_);
         x_ = 160;
@@ -18,12 +18,12 @@ void MouseDriver::Interrupt(Regs& r)
         mickeysY_ = 16;
         ++resets_;
         break;
-    case 0x0003:  // position and buttons
+    case 0x0003: // position and buttons
         r.bx = pressed_ & 7;
         r.cx = uint16_t(x_);
         r.dx = uint16_t(y_);
         break;
-    case 0x000F:  // mickeys per 8 pixels
+    case 0x000F: // mickeys per 8 pixels
         mickeysX_ = r.cx;
         mickeysY_ = r.dx;
         break;

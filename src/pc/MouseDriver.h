@@ -7,7 +7,8 @@
 
 namespace blx {
 
-class MouseDriver {
+class MouseDriver
+{
 public:
     // buttons = 0: no driver installed; interrupt 33h then changes no register.
     explicit MouseDriver(int buttons = 3) : buttons_(buttons) {}

@@ -36,7 +36,7 @@ uint8_t Pc::Peek(uint16_t seg, uint16_t off)
 {
     uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
     if (address >= 0xA0000 && address < 0xC0000)
-        address = vga_->Card().CpuAddress(address);  // the card decodes video memory
+        address = vga_->Card().CpuAddress(address); // the card decodes video memory
     return memory_[address & 0xFFFFF];
 }
 
@@ -44,9 +44,9 @@ void Pc::Poke(uint16_t seg, uint16_t off, uint8_t value)
 {
     uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
     if (address >= 0xC0000 && address < 0xC8000)
-        return;  // the ROM ignores writes
+        return; // the ROM ignores writes
     if (address >= 0xA0000 && address < 0xC0000)
-        address = vga_->Card().CpuAddress(address);  // the card decodes video memory
+        address = vga_->Card().CpuAddress(address); // the card decodes video memory
     memory_[address & 0xFFFFF] = value;
 }
 

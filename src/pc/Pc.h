@@ -25,7 +25,8 @@ namespace blx {
 class Pc;
 
 // What drives a PC: the window, or the headless script runner.
-class HostLink {
+class HostLink
+{
 public:
     virtual ~HostLink() = default;
     // A vertical retrace begins at pc.Now(): show video memory through the DAC, hand over due input.
@@ -49,9 +50,10 @@ public:
 };
 
 // How the machine is put together; the hosts' options choose it.
-struct MachineConfig {
+struct MachineConfig
+{
     int cpuClass = 486;                  // 86, 286, 386 or 486
-    std::string svga = "vesa";          // card name from VideoCardNames(), or "none" for a plain VGA
+    std::string svga = "vesa";           // card name from VideoCardNames(), or "none" for a plain VGA
     int videoKb = 2048;                  // video memory of the card
     int mouseButtons = 3;                // buttons of the mouse driver; 0 = no driver installed
     std::filesystem::path dataDir = "."; // the DOS current directory: every data file lives here
@@ -59,14 +61,15 @@ struct MachineConfig {
     // Files outside the data directory that DOS serves under their own names, as if they lay in it
     // (blxview's palette from another folder).
     std::vector<std::filesystem::path> extraFiles;
-    double startSeconds = 12 * 3600;     // time of day at power-on, seconds since midnight
+    double startSeconds = 12 * 3600; // time of day at power-on, seconds since midnight
 };
 
-class Pc {
+class Pc
+{
 public:
     // The display's timing in the 320 x 200 mode: 25.175 MHz pixel clock, 800 x 449 per frame.
-    static constexpr uint64_t FrameNs = 14'268'123;  // 70.086 Hz
-    static constexpr uint64_t RetraceNs = 63'555;    // vertical sync: two lines of 800 clocks
+    static constexpr uint64_t FrameNs = 14'268'123; // 70.086 Hz
+    static constexpr uint64_t RetraceNs = 63'555;   // vertical sync: two lines of 800 clocks
 
     explicit Pc(MachineConfig config);
     ~Pc();
@@ -134,14 +137,23 @@ public:
     void AdvanceTo(uint64_t t);
     void Spend(uint64_t ns) { AdvanceTo(now_ + ns); }
     // What a poll looks at.
-    enum class Poll { Status = 1, Key = 2, Mouse = 4 };
+    enum class Poll
+    {
+        Status = 1,
+        Key = 2,
+        Mouse = 4
+    };
     // A poll that found nothing new. When the same poll finds nothing again with nothing done in
     // between, the program is waiting, and the host may let time pass until the earliest `nextChange`
     // seen; different polls one after the other (the keyboard, the mouse, then the display) are one
     // pass of work, such as a play frame, and let no time pass.
     void PollFoundNothing(Poll what, uint64_t nextChange);
     // Any call that does something: the run of idle polls is broken.
-    void Activity() { idlePolls_ = 0; idleUntil_ = UINT64_MAX; }
+    void Activity()
+    {
+        idlePolls_ = 0;
+        idleUntil_ = UINT64_MAX;
+    }
     // The next time the retrace bit of port 3DAh changes.
     uint64_t NextStatusChange() const;
 
@@ -163,9 +175,9 @@ private:
     uint64_t now_ = 0;
     uint64_t frames_ = 0;
     uint64_t nextRetrace_ = FrameNs;
-    int idlePolls_ = 0;  // the polls (Poll bits) that found nothing since the last activity
+    int idlePolls_ = 0; // the polls (Poll bits) that found nothing since the last activity
     std::array<int, 3> lastMouse_{-1, -1, -1};
-    int lastStatus_ = -1;  // the last value read from port 3DAh
+    int lastStatus_ = -1; // the last value read from port 3DAh
     uint64_t idleUntil_ = UINT64_MAX;
 };
 

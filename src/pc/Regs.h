@@ -4,7 +4,8 @@
 
 namespace blx {
 
-struct Regs {
+struct Regs
+{
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, flags = 0;
     uint16_t ds = 0, es = 0;
 

@@ -5,15 +5,17 @@
 
 namespace blx {
 
-struct Tone {
+struct Tone
+{
     uint64_t startNs;
     double hz;
     uint64_t durationNs;
 };
 
-class Speaker {
+class Speaker
+{
 public:
-    static constexpr double TickNs = 1e9 / 18.2065;  // one BIOS clock tick
+    static constexpr double TickNs = 1e9 / 18.2065; // one BIOS clock tick
 
     // When the tone now playing (if any) ends.
     uint64_t BusyUntil() const { return busyUntil_; }

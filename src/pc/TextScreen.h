@@ -7,7 +7,8 @@
 
 namespace blx {
 
-class TextScreen {
+class TextScreen
+{
 public:
     static constexpr int Columns = 80, Rows = 25;
     static constexpr uint8_t DefaultAttribute = 0x07;
@@ -17,7 +18,7 @@ public:
     void Clear();
     // Writes bytes at the cursor: CR to column 0, LF down a row, BS one back; the rest are characters.
     void Write(std::string_view bytes);
-    void MoveCursor(int row, int column);  // 0-based
+    void MoveCursor(int row, int column); // 0-based
     int Row() const { return row_; }
     int Column() const { return column_; }
     uint8_t CharAt(int row, int column) const { return cells_[(row * Columns + column) * 2]; }

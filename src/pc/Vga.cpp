@@ -27,7 +27,7 @@ uint8_t VideoCard::In(Vga& vga, uint16_t port)
     case 0x3C1:
         return vga.Register(RegisterFile::Attribute, vga.Index(RegisterFile::Attribute) & 0x1F);
     default:
-        return 0xFF;  // nothing decodes the port
+        return 0xFF; // nothing decodes the port
     }
 }
 
@@ -67,10 +67,10 @@ void VideoCard::Out(Vga& vga, uint16_t port, uint8_t value)
 
 void Vga::DacWriteData(uint8_t value)
 {
-    pending_[writeComponent_] = value & 0x3F;  // the DAC keeps the low six bits
+    pending_[writeComponent_] = value & 0x3F; // the DAC keeps the low six bits
     if (++writeComponent_ == 3) {
         dac_[writeIndex_] = pending_;
-        ++writeIndex_;  // the index moves on after blue, wrapping at 255
+        ++writeIndex_; // the index moves on after blue, wrapping at 255
         writeComponent_ = 0;
     }
     reading_ = false;
@@ -114,7 +114,11 @@ void Vga::LoadDefaultDac(uint8_t mode)
                 for (int ch = 0; ch < 3; ++ch) {
                     // A hue wheel: each channel is full for a third of the turn and ramps between.
                     const double pos = std::fmod(h - ch * 8 + 24.0, 24.0);
-                    double level = pos < 4 ? 1 : pos < 8 ? (8 - pos) / 4 : pos < 16 ? 0 : pos < 20 ? (pos - 16) / 4 : 1;
+                    double level = pos < 4    ? 1
+                                   : pos < 8  ? (8 - pos) / 4
+                                   : pos < 16 ? 0
+                                   : pos < 20 ? (pos - 16) / 4
+                                              : 1;
                     level = Sat[s] + (1 - Sat[s]) * level;
                     c[ch] = uint8_t(std::lround(level * High[b]));
                 }
@@ -141,19 +145,19 @@ void Vga::SetMode(Pc& pc, uint8_t mode)
 void Vga::Int10(Pc& pc, Regs& r)
 {
     switch (r.ah()) {
-    case 0x00:  // set video mode
+    case 0x00: // set video mode
         SetMode(pc, r.al());
         return;
-    case 0x02:  // set cursor position
+    case 0x02: // set cursor position
         pc.Text().MoveCursor(r.dx >> 8, r.dx & 0xFF);
         return;
-    case 0x03:  // get cursor position
+    case 0x03: // get cursor position
         r.dx = uint16_t(pc.Text().Row() << 8 | pc.Text().Column());
         return;
-    case 0x0E:  // teletype output
+    case 0x0E: // teletype output
         pc.Text().Write(std::string(1, char(r.al())));
         return;
-    case 0x0F:  // get video mode: AL mode, AH columns, BH page
+    case 0x0F: // get video mode: AL mode, AH columns, BH page
         r.setAl(pc.VideoMode());
         r.setAh(pc.VideoMode() == 0x13 ? 40 : 80);
         r.setBh(0);

@@ -17,10 +17,17 @@ class Pc;
 class Vga;
 
 // The register files of the VGA, each 256 indexed bytes.
-enum class RegisterFile { Sequencer, Graphics, Crtc, Attribute };
+enum class RegisterFile
+{
+    Sequencer,
+    Graphics,
+    Crtc,
+    Attribute
+};
 
 // What one video card does beyond the plain VGA.
-class VideoCard {
+class VideoCard
+{
 public:
     virtual ~VideoCard() = default;
     virtual std::string_view Name() const = 0;
@@ -40,7 +47,8 @@ std::vector<std::string> VideoCardNames();
 // Builds a card by name with the given video memory; nullptr for an unknown name.
 std::unique_ptr<VideoCard> MakeVideoCard(std::string_view name, int videoKb);
 
-class Vga {
+class Vga
+{
 public:
     Vga(std::unique_ptr<VideoCard> card) : card_(std::move(card)) {}
 

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     blx::ProgramSpec entry;
     entry.name = "blxview";
     entry.arguments = "PICTURE.ark PALETTE.hok";
-    entry.about = "Shows a BLX picture under its palette, faded in from black, until a key or a mouse button.";
+    entry.about =
+        "Shows a BLX picture under its palette, faded in from black, until a key or a mouse button.";
     entry.argumentCount = 2;
     entry.prepare = PrepareFiles;
     entry.run = [](blx::ProgramRun& run) {

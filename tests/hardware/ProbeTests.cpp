@@ -149,8 +149,8 @@ TEST(Probe, SecondCallAfterSuccessKeepsTheResultWithoutTouchingTheCard)
     EXPECT_EQ(DetectSvgaChipset(m.g()), 12);
     EXPECT_EQ(GetVideoMemoryKb(m.g()), 768);
     EXPECT_EQ(CardOf(m).Accesses(), accesses);
-    EXPECT_EQ(m.pc.Now(), now); // no port, no interrupt: the mode was not set again either
-    EXPECT_EQ(m.pc.Text().CharAt(0, 0), 'K');  // the screen was not cleared
+    EXPECT_EQ(m.pc.Now(), now);               // no port, no interrupt: the mode was not set again either
+    EXPECT_EQ(m.pc.Text().CharAt(0, 0), 'K'); // the screen was not cleared
 }
 
 TEST(Probe, SecondCallAfterFailureProbesAgain)

@@ -30,30 +30,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FrameBudget = 20'000;  // frames of play per level
-constexpr int EscapeFrames = 3'000;  // no ball low for this long: one is given up
-constexpr int MaxFlight = 1'500;     // the longest flight the controller traces
+constexpr int FrameBudget = 20'000; // frames of play per level
+constexpr int EscapeFrames = 3'000; // no ball low for this long: one is given up
+constexpr int MaxFlight = 1'500;    // the longest flight the controller traces
 
 // --- The flight of a ball, as the game moves and turns it.
 
 constexpr int LeftWall = 24, RightWall = 194, Ceiling = 14, Bottom = 190, RestRow = 175, FloorRow = 187;
 constexpr int PaddleLeftmost = 21, PaddleRightmost = 161, PaddleWidth = 40;
 
-struct Ball {
+struct Ball
+{
     int x, y, left, up, boost;
 };
 
-struct Board {
-    struct Brick {
+struct Board
+{
+    struct Brick
+    {
         int x, y;
         bool hard;
     };
-    std::vector<Brick> bricks;  // the standing ones, in entry order
+    std::vector<Brick> bricks; // the standing ones, in entry order
     int speed = 2;
     bool floor = false;
 };
 
-enum class Event { None, Breaks, Lost };
+enum class Event
+{
+    None,
+    Breaks,
+    Lost
+};
 
 // One frame: the move with the bottom, floor, ceiling and walls, then the brick check.
 Event Step(Ball& b, const Board& board)
@@ -99,10 +107,11 @@ Event Step(Ball& b, const Board& board)
 
 // A ball followed from its place now (the place the next frame's paddle check sees): whether it
 // breaks a brick first, or else where it comes low enough for the paddle.
-struct Flight {
-    int breaksAfter = -1;       // frames until it breaks a brick; -1: it does not
-    int landsAfter = 0;         // frames until landing[0]
-    std::vector<Ball> landing;  // its places, frame after frame, while low enough for the paddle
+struct Flight
+{
+    int breaksAfter = -1;      // frames until it breaks a brick; -1: it does not
+    int landsAfter = 0;        // frames until landing[0]
+    std::vector<Ball> landing; // its places, frame after frame, while low enough for the paddle
 };
 
 Flight Follow(Ball b, const Board& board)
@@ -114,7 +123,7 @@ Flight Follow(Ball b, const Board& board)
                 f.landsAfter = n;
             f.landing.push_back(b);
         } else if (!f.landing.empty()) {
-            break;  // the floor sent it back up
+            break; // the floor sent it back up
         }
         const Event e = Step(b, board);
         if (e == Event::Lost)
@@ -179,7 +188,8 @@ bool Touches(int paddle, int x)
     return paddle < x && x < paddle + PaddleWidth;
 }
 
-class Controller {
+class Controller
+{
 public:
     explicit Controller(int level) : turn_(unsigned(level)) {}
 
@@ -210,7 +220,7 @@ public:
         if (free) {
             launch_ = -1;
             if (stuck)
-                buttons = 1;  // a caught ball goes at once
+                buttons = 1; // a caught ball goes at once
             paddle = Meet(g);
         } else if (stuck) {
             paddle = Launch(g, buttons);
@@ -222,13 +232,14 @@ public:
     int Cleared() const { return cleared_; }
 
 private:
-    struct Plan {
+    struct Plan
+    {
         int ball = 0;
-        long frame = -1;  // the turn that sees the ball where the next frame's paddle check touches it
+        long frame = -1; // the turn that sees the ball where the next frame's paddle check touches it
         Ball at{};
         int boost = 0;
         size_t bricks = 0;
-        int paddle = 0;  // the touching place, once the place before it is chosen
+        int paddle = 0; // the touching place, once the place before it is chosen
     };
 
     static Board BoardOf(const Game& g)
@@ -265,7 +276,8 @@ private:
     // pseudo-randomly, from those whose flight comes down again when there are any.
     Plan Choose(int ball, const Flight& f, const Board& board)
     {
-        struct Option {
+        struct Option
+        {
             size_t j;
             int boost, cost;
         };
@@ -323,7 +335,7 @@ private:
             plan_ = Choose(target, flight, board_);
 
         const Ball now = BallOf(g, target);
-        const int early = now.y > RestRow ? now.x : -1;  // a touch of the ball where it is now is too early
+        const int early = now.y > RestRow ? now.x : -1; // a touch of the ball where it is now is too early
         const long r = plan_.frame - now_;
         if (r == 0) {
             // The touch: from where the paddle is, at the speed that gives the boost.
@@ -408,7 +420,8 @@ private:
 
 const fs::path DataSet = fs::path(BLX_BUILD_DIR) / "data";
 
-struct Result {
+struct Result
+{
     bool finished = false;
     int left = 0, toClear = 0;
     int frames = 0;
@@ -429,7 +442,7 @@ Result PlayLevel(int level)
         return r;
     }
     g.Level = Int(level);
-    m.pc.Mouse().SetButtons(1);  // the click that closes a milestone level's password box
+    m.pc.Mouse().SetButtons(1); // the click that closes a milestone level's password box
     if (EnterLevel(g) != Screen::StartLevel || StartLevel(g) != Screen::Play) {
         r.how = "the level did not start";
         return r;
@@ -439,7 +452,7 @@ Result PlayLevel(int level)
 
     // The frame loop of play, with the controller's turn between frames.
     Controller player(level);
-    m.host.frameLimit = m.pc.FrameCount() + 4 * FrameBudget;  // a frame that never ends
+    m.host.frameLimit = m.pc.FrameCount() + 4 * FrameBudget; // a frame that never ends
     Screen s = Screen::Continue;
     try {
         while (s == Screen::Continue && r.frames < FrameBudget) {
@@ -457,17 +470,21 @@ Result PlayLevel(int level)
     if (r.how.empty()) {
         r.finished = s == Screen::StartLevel && g.Level == level + 1 && r.left == 0;
         if (!r.finished)
-            r.how = s == Screen::StartLevel ? "left for level " + std::to_string(g.Level) : "play handed over";
+            r.how =
+                s == Screen::StartLevel ? "left for level " + std::to_string(g.Level) : "play handed over";
     }
     return r;
 }
 
-class ShippedLevelPlay : public testing::TestWithParam<int> {};
+class ShippedLevelPlay : public testing::TestWithParam<int>
+{
+};
 
 // Ten levels a case, so that the cases run side by side.
 TEST_P(ShippedLevelPlay, EveryLevelIsFinishedWithinTheBudget)
 {
-    ASSERT_TRUE(fs::exists(DataSet / "L001.LEV")) << "no data set in " << DataSet << ": run blxdata on it first";
+    ASSERT_TRUE(fs::exists(DataSet / "L001.LEV"))
+        << "no data set in " << DataSet << ": run blxdata on it first";
     const int first = GetParam();
     for (int level = first; level < first + 10; ++level) {
         const Result r = PlayLevel(level);
