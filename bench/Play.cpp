@@ -53,7 +53,7 @@ void PlayFrameWork(benchmark::State& state)
 {
     test::TestMachine m;
     m.host.frameLimit = UINT64_MAX;
-    std::vector<test::BrickSpec> bricks;
+    std::vector<test::BrickEntry> bricks;
     for (int i = 0; i < 50; ++i)
         bricks.push_back({24 + 21 * (i % 8), 20 + 11 * (i / 8), 1 + i % 6, i % 7 == 0 ? 1 : 0});
     m.WriteFile("set1.ark", test::ScreenImageFile(test::SheetPixels()));

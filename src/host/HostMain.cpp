@@ -27,7 +27,7 @@ double LocalTimeOfDay()
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + sub;
 }
 
-std::string Usage(const ProgramSpec& entry)
+std::string Usage(const ProgramEntry& entry)
 {
     return "Usage: " + entry.name + " [HOST OPTIONS]" +
            (entry.arguments.empty() ? "" : " " + entry.arguments) + "\n";
@@ -50,13 +50,13 @@ std::filesystem::path DefaultDataFolder(const std::filesystem::path& current,
     return programDir / "data";
 }
 
-int RunHosted(int argc, char** argv, const ProgramSpec& entry)
+int RunHosted(int argc, char** argv, const ProgramEntry& entry)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunHosted(args, entry, std::cout, std::cerr);
 }
 
-int RunHosted(const std::vector<std::string>& args, const ProgramSpec& entry, std::ostream& out,
+int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,
               std::ostream& err)
 {
     HostOptions options;

@@ -22,7 +22,7 @@ struct ProgramRun
     std::function<std::string()> stateDump;
 };
 
-struct ProgramSpec
+struct ProgramEntry
 {
     std::string name;      // "blxmain"
     std::string arguments; // the positional arguments for --help, e.g. "PICTURE.ark PALETTE.hok"
@@ -44,9 +44,9 @@ inline constexpr int ScriptOut = 3; // the script ran out while the program was 
 } // namespace exitcode
 
 // Runs the program; returns the process exit code.
-int RunHosted(int argc, char** argv, const ProgramSpec& entry);
+int RunHosted(int argc, char** argv, const ProgramEntry& entry);
 // The same on given arguments (without the program name) and streams.
-int RunHosted(const std::vector<std::string>& args, const ProgramSpec& entry, std::ostream& out,
+int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,
               std::ostream& err);
 
 // The data folder when --data does not name one: the current folder when it holds the data set (as

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    blx::ProgramSpec entry;
+    blx::ProgramEntry entry;
     entry.name = "blxalt";
     entry.about = "BLX, the brick-and-paddle ball game (the build without the hardware layer)";
     entry.run = [](blx::ProgramRun& run) {

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    blx::ProgramSpec entry;
+    blx::ProgramEntry entry;
     entry.name = "blxmain";
     entry.about = "BLX, the brick-and-paddle ball game";
     entry.run = [](blx::ProgramRun& run) {

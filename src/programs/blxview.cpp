@@ -37,7 +37,7 @@ void PrepareFiles(blx::MachineConfig& config, std::vector<std::string>& args, bo
 
 int main(int argc, char** argv)
 {
-    blx::ProgramSpec entry;
+    blx::ProgramEntry entry;
     entry.name = "blxview";
     entry.arguments = "PICTURE.ark PALETTE.hok";
     entry.about =

@@ -36,7 +36,7 @@ struct HostFixture : ::testing::Test
     Outcome Invoke(const std::vector<std::string>& args, std::function<void(ProgramRun&)> program,
                    size_t count = 0)
     {
-        ProgramSpec entry;
+        ProgramEntry entry;
         entry.name = "testprog";
         entry.about = "a test program";
         entry.arguments = count ? "FILE" : "";

@@ -7,13 +7,13 @@
 namespace blx {
 namespace {
 
-using test::BrickSpec;
+using test::BrickEntry;
 using test::PlayMachine;
 
 // A machine on a level whose first bricks are `bricks`, with ball 1 free and every ball parked.
 struct BrickMachine : PlayMachine
 {
-    explicit BrickMachine(const std::vector<BrickSpec>& bricks) : PlayMachine(bricks)
+    explicit BrickMachine(const std::vector<BrickEntry>& bricks) : PlayMachine(bricks)
     {
         Start();
         Game& g = this->g();

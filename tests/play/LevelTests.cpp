@@ -7,7 +7,7 @@
 namespace blx {
 namespace {
 
-using test::BrickSpec;
+using test::BrickEntry;
 using test::LevelRecordText;
 using test::PlayMachine;
 
@@ -43,7 +43,7 @@ TEST(ReadLevelFile, ReadsNumericFieldsAsFarAsTheyAreANumber)
 TEST(ReadLevelFile, TakesEveryFieldOfTheRecord)
 {
     PlayMachine m;
-    std::vector<BrickSpec> bricks;
+    std::vector<BrickEntry> bricks;
     for (int i = 1; i <= 50; ++i)
         bricks.push_back({(i * 6) % 301, (i * 4) % 191, 1 + i % 6, i % 3});
     std::string record = LevelRecordText(bricks, 42, "pic.ark", 7) + "trailing bytes are not read";
@@ -115,7 +115,7 @@ TEST(ReadLevelFile, ABrickThatCannotBeDrawnStopsWithIllegalFunctionCall)
 {
     const struct
     {
-        BrickSpec brick;
+        BrickEntry brick;
         bool fine;
     } cases[] = {
         {{300, 190, 6, 0}, true},  {{0, 0, 1, 0}, true},     {{301, 50, 1, 0}, false},

@@ -9,7 +9,7 @@
 
 namespace blx::test {
 
-struct BrickSpec
+struct BrickEntry
 {
     int x, y, type = 1, hard = 0;
 };
@@ -22,12 +22,12 @@ inline std::string FieldText(int value, int width)
 }
 
 // Entries past the given bricks are parked, unbreakable, on the side panel where no ball reaches.
-inline std::string LevelRecordText(const std::vector<BrickSpec>& bricks, int count,
+inline std::string LevelRecordText(const std::vector<BrickEntry>& bricks, int count,
                                    const std::string& name = "bg.ark", int set = 1)
 {
     std::string r;
     for (int i = 1; i <= 50; ++i) {
-        const BrickSpec b = i <= int(bricks.size()) ? bricks[size_t(i - 1)] : BrickSpec{290, 150, 6, 1};
+        const BrickEntry b = i <= int(bricks.size()) ? bricks[size_t(i - 1)] : BrickEntry{290, 150, 6, 1};
         r += FieldText(b.x, 3) + FieldText(b.y, 3) + FieldText(b.type, 1) + FieldText(b.hard, 1);
     }
     r += FieldText(count, 2);

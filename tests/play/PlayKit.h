@@ -18,7 +18,7 @@ namespace blx::test {
 // A machine past start-up with a new game on level `level`, its board drawn, ready for PlayFrame.
 struct PlayMachine : TestMachine
 {
-    explicit PlayMachine(const std::vector<BrickSpec>& bricks = {{100, 50}}, int count = -1,
+    explicit PlayMachine(const std::vector<BrickEntry>& bricks = {{100, 50}}, int count = -1,
                          MachineConfig config = {})
         : TestMachine(std::move(config))
     {
@@ -28,7 +28,7 @@ struct PlayMachine : TestMachine
     }
 
     // Writes the level file of `level`; count -1 counts the breakable bricks.
-    void SetLevel(int level, const std::vector<BrickSpec>& bricks, int count = -1, int set = 1)
+    void SetLevel(int level, const std::vector<BrickEntry>& bricks, int count = -1, int set = 1)
     {
         if (count < 0) {
             count = 0;
