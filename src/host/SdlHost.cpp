@@ -5,6 +5,7 @@
 #include "host/Picture.h"
 #include "host/Scaler.h"
 #include "host/SquareWave.h"
+#include "host/WindowIcon.h"
 #include "pc/Fatal.h"
 
 #include <SDL.h>
@@ -40,6 +41,8 @@ struct SdlVideo
 {
     SdlVideo()
     {
+        SDL_SetHint("SDL_VIDEO_X11_WMCLASS", AppId); // matches the desktop file's StartupWMClass
+        SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", AppId);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             SdlFailure("cannot open a window");
         // On X11 the window's own shared-memory framebuffer is drawn straight into: no graphics
@@ -208,6 +211,11 @@ struct SdlHost::Impl
                                       240 * scale, flags));
         if (!window)
             SdlFailure("cannot open a window");
+        const IconPixels icon = WindowIcon();
+        if (SurfacePtr surface{SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba), icon.width,
+                                                                  icon.height, 32, icon.width * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32)})
+            SDL_SetWindowIcon(window.get(), surface.get());
         SDL_SetWindowMinimumSize(window.get(), 320, 240);
         if (!SDL_GetWindowSurface(window.get()))
             SdlFailure("cannot draw into the window");

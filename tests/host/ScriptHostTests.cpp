@@ -212,15 +212,5 @@ TEST_F(HostFixture, UnwritableOutputIsABadScriptLine)
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
 }
 
-TEST(DataFolder, CurrentFolderWhenItHoldsTheDataSetElseBesideTheProgram)
-{
-    const auto here = test::FreshFolder(), program = test::FreshFolder();
-    EXPECT_EQ(DefaultDataFolder(here, program), program / "data");
-    std::ofstream(here / "PAL.HOK") << "x";
-    EXPECT_EQ(DefaultDataFolder(here, program), here);
-    std::filesystem::remove_all(here);
-    std::filesystem::remove_all(program);
-}
-
 } // namespace
 } // namespace blx

@@ -14,15 +14,17 @@ using namespace blxkit;
 
 namespace {
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: blxtool ark2png PICTURE.ark PALETTE.hok OUT.png [--scale N]\n"
+constexpr const char* UsageText = "usage: blxtool ark2png PICTURE.ark PALETTE.hok OUT.png [--scale N]\n"
                          "       blxtool png2ark IN.png OUT.ark [OUT.hok]\n"
                          "       blxtool lev2txt FILE.LEV\n"
                          "       blxtool txt2lev FILE.txt [OUT.LEV]\n"
                          "       blxtool levpng FILE.LEV OUT.png [--scale N]\n"
                          "       blxtool sheet OUT.png [--data FOLDER]\n"
-                         "       blxtool check FILE.LEV|FILE.txt\n");
+                                   "       blxtool check FILE.LEV|FILE.txt\n";
+
+int Usage()
+{
+    std::fputs(UsageText, stderr);
     return 2;
 }
 
@@ -159,6 +161,16 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::printf("%s\nThe author's tools for BLX pictures and levels: pictures to PNG and back, levels to text\n"
+                    "and back, a level as the player sees it, a contact sheet of the data set, a level check.\n",
+                    UsageText);
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("blxtool 1.0\n");
+        return 0;
+    }
     std::vector<std::string> args(argv + 2, argv + argc);
     try {
         if (command == "ark2png")
