@@ -79,7 +79,8 @@ std::filesystem::path ProgramFolder()
     return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
-std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir, const std::vector<std::string>& dataSet)
+std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
+                                          const std::vector<std::string>& dataSet)
 {
     if (dataSet.empty())
         return {};
@@ -251,7 +252,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             std::vector<std::string> places;
             for (const auto& place : DataFolderPlaces(current, programDir))
                 places.push_back(place.string());
-            err << entry.name << ": no data set in " << Listed(places, "or") << " (name one with --data DIR)\n";
+            err << entry.name << ": no data set in " << Listed(places, "or")
+                << " (name one with --data DIR)\n";
             return exitcode::Failed;
         }
     }

@@ -1,7 +1,8 @@
 // The common entry of every program: parses the host options, builds the PC, picks the host (a
 // window, or headless with a script) and runs the program on it.
 //
-// Host options: --headless, --script FILE, --data DIR, --save DIR, --time HH:MM:SS.cc, --scale N, --fullscreen,
+// Host options: --headless, --script FILE, --data DIR, --save DIR, --time HH:MM:SS.cc, --scale N,
+// --fullscreen,
 // --cpu 86|286|386|486, --svga NAME, --vram KB, --mouse 0|1|2|3, --help, --version.
 #pragma once
 #include "pc/Pc.h"
@@ -55,7 +56,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
               std::ostream& err);
 
 // The names of `dataSet` that `dir` does not hold as files, matched without regard to case.
-std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir, const std::vector<std::string>& dataSet);
+std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
+                                          const std::vector<std::string>& dataSet);
 // Where the data set is looked for when --data names no folder, in order: the current folder (as on
 // DOS), the folder `data` beside the program (a build), the installed data folder relative to it.
 std::vector<std::filesystem::path> DataFolderPlaces(const std::filesystem::path& current,

@@ -11,7 +11,7 @@
 
 namespace blx {
 
-inline constexpr const char* InstalledDataFolder = BLX_DATA_RELATIVE;  // the data set
+inline constexpr const char* InstalledDataFolder = BLX_DATA_RELATIVE;     // the data set
 inline constexpr const char* InstalledHelperFolder = BLX_HELPER_RELATIVE; // the intro player
 
 } // namespace blx

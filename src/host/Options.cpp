@@ -181,7 +181,8 @@ std::string HostOptionsHelp()
            "  --data DIR            the data folder; without it the first that holds the data set of:\n"
            "                        the current folder, data beside the program (a build), the\n"
            "                        installed one, " +
-           std::string(InstalledDataFolder) + " from the program's folder\n"
+           std::string(InstalledDataFolder) +
+           " from the program's folder\n"
            "  --save DIR            the save folder for the files the game writes (the high scores);\n"
            "                        default in a window: $XDG_DATA_HOME/blx/ID (~/.local/share/blx/ID),\n"
            "                        ID naming the data set; headless: kept in memory for the run\n"

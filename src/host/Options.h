@@ -16,8 +16,8 @@ struct HostOptions
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> saveDir; // where the game's own files go (--save)
-    std::optional<double> startSeconds; // time of day at power-on
-    int scale = 0;                      // window size in multiples of 320 x 240; 0 = as large as fits
+    std::optional<double> startSeconds;           // time of day at power-on
+    int scale = 0; // window size in multiples of 320 x 240; 0 = as large as fits
     bool fullscreen = false;
     int cpuClass = 486;
     std::string svga = "vesa";

@@ -7,8 +7,8 @@
 namespace blx {
 
 inline const std::vector<std::string> GameDataSet = {
-    "title.hok", "pal.hok",     "over.hok",   "end.hok",   "title.ark",   "options.ark", "hiscrs.ark",
-    "over.ark",  "end.ark",     "set1.ark",   "lemfont.fnt", "title.spc", "hiscrs.pnt",
+    "title.hok", "pal.hok", "over.hok", "end.hok",     "title.ark", "options.ark", "hiscrs.ark",
+    "over.ark",  "end.ark", "set1.ark", "lemfont.fnt", "title.spc", "hiscrs.pnt",
 };
 
 } // namespace blx

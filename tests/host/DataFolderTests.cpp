@@ -49,11 +49,10 @@ TEST(DataFolder, LookedForInTheCurrentFolderThenBesideTheProgramThenInTheInstall
         for (const auto& f : c.installed)
             Put(installed / f, "x");
         const auto found = DefaultDataFolder(current, program, TwoFiles);
-        const std::optional<fs::path> expected =
-            !c.expected                  ? std::nullopt
-            : *c.expected == "current"   ? std::optional(current)
-            : *c.expected == "built"     ? std::optional(built)
-                                         : std::optional(installed);
+        const std::optional<fs::path> expected = !c.expected                ? std::nullopt
+                                                 : *c.expected == "current" ? std::optional(current)
+                                                 : *c.expected == "built"   ? std::optional(built)
+                                                                            : std::optional(installed);
         EXPECT_EQ(found, expected) << c.name;
         fs::remove_all(root);
     }
@@ -154,6 +153,7 @@ struct Outcome
     std::string out, err;
     std::optional<fs::path> saveDir; // as the program's PC had it
     fs::path dataDir;
+    std::vector<fs::path> programDirs;
     bool ran = false;
 };
 
@@ -170,6 +170,7 @@ Outcome Go(const std::vector<std::string>& args, const std::vector<std::string>&
         r.ran = true;
         r.saveDir = run.pc.Config().saveDir;
         r.dataDir = run.pc.Config().dataDir;
+        r.programDirs = run.pc.Config().programDirs;
     };
     std::vector<std::string> all = {"--headless"};
     all.insert(all.end(), args.begin(), args.end());
@@ -187,7 +188,8 @@ TEST(DataFolder, AFolderWithoutTheDataSetIsRefusedBeforeAnythingIsCreated)
     const Outcome r = Go({"--data", dir.string()}, {"title.hok", "pal.hok", "set1.ark"});
     EXPECT_EQ(r.code, exitcode::Failed);
     EXPECT_FALSE(r.ran);
-    EXPECT_EQ(r.err, "testgame: " + dir.string() + " does not hold the data set: no title.hok and set1.ark\n");
+    EXPECT_EQ(r.err,
+              "testgame: " + dir.string() + " does not hold the data set: no title.hok and set1.ark\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "nothing created";
     fs::remove_all(dir);
 }
@@ -198,8 +200,9 @@ TEST(DataFolder, NoDataSetAnywhereNamesEveryPlaceLookedAt)
     EXPECT_EQ(r.code, exitcode::Failed);
     EXPECT_FALSE(r.ran);
     const fs::path program = ProgramFolder();
-    EXPECT_EQ(r.err, "testgame: no data set in " + fs::current_path().string() + ", " + (program / "data").string() +
-                         " or " + (program / ".." / "share" / "blx").lexically_normal().string() +
+    EXPECT_EQ(r.err, "testgame: no data set in " + fs::current_path().string() + ", " +
+                         (program / "data").string() + " or " +
+                         (program / ".." / "share" / "blx").lexically_normal().string() +
                          " (name one with --data DIR)\n");
 }
 
@@ -212,6 +215,10 @@ TEST(SaveFolder, HeadlessKeepsWritesInMemoryUnlessASaveFolderIsNamed)
     EXPECT_EQ(memory.dataDir, dir);
     EXPECT_EQ(memory.saveDir, std::nullopt);
     EXPECT_EQ(memory.err, "");
+    const fs::path program = ProgramFolder();
+    EXPECT_EQ(memory.programDirs,
+              (std::vector<fs::path>{program, (program / ".." / "libexec" / "blx").lexically_normal()}))
+        << "the intro player is looked for beside the program and in the helper folder";
 
     const Outcome saved = Go({"--data", dir.string(), "--save", (dir / "saves").string()}, {"pal.hok"});
     EXPECT_EQ(saved.code, exitcode::Ended) << saved.err;

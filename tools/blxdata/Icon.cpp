@@ -38,7 +38,8 @@ const Bytes& FileOf(const std::map<std::string, Bytes>& dataSet, const std::stri
 // The first level background of the set: a picture that is none of the fixed screens.
 std::string BackgroundOf(const std::map<std::string, Bytes>& dataSet)
 {
-    static const char* fixed[] = {"set1.ark", "title.ark", "options.ark", "hiscrs.ark", "over.ark", "end.ark"};
+    static const char* fixed[] = {"set1.ark",   "title.ark", "options.ark",
+                                  "hiscrs.ark", "over.ark",  "end.ark"};
     for (const auto& [name, bytes] : dataSet)
         if (name.ends_with(".ark") && !name.starts_with("intro") &&
             std::none_of(std::begin(fixed), std::end(fixed), [&](const char* f) { return name == f; }))
@@ -77,9 +78,10 @@ Grid DrawGrid(const std::map<std::string, Bytes>& dataSet)
                 grid[size_t((toY + y - y1) * IconGrid + toX + x - x1)] = colour(sheet.At(x, y));
     };
     for (int k = 0; k < 6; ++k) // bricks 1..6: two rows of three
-        put(20 * (k % 2), 10 * (k / 2), 20 * (k % 2) + 19, 10 * (k / 2) + 9, 2 + 20 * (k % 3), 9 + 10 * (k / 3));
-    put(0, 40, 4, 44, 38, 37);   // the ball
-    put(6, 40, 45, 44, 12, 50);  // the paddle
+        put(20 * (k % 2), 10 * (k / 2), 20 * (k % 2) + 19, 10 * (k / 2) + 9, 2 + 20 * (k % 3),
+            9 + 10 * (k / 3));
+    put(0, 40, 4, 44, 38, 37);  // the ball
+    put(6, 40, 45, 44, 12, 50); // the paddle
     return grid;
 }
 
@@ -135,8 +137,8 @@ std::string IconSvg(const std::map<std::string, Bytes>& dataSet)
             if (p.a != 0) {
                 char fill[8];
                 std::snprintf(fill, sizeof fill, "#%02x%02x%02x", p.r, p.g, p.b);
-                svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run << "\" height=\"1\" fill=\""
-                    << fill << "\"/>\n";
+                svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << run
+                    << "\" height=\"1\" fill=\"" << fill << "\"/>\n";
             }
             x += run;
         }
@@ -174,7 +176,8 @@ void WriteIcons(const std::string& assetsDir, const std::string& outDir, const s
         }
     };
     for (int size : IconSizes) {
-        const std::string dir = outDir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        const std::string dir =
+            outDir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
         makeFolders(dir);
         blxkit::WriteFileAtomic(dir + "/" + name + ".png", EncodeRgbaPng(DrawIcon(dataSet, size)));
     }
@@ -184,11 +187,12 @@ void WriteIcons(const std::string& assetsDir, const std::string& outDir, const s
     const IconImage window = DrawIcon(dataSet, 64);
     std::ostringstream cpp;
     cpp << "// Made by blxdata --icons: the window's icon, " << window.size << " x " << window.size
-        << " RGBA.\n#include \"host/WindowIcon.h\"\n\nnamespace blx {\nnamespace {\nconst uint8_t Pixels[] = {";
+        << " RGBA.\n#include \"host/WindowIcon.h\"\n\nnamespace blx {\nnamespace {\nconst uint8_t Pixels[] = "
+           "{";
     for (size_t i = 0; i < window.rgba.size(); ++i)
         cpp << (i % 16 == 0 ? "\n    " : " ") << int(window.rgba[i]) << ",";
-    cpp << "\n};\n} // namespace\n\nIconPixels WindowIcon()\n{\n    return {" << window.size << ", " << window.size
-        << ", Pixels};\n}\n\n} // namespace blx\n";
+    cpp << "\n};\n} // namespace\n\nIconPixels WindowIcon()\n{\n    return {" << window.size << ", "
+        << window.size << ", Pixels};\n}\n\n} // namespace blx\n";
     blxkit::WriteFileAtomic(outDir + "/WindowIcon.cpp", cpp.str());
 }
 

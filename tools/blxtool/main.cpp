@@ -14,17 +14,28 @@ using namespace blxkit;
 
 namespace {
 
-constexpr const char* UsageText = "usage: blxtool ark2png PICTURE.ark PALETTE.hok OUT.png [--scale N]\n"
-                         "       blxtool png2ark IN.png OUT.ark [OUT.hok]\n"
-                         "       blxtool lev2txt FILE.LEV\n"
-                         "       blxtool txt2lev FILE.txt [OUT.LEV]\n"
-                         "       blxtool levpng FILE.LEV OUT.png [--scale N]\n"
-                         "       blxtool sheet OUT.png [--data FOLDER]\n"
-                                   "       blxtool check FILE.LEV|FILE.txt\n";
+// The commands, one a line after "usage: " (and after "  or:  " in --help).
+constexpr const char* Commands[] = {
+    "blxtool ark2png PICTURE.ark PALETTE.hok OUT.png [--scale N]",
+    "blxtool png2ark IN.png OUT.ark [OUT.hok]",
+    "blxtool lev2txt FILE.LEV",
+    "blxtool txt2lev FILE.txt [OUT.LEV]",
+    "blxtool levpng FILE.LEV OUT.png [--scale N]",
+    "blxtool sheet OUT.png [--data FOLDER]",
+    "blxtool check FILE.LEV|FILE.txt",
+};
+
+std::string UsageLines(const char* first, const char* others)
+{
+    std::string text;
+    for (const char* c : Commands)
+        text += std::string(text.empty() ? first : others) + c + "\n";
+    return text;
+}
 
 int Usage()
 {
-    std::fputs(UsageText, stderr);
+    std::fputs(UsageLines("usage: ", "       ").c_str(), stderr);
     return 2;
 }
 
@@ -162,9 +173,10 @@ int main(int argc, char** argv)
         return Usage();
     std::string command = argv[1];
     if (command == "--help" || command == "-h") {
-        std::printf("%s\nThe author's tools for BLX pictures and levels: pictures to PNG and back, levels to text\n"
-                    "and back, a level as the player sees it, a contact sheet of the data set, a level check.\n",
-                    UsageText);
+        std::printf(
+            "%s\nThe author's tools for BLX pictures and levels: pictures to PNG and back, levels to text\n"
+            "and back, a level as the player sees it, a contact sheet of the data set, a level check.\n",
+            UsageLines("Usage: ", "  or:  ").c_str());
         return 0;
     }
     if (command == "--version") {
