@@ -259,8 +259,12 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     }
     config.programDirs = {programDir, (programDir / InstalledHelperFolder).lexically_normal()};
     std::optional<std::filesystem::path> save = options.saveDir;
-    if (!save && !options.headless && entry.saves)
+    if (!save && !options.headless && entry.saves) {
         save = PlayerSaveFolder(DataSetId(config.dataDir));
+        if (!save)
+            err << entry.name << ": no save folder (neither XDG_DATA_HOME nor HOME names a folder): what "
+                << "the game saves is kept for this run only\n";
+    }
     if (save && entry.saves) {
         if (const std::string problem = PrepareSaveFolder(*save); problem.empty())
             config.saveDir = *save;

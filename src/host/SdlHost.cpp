@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -41,8 +42,10 @@ struct SdlVideo
 {
     SdlVideo()
     {
-        SDL_SetHint("SDL_VIDEO_X11_WMCLASS", AppId); // matches the desktop file's StartupWMClass
-        SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", AppId);
+        // The window's class (X11) and app id (Wayland) match the desktop file's StartupWMClass; SDL 2
+        // reads them from the environment.
+        setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             SdlFailure("cannot open a window");
         // On X11 the window's own shared-memory framebuffer is drawn straight into: no graphics
