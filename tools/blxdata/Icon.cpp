@@ -85,6 +85,17 @@ Grid DrawGrid(const std::map<std::string, Bytes>& dataSet)
     return grid;
 }
 
+// Writes the file only when its bytes change, so what is built from it is not built again.
+void WriteIfChanged(const std::string& path, const Bytes& bytes)
+{
+    try {
+        if (blxkit::ReadFile(path) == bytes)
+            return;
+    } catch (const ToolError&) {
+    }
+    blxkit::WriteFileAtomic(path, bytes);
+}
+
 } // namespace
 
 IconImage DrawIcon(const std::map<std::string, Bytes>& dataSet, int size)
@@ -179,10 +190,11 @@ void WriteIcons(const std::string& assetsDir, const std::string& outDir, const s
         const std::string dir =
             outDir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
         makeFolders(dir);
-        blxkit::WriteFileAtomic(dir + "/" + name + ".png", EncodeRgbaPng(DrawIcon(dataSet, size)));
+        WriteIfChanged(dir + "/" + name + ".png", EncodeRgbaPng(DrawIcon(dataSet, size)));
     }
     makeFolders(outDir + "/hicolor/scalable/apps");
-    blxkit::WriteFileAtomic(outDir + "/hicolor/scalable/apps/" + name + ".svg", IconSvg(dataSet));
+    const std::string svg = IconSvg(dataSet);
+    WriteIfChanged(outDir + "/hicolor/scalable/apps/" + name + ".svg", Bytes(svg.begin(), svg.end()));
 
     const IconImage window = DrawIcon(dataSet, 64);
     std::ostringstream cpp;
@@ -193,7 +205,8 @@ void WriteIcons(const std::string& assetsDir, const std::string& outDir, const s
         cpp << (i % 16 == 0 ? "\n    " : " ") << int(window.rgba[i]) << ",";
     cpp << "\n};\n} // namespace\n\nIconPixels WindowIcon()\n{\n    return {" << window.size << ", "
         << window.size << ", Pixels};\n}\n\n} // namespace blx\n";
-    blxkit::WriteFileAtomic(outDir + "/WindowIcon.cpp", cpp.str());
+    const std::string source = cpp.str();
+    WriteIfChanged(outDir + "/WindowIcon.cpp", Bytes(source.begin(), source.end()));
 }
 
 int WriteIconsCommand(const std::string& assetsDir, const std::string& outDir, const std::string& name)
