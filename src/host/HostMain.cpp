@@ -1,5 +1,6 @@
 #include "host/HostMain.h"
 
+#include "host/Desktop.h"
 #include "host/InstallPaths.h"
 #include "host/Options.h"
 #include "host/ScriptHost.h"
@@ -296,6 +297,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
+            SetWindowClass();
             window = std::make_unique<SdlHost>(SdlHost::Settings{options.scale, options.fullscreen});
             pc->Attach(window.get());
             window->Start(*pc);

@@ -1,11 +1,11 @@
 #include "host/SdlHost.h"
 
+#include "host/Desktop.h"
 #include "host/Keys.h"
 #include "host/Layout.h"
 #include "host/Picture.h"
 #include "host/Scaler.h"
 #include "host/SquareWave.h"
-#include "host/WindowIcon.h"
 #include "pc/Fatal.h"
 
 #include <SDL.h>
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -42,10 +41,6 @@ struct SdlVideo
 {
     SdlVideo()
     {
-        // The window's class (X11) and app id (Wayland) match the desktop file's StartupWMClass; SDL 2
-        // reads them from the environment.
-        setenv("SDL_VIDEO_X11_WMCLASS", AppId, 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             SdlFailure("cannot open a window");
         // On X11 the window's own shared-memory framebuffer is drawn straight into: no graphics
@@ -214,11 +209,7 @@ struct SdlHost::Impl
                                       240 * scale, flags));
         if (!window)
             SdlFailure("cannot open a window");
-        const IconPixels icon = WindowIcon();
-        if (SurfacePtr surface{SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba), icon.width,
-                                                                  icon.height, 32, icon.width * 4,
-                                                                  SDL_PIXELFORMAT_RGBA32)})
-            SDL_SetWindowIcon(window.get(), surface.get());
+        ShowWindowIcon(window.get());
         SDL_SetWindowMinimumSize(window.get(), 320, 240);
         if (!SDL_GetWindowSurface(window.get()))
             SdlFailure("cannot draw into the window");

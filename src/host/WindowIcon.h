@@ -12,10 +12,4 @@ struct IconPixels
 
 IconPixels WindowIcon();
 
-#ifndef BLX_APP_ID
-#define BLX_APP_ID "io.github.blx.Blx"
-#endif
-// The desktop id, also the window's class, so a desktop matches the window to its desktop file.
-inline constexpr const char* AppId = BLX_APP_ID;
-
 } // namespace blx

@@ -212,5 +212,17 @@ TEST_F(HostFixture, UnwritableOutputIsABadScriptLine)
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
 }
 
+TEST(DataFolder, CurrentFolderWhenItHoldsTheDataSetElseBesideTheProgram)
+{
+    const auto here = test::FreshFolder(), program = test::FreshFolder();
+    std::filesystem::create_directory(program / "data");
+    std::ofstream(program / "data" / "pal.hok") << "x";
+    EXPECT_EQ(DefaultDataFolder(here, program, {"pal.hok"}), program / "data");
+    std::ofstream(here / "PAL.HOK") << "x";
+    EXPECT_EQ(DefaultDataFolder(here, program, {"pal.hok"}), here);
+    std::filesystem::remove_all(here);
+    std::filesystem::remove_all(program);
+}
+
 } // namespace
 } // namespace blx
