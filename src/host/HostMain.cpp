@@ -273,6 +273,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             err << entry.name << ": cannot write the save folder " << save->string() << " (" << problem
                 << "): what the game saves is kept for this run only\n";
     }
+    if (!options.headless)
+        SetWindowClass();
     config.startSeconds = options.startSeconds ? *options.startSeconds
                           : options.headless   ? HeadlessStart
                                                : LocalTimeOfDay();
@@ -297,7 +299,6 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-            SetWindowClass();
             window = std::make_unique<SdlHost>(SdlHost::Settings{options.scale, options.fullscreen});
             pc->Attach(window.get());
             window->Start(*pc);

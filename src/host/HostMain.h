@@ -1,8 +1,7 @@
 // The common entry of every program: parses the host options, builds the PC, picks the host (a
 // window, or headless with a script) and runs the program on it.
 //
-// Host options: --headless, --script FILE, --data DIR, --save DIR, --time HH:MM:SS.cc, --scale N,
-// --fullscreen,
+// Host options: --headless, --script FILE, --data DIR, --time HH:MM:SS.cc, --scale N, --fullscreen,
 // --cpu 86|286|386|486, --svga NAME, --vram KB, --mouse 0|1|2|3, --help, --version.
 #pragma once
 #include "pc/Pc.h"
