@@ -98,6 +98,16 @@ TEST(DataSetId, NamesTheGamesFilesWhereverTheyLieButNotTheHighScores)
     fs::remove_all(b);
 }
 
+// The name is part of every player's save folder path: a change of the hash would lose their tables.
+TEST(DataSetId, IsAFixedHashOfNamesSizesAndContents)
+{
+    const fs::path dir = FreshFolder();
+    Put(dir / "PAL.HOK", "abc");
+    Put(dir / "L001.LEV", "level one");
+    EXPECT_EQ(DataSetId(dir), "8df16d714ba0");
+    fs::remove_all(dir);
+}
+
 // Sets an environment variable for the life of the object, then puts the old value back.
 struct ScopedEnv
 {

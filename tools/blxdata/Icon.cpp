@@ -40,10 +40,12 @@ std::string BackgroundOf(const std::map<std::string, Bytes>& dataSet)
 {
     static const char* fixed[] = {"set1.ark",   "title.ark", "options.ark",
                                   "hiscrs.ark", "over.ark",  "end.ark"};
-    for (const auto& [name, bytes] : dataSet)
+    for (const auto& file : dataSet) {
+        const std::string& name = file.first;
         if (name.ends_with(".ark") && !name.starts_with("intro") &&
             std::none_of(std::begin(fixed), std::end(fixed), [&](const char* f) { return name == f; }))
             return name;
+    }
     throw ToolError("icon: the data set has no level background");
 }
 
