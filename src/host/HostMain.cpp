@@ -11,10 +11,10 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -133,8 +133,10 @@ std::string DataSetId(const std::filesystem::path& dir)
     std::vector<char> buffer(64 * 1024);
     for (const auto& [name, path] : files) {
         mix(name.c_str(), name.size() + 1);
-        const uintmax_t size = std::filesystem::file_size(path, ec);
-        const std::string sizeText = std::to_string(ec ? 0 : size) + ":";
+        uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec)
+            size = 0;
+        const std::string sizeText = std::to_string(size) + ":";
         mix(sizeText.data(), sizeText.size());
         std::ifstream in(path, std::ios::binary);
         for (uintmax_t left = std::min(size, Bound); in && left > 0;) {
