@@ -140,6 +140,9 @@ validate)
     appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli validate"
     id=$(basename "$share"/applications/*.desktop .desktop)
     grep -q "^StartupWMClass=$id\$" "$share/applications/$id.desktop" || fail "StartupWMClass is not $id"
+    grep -q "^Icon=$id\$" "$share/applications/$id.desktop" || fail "the desktop file's icon is not $id"
+    exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$share/applications/$id.desktop")
+    [ -x "$root/usr/bin/$exec_program" ] || fail "the desktop file starts $exec_program, which is not installed"
     for size in 16 22 24 32 48 64 128 256; do
         icon=$share/icons/hicolor/${size}x$size/apps/$id.png
         [ -f "$icon" ] || fail "no $icon"
