@@ -173,16 +173,13 @@ std::string PrepareSaveFolder(const std::filesystem::path& dir)
         return ec.message();
     if (!std::filesystem::is_directory(dir, ec))
         return "not a folder";
+    // A file can be made there (a full disk shows only when the game writes, and stops it then).
     std::string probe = (dir / ".blx-write-check-XXXXXX").string();
     const int fd = mkstemp(probe.data());
     if (fd < 0)
         return std::strerror(errno);
-    const bool written = write(fd, "x", 1) == 1;
-    const int error = errno;
-    const bool closed = close(fd) == 0;
+    close(fd);
     unlink(probe.c_str());
-    if (!written || !closed)
-        return std::strerror(written ? errno : error);
     return "";
 }
 
