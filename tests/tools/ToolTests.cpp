@@ -87,7 +87,7 @@ IndexedImage TestImage(int rows = 200)
         for (int x = 0; x < 320; ++x)
             img.pixels[size_t(y * 320 + x)] = uint8_t((x / 40) * 16 + (y / 25) + (x == y ? 200 : 0));
     for (int i = 0; i < 256; ++i)
-        img.palette.push_back({Expand6(i % 64), Expand6((i * 7) % 64), Expand6(63 - i % 64)});
+        img.palette.push_back({WidenLevel(i % 64), WidenLevel((i * 7) % 64), WidenLevel(63 - i % 64)});
     return img;
 }
 
@@ -224,7 +224,7 @@ TEST(Pictures, BrokenFilesAreRefused)
 TEST(Pictures, SixBitLevelsRoundTripThroughEightBits)
 {
     for (int v = 0; v < 64; ++v)
-        EXPECT_EQ(Reduce8(Expand6(v)), v);
+        EXPECT_EQ(NarrowLevel(WidenLevel(v)), v);
 }
 
 TEST_F(ToolFolder, PngToPictureToPngKeepsEveryPixelAndColour)
