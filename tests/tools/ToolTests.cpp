@@ -266,6 +266,23 @@ TEST_F(ToolFolder, TextToLevelToTextToLevelIsExact)
     EXPECT_EQ(l.BrickHard(4), 1);
 }
 
+// The game plays record 1 of a longer file, so the tools read the same record from it.
+TEST_F(ToolFolder, ALongerLevelFileIsReadAsItsFirstRecord)
+{
+    Write("a.txt", "set 2\nbackground bg03.ark\ncount auto\nmap 31 "
+                   "24\n|1111222233334444\n|5555666611112222\n|3333444455556666\n"
+                   "spares\n");
+    ASSERT_EQ(Run(Bin + "/blxtool txt2lev a.txt"), 0) << errors;
+    const Bytes record = ReadFile(Path("a.LEV"));
+    Write("long.LEV", std::string(record.begin(), record.end()) + "\x1a");
+    ASSERT_EQ(Run(Bin + "/blxtool lev2txt a.LEV"), 0) << errors;
+    const std::string text = output;
+    EXPECT_EQ(Run(Bin + "/blxtool lev2txt long.LEV"), 0) << errors;
+    EXPECT_EQ(output, text);
+    EXPECT_EQ(Run(Bin + "/blxtool check a.LEV"), 0) << output << errors;
+    EXPECT_EQ(Run(Bin + "/blxtool check long.LEV"), 0) << output << errors;
+}
+
 TEST_F(ToolFolder, BrokenInputGetsOneLineAndLeavesNothing)
 {
     Write("bad.png", "not a png at all");
