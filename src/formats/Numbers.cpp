@@ -6,7 +6,7 @@
 
 namespace blx {
 
-NumberText ReadNumberText(std::string_view text)
+NumberRead ReadNumberText(std::string_view text)
 {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -35,7 +35,7 @@ double NumberValue(std::string_view text)
 
 bool IsPlainNumber(std::string_view text)
 {
-    const NumberText n = ReadNumberText(text);
+    const NumberRead n = ReadNumberText(text);
     if (text.find_first_not_of(' ') == std::string_view::npos)
         return true;
     return n.digits > 0 && text.find_first_not_of(' ', n.end) == std::string_view::npos;

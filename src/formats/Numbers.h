@@ -9,14 +9,14 @@
 
 namespace blx {
 
-struct NumberText
+struct NumberRead
 {
     double value = 0; // rounded, halves to even
     size_t end = 0;   // where the number ends (after the leading blanks and the number)
     int digits = 0;   // how many digits it has, before and after the point
 };
 
-NumberText ReadNumberText(std::string_view text);
+NumberRead ReadNumberText(std::string_view text);
 // The rounded value of a numeric text.
 double NumberValue(std::string_view text);
 // True when the text is all blanks, or one number with only blanks around it: what a tool writes.

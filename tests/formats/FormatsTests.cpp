@@ -14,7 +14,7 @@
 namespace blx {
 namespace {
 
-TEST(NumberText, ReadsAsTheGameReadsIt)
+TEST(NumericText, ReadsAsTheGameReadsIt)
 {
     const struct
     {
@@ -35,7 +35,7 @@ TEST(NumberText, ReadsAsTheGameReadsIt)
     }
 }
 
-TEST(NumberText, SixteenBitBoundsAreExact)
+TEST(NumericText, SixteenBitBoundsAreExact)
 {
     EXPECT_EQ(Int16Value(32767), 32767);
     EXPECT_EQ(Int16Value(32768), std::nullopt);
