@@ -4,6 +4,7 @@
 #include "formats/Level.h"
 #include "formats/Names.h"
 #include "formats/Numbers.h"
+#include "formats/Picture.h"
 #include "pc/Dos.h"
 #include "screens/TextItems.h"
 
@@ -216,6 +217,25 @@ TEST(BrickSetCells, CellsOfTheSpriteSheet)
                               {60, 10}, {40, 20}, {60, 20}, {40, 30}, {60, 30}};
     for (int t = 1; t <= 10; ++t)
         EXPECT_EQ(CapsuleInCell(t), capsules[t - 1]) << t;
+}
+
+TEST(ScreenImage, HeaderAndBytes)
+{
+    const std::vector<uint8_t> file = {0xFD, 0x34, 0x12, 0x78, 0x56, 0x03, 0x00, 'a', 'b', 'c', 'd'};
+    EXPECT_EQ(ReadImageHeader(file), (ImageHeader{0x1234, 0x5678, 3}));
+    EXPECT_EQ(ReadImageHeader(file)->Start(), 0x12340u + 0x5678u);
+    const auto bytes = ImageBytes(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "abc");
+
+    EXPECT_FALSE(ReadImageHeader(std::vector<uint8_t>(file.begin(), file.begin() + 6)));
+    EXPECT_FALSE(ImageBytes(std::vector<uint8_t>(file.begin(), file.begin() + 9))); // 2 of 3 bytes
+    EXPECT_TRUE(ImageBytes(std::vector<uint8_t>(file.begin(), file.begin() + 10)));
+
+    const std::vector<uint8_t> pixels = {1, 2};
+    EXPECT_EQ(ImageFile(pixels), (std::vector<uint8_t>{0xFD, 0x00, 0xA0, 0x00, 0x00, 0x02, 0x00, 1, 2}));
+    EXPECT_EQ(ImageFile(pixels, 0xB800, 0x0102),
+              (std::vector<uint8_t>{0xFD, 0x00, 0xB8, 0x02, 0x01, 0x02, 0x00, 1, 2}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // benchmarks too.
 #pragma once
 #include "formats/Level.h"
+#include "formats/Picture.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -39,12 +40,10 @@ inline std::string LevelRecordText(const std::vector<BrickEntry>& bricks, int co
     return std::string(r.bytes.begin(), r.bytes.end());
 }
 
+// A screen image file for the start of video memory.
 inline std::vector<uint8_t> ScreenImageFile(const std::vector<uint8_t>& pixels)
 {
-    std::vector<uint8_t> file = {
-        0xFD, 0x00, 0xA0, 0x00, 0x00, uint8_t(pixels.size()), uint8_t(pixels.size() >> 8)};
-    file.insert(file.end(), pixels.begin(), pixels.end());
-    return file;
+    return ImageFile(pixels);
 }
 
 // The sprite-sheet picture below is an independent oracle for cutting the sprites: it lays out the

@@ -2,6 +2,7 @@
 #pragma once
 #include "Files.h"
 #include "formats/Colours.h"
+#include "formats/Picture.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace blxkit {
 constexpr int ScreenWidth = 320;
 constexpr int ScreenHeight = 200;
 constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
-constexpr uint16_t VideoSegment = 0xA000;
+using blx::VideoSegment;
 
 // 256 colours of three 6-bit levels (0..63), as the colour table takes them.
 struct Palette
