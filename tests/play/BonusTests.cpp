@@ -111,9 +111,9 @@ TEST(Capsule, TypeTenScoresARandomZeroTo149)
     Game& g = m.g();
     g.MouseX = 100;
     m.Capsule(10, 110, 174);
-    g.RandomState = 1; // the next draw of 150 is 63
+    g.RandomState = 136; // the next draw of 150 is 149, the highest (a draw of 151 would give 150)
     ASSERT_EQ(UpdateCapsule(g), Screen::Continue);
-    EXPECT_EQ(g.Score, 63);
+    EXPECT_EQ(g.Score, 149);
 }
 
 TEST(Capsule, ChoosesItsTypeInItsFirstFrameUnlessAnEarlierChoiceSurvived)
