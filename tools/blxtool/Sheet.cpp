@@ -1,6 +1,7 @@
 #include "Sheet.h"
 
 #include "Canvas.h"
+#include "formats/Names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,7 +63,7 @@ Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelN
 {
     Picture sheet = ReadArk(FindFile(dir, "set1.ark"));
     std::string bgName = level.BackgroundName();
-    if (bgName.empty() || bgName.find_first_of("/\\") != std::string::npos)
+    if (!blx::IsPlainName(bgName))
         throw ToolError("background name '" + bgName + "' is not a plain file name");
     Picture screen = ReadArk(FindFile(dir, bgName));
     if (sheet.rows < 135 || screen.rows != ScreenHeight)
