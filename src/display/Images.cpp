@@ -65,12 +65,14 @@ std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName)
 void LoadScreenImage(Game& g, std::string_view fileName)
 {
     const auto file = ReadDataFile(g, fileName);
-    const auto header = ReadImageHeader(file);
-    if (!header || !ImageBytes(file))
+    if (file.size() < 7)
         throw Fatal("Input past end of file: " + std::string(fileName));
-    const size_t length = header->length;
+    const ImageHeader header = *ReadImageHeader(file);
+    const size_t length = header.length;
+    if (!ImageBytes(file))
+        throw Fatal("Input past end of file: " + std::string(fileName));
     // Every image goes to video memory; a header that points anywhere else is refused.
-    const uint32_t start = header->Start();
+    const uint32_t start = header.Start();
     if (start < 0xA0000 || start + length > 0xB0000)
         throw Fatal("Bad file format: " + std::string(fileName));
     std::memcpy(g.pc.Linear(start), file.data() + 7, length);

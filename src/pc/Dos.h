@@ -19,7 +19,7 @@ public:
     const std::filesystem::path& Directory() const { return dir_; }
     // Serves a file from outside the directory under its own name.
     void AddFile(std::filesystem::path path) { extra_.push_back(std::move(path)); }
-    // True when `name` is a plain file name (formats/Names.h).
+    // True when `name` is a plain file name: no drive, no folder, not "." or "..".
     static bool IsPlainName(std::string_view name);
     // The file a name stands for; a name that is not plain throws Fatal ("Bad file name: ...").
     std::filesystem::path Resolve(std::string_view name) const;
