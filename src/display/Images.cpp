@@ -252,11 +252,6 @@ void PrintText(Game& g, std::string_view text, bool endLine)
         NextGraphicsRow(g);
 }
 
-std::string NumberText(int n)
-{
-    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
-}
-
 void PrintNumber(Game& g, int n, bool endLine)
 {
     PrintText(g, NumberText(n), endLine);

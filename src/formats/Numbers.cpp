@@ -41,6 +41,11 @@ bool IsPlainNumber(std::string_view text)
     return n.digits > 0 && text.find_first_not_of(' ', n.end) == std::string_view::npos;
 }
 
+std::string NumberText(int n)
+{
+    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -int64_t(n) : int64_t(n)) + " ";
+}
+
 std::optional<int16_t> Int16Value(double rounded)
 {
     if (!(rounded >= -32768 && rounded <= 32767))

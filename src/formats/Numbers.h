@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace blx {
@@ -21,6 +22,10 @@ NumberRead ReadNumberText(std::string_view text);
 double NumberValue(std::string_view text);
 // True when the text is all blanks, or one number with only blanks around it: what a tool writes.
 bool IsPlainNumber(std::string_view text);
+// A number as the game writes it, on the screen and into its files: a blank or a minus sign, the
+// digits, one blank (1234 gives " 1234 ").
+std::string NumberText(int n);
+
 // A rounded value as a 16-bit integer of the game; nothing outside -32768..32767 (an overflow).
 std::optional<int16_t> Int16Value(double rounded);
 

@@ -68,6 +68,15 @@ TEST(NumericText, SixteenBitBoundsAreExact)
     }
 }
 
+// How a number is written is pinned with the game's printing (ImagesTests); here it reads back.
+TEST(NumericText, WhatIsWrittenReadsBack)
+{
+    for (const int n : {0, 7, -5, 1234, 32767, -32768}) {
+        EXPECT_EQ(NumberValue(NumberText(n)), n);
+        EXPECT_TRUE(IsPlainNumber(NumberText(n))) << n;
+    }
+}
+
 TEST(PlainName, OneRuleForTheGameTheFileServicesAndTheTools)
 {
     const struct
