@@ -14,7 +14,7 @@ struct CellOrigin
 {
     int x, y;
 };
-CellOrigin SetOrigin(int set); // same as blxkit::SetCell
+CellOrigin SetOrigin(int set); // blx::SetCell
 
 // The level backgrounds: walls, score bar, token slots, side panel and the play field's own picture.
 constexpr int BackgroundCount = 10;

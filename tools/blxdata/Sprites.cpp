@@ -1,5 +1,6 @@
 #include "Art.h"
 #include "PlayPalette.h"
+#include "formats/Level.h"
 
 #include <cmath>
 
@@ -554,9 +555,8 @@ void PasswordBox(Canvas& c, int x0, int y0)
 
 CellOrigin SetOrigin(int set)
 {
-    const CellOrigin origins[10] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
-                                    {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
-    return origins[set];
+    const blx::Place cell = blx::SetCell(set).value(); // the game's cells (formats/Level.h)
+    return {cell.x, cell.y};
 }
 
 blxkit::Picture SpriteSheet()
