@@ -99,7 +99,7 @@ TEST(TextScreen, AScrollMovesEveryRowUpByOne)
 {
     test::TestMachine m;
     TextScreen& t = m.pc.Text();
-    uint8_t* cells = m.pc.Linear(0xB8000);
+    uint8_t* cells = m.pc.TextMemory();
     cells[4000] = 0x5A, cells[4001] = 0xA5; // just past the screen
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c)
