@@ -105,9 +105,12 @@ TEST(ShippedData, ScreensKeepTheirPlacesFree)
     for (int y = 112; y <= 173; ++y)
         for (int x = 1; x <= 319; ++x)
             ASSERT_EQ(options.At(x, y), 6) << x << "," << y;
+    // the circles (centres x 30 and 290, radius 81) reach x 112 and 208 at most; the picture's block
+    // is cleared only where it is captured
     for (int y = 0; y <= 70; ++y) {
         for (int x = 0; x <= 319; ++x) {
-            if (x < 143 || x > 177 || y < 30 || y > 60) {
+            bool circles = x <= 112 || x >= 208, shaft = x >= 143 && x <= 177 && (y < 30 || y > 60);
+            if (circles || shaft) {
                 ASSERT_EQ(options.At(x, y), 6) << x << "," << y;
             }
         }
