@@ -275,19 +275,21 @@ void DrawPanel(Canvas& c, int k)
     c.VLine(217, 97, 108, p[0]);
     c.HLine(217, 317, 108, p[5]);
     c.VLine(317, 98, 108, p[5]);
-    // the brick case: the level's spare entries are parked in its six sockets, one of each type, so
-    // the panel shows the set the wall is built from
+    // the legend of the unbreakable brick: the level's spare entries are all parked on its socket as
+    // the set's steel brick, the brick every level uses for what never breaks
     c.Fill(213, 117, 310, 185, pal::Grey);
     c.Bevel(212, 116, 311, 186, p[0], p[5], 1);
-    std::string caption = "BRICK SET";
-    c.ShadowText(262 - Canvas::TextWidth(caption) / 2, 121, caption, pal::Gold, pal::Black);
-    for (int k6 = 0; k6 < 6; ++k6) {
-        blxkit::Place pl = blxkit::ShelfPlace(k6);
-        c.Fill(pl.x - 2, pl.y - 2, pl.x + 21, pl.y + 11, w[0]);
-        c.HLine(pl.x - 2, pl.x + 21, pl.y + 12, w[4]);
-        c.VLine(pl.x + 22, pl.y - 2, pl.y + 12, w[4]);
-        c.Fill(pl.x, pl.y, pl.x + 19, pl.y + 9, pal::Grey + 1);
-    }
+    std::string caption = "STEEL";
+    c.ShadowText(262 - Canvas::TextWidth(caption) / 2, 124, caption, pal::Gold, pal::Black);
+    blxkit::Place pl = blxkit::ShelfPlace(0);
+    c.Fill(pl.x - 3, pl.y - 3, pl.x + 22, pl.y + 12, w[0]);
+    c.HLine(pl.x - 3, pl.x + 22, pl.y + 13, w[4]);
+    c.VLine(pl.x + 23, pl.y - 3, pl.y + 13, w[4]);
+    c.Fill(pl.x, pl.y, pl.x + 19, pl.y + 9, pal::Grey + 1);
+    const char* notes[2] = {"NEVER BREAKS", "THE BALL BOUNCES OFF"};
+    for (int i = 0; i < 2; ++i)
+        c.Text(262 - Canvas::TextWidth(notes[i], blxkit::Font3x5) / 2, 162 + 9 * i, notes[i],
+               i == 0 ? pal::Score + 8 : pal::Metal + 5, blxkit::Font3x5);
 }
 
 // The pit under the paddle: a dark trench where the safety floor's line is drawn.

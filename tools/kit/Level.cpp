@@ -260,7 +260,8 @@ Place BrickInCell(int type)
 
 Place ShelfPlace(int k)
 {
-    return {224 + 28 * (k % 3), 134 + 20 * ((k / 3) % 2)};
+    (void)k;
+    return {252, 140};
 }
 
 LevelRecord ParseLevelText(const std::string& text, const std::string& name)
@@ -387,7 +388,7 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
                             std::to_string(ShelfPlaces));
         for (int k = 0; k < free; ++k) {
             Place p = ShelfPlace(k);
-            int type = k % 6 + 1;
+            int type = 6;
             addBrick(FieldText(p.x, 3), FieldText(p.y, 3), FieldText(type, 1), "1", lineNo);
         }
     }

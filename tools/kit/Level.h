@@ -60,8 +60,8 @@ Bytes EncodeLevel(const LevelRecord& level);
 LevelRecord ParseLevelText(const std::string& text, const std::string& name);
 std::string FormatLevelText(const LevelRecord& level);
 
-// Where the side panel parks spare entries: six places, one for each brick type, taken in turn (a
-// seventh entry lies on the first place again, with the same type); up to ShelfPlaces entries.
+// Where the side panel parks spare entries: all on one place, as the set's steel brick (type 6), which
+// the panel shows as its legend of the unbreakable brick; up to ShelfPlaces entries.
 constexpr int ShelfPlaces = 30;
 struct Place
 {
