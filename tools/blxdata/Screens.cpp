@@ -499,8 +499,8 @@ Screen IntroLogo()
     PaletteBuilder p;
     p.Set(0, {0, 0, 0});
     p.Ramps(1, 16, {{10, 12, 20}, {30, 34, 44}, {50, 54, 60}, {63, 63, 63}}); // chrome
-    p.Ramps(17, 16, {{0, 0, 0}, {0, 8, 20}, {8, 24, 44}});                    // blue glow
-    p.Ramps(33, 8, {{30, 20, 0}, {63, 56, 20}});                              // gold
+    p.Ramps(17, 16, {{0, 0, 2}, {0, 8, 20}, {8, 24, 44}}); // blue glow, from the darkest navy
+    p.Ramps(33, 8, {{30, 20, 0}, {63, 56, 20}});           // gold
     Canvas c;
     c.Shade(0, 0, 319, 199, [&](int x, int y) {
         double dx = (x - 160) / 160.0, dy = (y - 92) / 100.0;
