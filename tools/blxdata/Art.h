@@ -37,6 +37,7 @@ Screen IntroLogo();
 Screen IntroScene();
 
 // Shared drawing pieces.
+void DrawToken(blxkit::Canvas& c, int x, int y, int k); // token k = 0..4 (B, O, N, U, S), 15 x 12
 void DrawBigText(blxkit::Canvas& c, int x, int y, const std::string& text, int scale, int first, int count,
                  int outline, int shadow);
 

@@ -51,7 +51,8 @@ Bytes EncodeLevel(const LevelRecord& level);
 LevelRecord ParseLevelText(const std::string& text, const std::string& name);
 std::string FormatLevelText(const LevelRecord& level);
 
-// Where the side panel's shelf holds spare entries: up to ShelfPlaces bricks, filled from the bottom.
+// Where the side panel parks spare entries: all on one place, as the set's steel brick (type 6), which
+// the panel shows as its legend of the unbreakable brick; up to ShelfPlaces entries.
 constexpr int ShelfPlaces = 30;
 Place ShelfPlace(int k); // k = 0..ShelfPlaces-1
 
