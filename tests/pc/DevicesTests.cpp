@@ -94,6 +94,32 @@ TEST(TextScreen, WrapsScrollsAndSpeaksUtf8)
     EXPECT_EQ(t.ToUtf8(), std::string(80, 'x') + "\n" + std::string(23, '\n') + "ac╔═é\n");
 }
 
+// A scroll moves rows 1..24 up by one, characters and attributes, and blanks row 24 alone.
+TEST(TextScreen, AScrollMovesEveryRowUpByOne)
+{
+    test::TestMachine m;
+    TextScreen& t = m.pc.Text();
+    uint8_t* cells = m.pc.TextMemory();
+    cells[4000] = 0x5A, cells[4001] = 0xA5; // just past the screen
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            cells[(r * 80 + c) * 2 + 1] = uint8_t(0x10 + r);
+    for (int r = 0; r < 25; ++r) {
+        t.MoveCursor(r, 0);
+        t.Write(std::string(80, char('A' + r))); // the last row's 80th character scrolls
+    }
+    EXPECT_EQ(t.Row(), 24);
+    EXPECT_EQ(t.Column(), 0);
+    for (int r = 0; r < 25; ++r)
+        for (int c : {0, 79}) {
+            const int at = (r * 80 + c) * 2;
+            EXPECT_EQ(cells[at], r < 24 ? 'B' + r : ' ') << "row " << r << " column " << c;
+            EXPECT_EQ(cells[at + 1], r < 24 ? 0x11 + r : 0x07) << "row " << r << " column " << c;
+        }
+    EXPECT_EQ(cells[4000], 0x5A);
+    EXPECT_EQ(cells[4001], 0xA5);
+}
+
 TEST(Clock, TimeOfDayInHundredths)
 {
     MachineConfig config;

@@ -76,7 +76,13 @@ TEST_F(VgaFixture, StatusBit3IsHighDuringRetrace)
     for (const auto& c : cases) {
         test::TestMachine fresh;
         fresh.pc.AdvanceTo(c.at);
-        EXPECT_EQ((fresh.pc.In(0x3DA) & 0x08) != 0, c.retrace) << c.at;
+        const uint8_t status = fresh.pc.In(0x3DA);
+        EXPECT_EQ((status & 0x08) != 0, c.retrace) << c.at;
+        // The display is disabled all through a vertical retrace (bit 0); the other bits stay low.
+        if (c.retrace) {
+            EXPECT_EQ(status & 0x01, 0x01) << c.at;
+        }
+        EXPECT_EQ(status & 0xF6, 0) << c.at;
     }
 }
 
