@@ -2,7 +2,7 @@
 
 #include "pc/Pc.h"
 
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 
 namespace blx {
@@ -46,10 +46,17 @@ void ModelCard::RomBytes(uint16_t offset, std::string_view bytes)
     rom_.emplace_back(offset, std::string(bytes));
 }
 
-void ModelCard::FillRom(uint8_t* rom)
+void ModelCard::FillRom(std::span<uint8_t, 0x8000> rom)
 {
     for (const auto& [offset, bytes] : rom_)
-        std::memcpy(rom + offset, bytes.data(), bytes.size());
+        std::copy(bytes.begin(), bytes.end(), rom.begin() + offset);
+    if (vesa_) {
+        // The VESA BIOS's list of modes, at C000:7F00.
+        static constexpr uint16_t Modes[] = {0x100, 0x101, 0x103, 0x105, 0x107, 0xFFFF};
+        for (size_t i = 0; i < std::size(Modes); ++i)
+            rom[VesaModeList + 2 * i] = uint8_t(Modes[i]),
+                                   rom[VesaModeList + 2 * i + 1] = uint8_t(Modes[i] >> 8);
+    }
 }
 
 uint8_t ModelCard::Read(CardBank bank, uint8_t index) const
@@ -189,27 +196,24 @@ int VesaModeKb(uint16_t mode)
 // 100h..107h are supported as far as the card's memory holds them.
 bool ModelCard::VesaBios(Pc& pc, Regs& r)
 {
-    uint8_t* buffer = pc.Linear(uint32_t(r.es) * 16 + r.di);
+    // Both functions fill the caller's 256-byte buffer at ES:DI.
+    std::array<uint8_t, 256> buffer{};
     switch (r.al()) {
     case 0x00: {
-        std::memset(buffer, 0, 256);
-        std::memcpy(buffer, "VESA", 4);
-        buffer[4] = 0x02, buffer[5] = 0x01; // version 1.2
-        // The mode list lies in the ROM at C000:7F00.
-        static constexpr uint16_t Modes[] = {0x100, 0x101, 0x103, 0x105, 0x107, 0xFFFF};
-        uint8_t* list = pc.Linear(0xC7F00);
-        for (size_t i = 0; i < std::size(Modes); ++i)
-            list[2 * i] = uint8_t(Modes[i]), list[2 * i + 1] = uint8_t(Modes[i] >> 8);
-        buffer[14] = 0x00, buffer[15] = 0x7F, buffer[16] = 0x00, buffer[17] = 0xC0;
+        std::copy_n("VESA", 4, buffer.begin());
+        buffer[4] = 0x02, buffer[5] = 0x01;                                          // version 1.2
+        buffer[14] = uint8_t(VesaModeList), buffer[15] = uint8_t(VesaModeList >> 8); // the mode list,
+        buffer[16] = 0x00, buffer[17] = 0xC0;                                        // in the ROM
         buffer[18] = uint8_t((kb_ / 64) & 0xFF), buffer[19] = uint8_t((kb_ / 64) >> 8);
+        pc.WriteBlock(r.es, r.di, buffer);
         r.ax = 0x004F;
         return true;
     }
     case 0x01: {
-        std::memset(buffer, 0, 256);
         const int needKb = VesaModeKb(r.cx);
         const bool supported = needKb > 0 && needKb <= kb_;
         buffer[0] = supported ? 0x1B : 0x1A; // bit 0: the mode is supported by this card
+        pc.WriteBlock(r.es, r.di, buffer);
         r.ax = needKb > 0 ? 0x004F : 0x014F;
         return true;
     }

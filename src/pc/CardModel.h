@@ -33,7 +33,7 @@ public:
 
     std::string_view Name() const override { return name_; }
     int Kb() const { return kb_; }
-    void FillRom(uint8_t* rom) override;
+    void FillRom(std::span<uint8_t, 0x8000> rom) override;
     uint8_t In(Vga& vga, uint16_t port) override;
     void Out(Vga& vga, uint16_t port, uint8_t value) override;
     bool Int10(Pc& pc, Regs& r) override;
@@ -76,6 +76,8 @@ protected:
 
 private:
     bool VesaBios(Pc& pc, Regs& r);
+
+    static constexpr uint16_t VesaModeList = 0x7F00; // offset in the ROM
 
     std::string name_;
     int kb_;

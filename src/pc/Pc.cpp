@@ -3,14 +3,39 @@
 #include "pc/Fatal.h"
 #include "pc/RomFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace blx {
 
+namespace {
+
+constexpr uint32_t VideoStart = 0xA0000, RomStart = 0xC0000, RomEnd = 0xC8000;
+
+// The bytes from seg:off that lie in one stretch of one kind of memory: the offset does not wrap
+// within them, nor the address, nor do they cross into video memory, the ROM or out of them.
+size_t Stretch(uint32_t address, uint16_t off, size_t count)
+{
+    size_t n = std::min<size_t>(count, 0x10000 - off);
+    n = std::min<size_t>(n, 0x100000 - address);
+    for (const uint32_t edge : {VideoStart, RomStart, RomEnd})
+        if (address < edge)
+            n = std::min<size_t>(n, edge - address);
+    return n;
+}
+
+uint32_t Address(uint16_t seg, uint16_t off)
+{
+    return (uint32_t(seg) * 16 + off) & 0xFFFFF;
+}
+
+} // namespace
+
 Pc::Pc(MachineConfig config)
     : config_(std::move(config)), memory_(0x100000, 0), mouse_(config_.mouseButtons),
-      text_(&memory_[0xB8000]), cpu_(config_.cpuClass)
+      text_(std::span<uint8_t, TextScreen::Bytes>(&memory_[0xB8000], TextScreen::Bytes)),
+      cpu_(config_.cpuClass)
 {
     auto card = MakeVideoCard(config_.svga, config_.videoKb);
     if (!card)
@@ -21,7 +46,7 @@ Pc::Pc(MachineConfig config)
         dos_->AddFile(file);
 
     // The video BIOS ROM: its signature, 32 KB long, the character shapes, then the card's own marks.
-    uint8_t* rom = &memory_[0xC0000];
+    const std::span<uint8_t, 0x8000> rom(&memory_[RomStart], 0x8000);
     rom[0] = 0x55, rom[1] = 0xAA, rom[2] = 64;
     std::memcpy(&memory_[RomFontAddress], RomFont8x8.data(), sizeof RomFont8x8);
     vga_->Card().FillRom(rom);
@@ -34,20 +59,67 @@ Pc::~Pc() = default;
 
 uint8_t Pc::Peek(uint16_t seg, uint16_t off)
 {
-    uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
-    if (address >= 0xA0000 && address < 0xC0000)
+    uint32_t address = Address(seg, off);
+    if (address >= VideoStart && address < RomStart)
         address = vga_->Card().CpuAddress(address); // the card decodes video memory
     return memory_[address & 0xFFFFF];
 }
 
 void Pc::Poke(uint16_t seg, uint16_t off, uint8_t value)
 {
-    uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
-    if (address >= 0xC0000 && address < 0xC8000)
+    uint32_t address = Address(seg, off);
+    if (address >= RomStart && address < RomEnd)
         return; // the ROM ignores writes
-    if (address >= 0xA0000 && address < 0xC0000)
+    if (address >= VideoStart && address < RomStart)
         address = vga_->Card().CpuAddress(address); // the card decodes video memory
     memory_[address & 0xFFFFF] = value;
+}
+
+void Pc::ReadBlock(uint16_t seg, uint16_t off, std::span<uint8_t> out)
+{
+    for (size_t done = 0; done < out.size();) {
+        const uint32_t address = Address(seg, off);
+        const size_t n = Stretch(address, off, out.size() - done);
+        if (address >= VideoStart && address < RomStart)
+            for (size_t k = 0; k < n; ++k)
+                out[done + k] = Peek(seg, uint16_t(off + k));
+        else
+            std::memcpy(&out[done], &memory_[address], n);
+        done += n;
+        off = uint16_t(off + n);
+    }
+}
+
+void Pc::WriteBlock(uint16_t seg, uint16_t off, std::span<const uint8_t> bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const uint32_t address = Address(seg, off);
+        const size_t n = Stretch(address, off, bytes.size() - done);
+        if (address >= VideoStart && address < RomStart) {
+            for (size_t k = 0; k < n; ++k)
+                Poke(seg, uint16_t(off + k), bytes[done + k]);
+        } else if (address < RomStart || address >= RomEnd) {
+            std::memcpy(&memory_[address], &bytes[done], n);
+        }
+        done += n;
+        off = uint16_t(off + n);
+    }
+}
+
+void Pc::FillBlock(uint16_t seg, uint16_t off, size_t count, uint8_t value)
+{
+    for (size_t done = 0; done < count;) {
+        const uint32_t address = Address(seg, off);
+        const size_t n = Stretch(address, off, count - done);
+        if (address >= VideoStart && address < RomStart) {
+            for (size_t k = 0; k < n; ++k)
+                Poke(seg, uint16_t(off + k), value);
+        } else if (address < RomStart || address >= RomEnd) {
+            std::memset(&memory_[address], value, n);
+        }
+        done += n;
+        off = uint16_t(off + n);
+    }
 }
 
 uint16_t Pc::PeekWord(uint16_t seg, uint16_t off)

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,12 +81,21 @@ public:
     HostLink* Host() const { return host_; }
     const MachineConfig& Config() const { return config_; }
 
-    // --- Memory: the first megabyte, addressed as segment:offset.
-    uint8_t* Linear(uint32_t address) { return &memory_[address & 0xFFFFF]; }
+    // --- Memory: the first megabyte, addressed as segment:offset as the processor does: the address
+    // wraps at 1 MB, video memory (A0000h..BFFFFh) is decoded by the card, the video BIOS ROM
+    // (C0000h..C7FFFh) ignores writes.
     uint8_t Peek(uint16_t seg, uint16_t off);
     void Poke(uint16_t seg, uint16_t off, uint8_t value);
     uint16_t PeekWord(uint16_t seg, uint16_t off);
     void PokeWord(uint16_t seg, uint16_t off, uint16_t value);
+    // Blocks of bytes: byte k is the byte at seg:(off + k), the offset wrapping at 64 KB as a string
+    // instruction's does, so a block behaves exactly as the same bytes one by one.
+    void ReadBlock(uint16_t seg, uint16_t off, std::span<uint8_t> out);
+    void WriteBlock(uint16_t seg, uint16_t off, std::span<const uint8_t> bytes);
+    void FillBlock(uint16_t seg, uint16_t off, size_t count, uint8_t value);
+    // The megabyte as it is stored, past the card's decoding and the ROM's protection: for the hosts
+    // and the tests.
+    std::span<uint8_t, 0x100000> Memory() { return std::span<uint8_t, 0x100000>(memory_.data(), 0x100000); }
     // Segment A000h: in the 320 x 200 mode pixel (x, y) is byte y * 320 + x.
     uint8_t* VideoMemory() { return &memory_[0xA0000]; }
     const uint8_t* VideoMemory() const { return &memory_[0xA0000]; }

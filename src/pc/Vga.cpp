@@ -3,7 +3,6 @@
 #include "pc/Pc.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace blx {
 
@@ -130,11 +129,11 @@ void Vga::SetMode(Pc& pc, uint8_t mode)
 {
     const bool keepMemory = mode & 0x80;
     mode &= 0x7F;
-    *pc.Linear(0x449) = mode;
+    pc.Poke(0x0040, 0x0049, mode);
     LoadDefaultDac(mode);
     if (mode == 0x13) {
         if (!keepMemory)
-            std::memset(pc.VideoMemory(), 0, 0x10000);
+            pc.FillBlock(0xA000, 0, 0x10000, 0);
     } else {
         if (!keepMemory)
             pc.Text().Clear();

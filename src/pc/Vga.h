@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ public:
     virtual ~VideoCard() = default;
     virtual std::string_view Name() const = 0;
     // Lays the card's signatures into the video BIOS ROM (segment C000h, 32 KB).
-    virtual void FillRom(uint8_t* /*rom*/) {}
+    virtual void FillRom(std::span<uint8_t, 0x8000> /*rom*/) {}
     // Ports other than the DAC and the input status register.
     virtual uint8_t In(Vga& vga, uint16_t port);
     virtual void Out(Vga& vga, uint16_t port, uint8_t value);

@@ -211,7 +211,7 @@ TEST(Cards, VesaBiosSupportsTheModesItsMemoryHolds)
         r.es = 0x8000;
         m.pc.Interrupt(0x10, r);
         EXPECT_EQ(r.ax, 0x004F);
-        EXPECT_EQ(*m.pc.Linear(0x80000) & 1, supported ? 1 : 0) << kb << " KB, mode " << mode;
+        EXPECT_EQ(m.pc.Peek(0x8000, 0) & 1, supported ? 1 : 0) << kb << " KB, mode " << mode;
     }
 }
 
