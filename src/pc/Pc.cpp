@@ -138,12 +138,50 @@ bool Pc::InRetraceAt(uint64_t t) const
     return t >= FrameNs && t % FrameNs < RetraceNs;
 }
 
+namespace {
+
+// The frame's timing in pixel clocks (25.175 MHz) from the start of its vertical retrace.
+constexpr uint64_t LineClocks = 800, ShownClocks = 640, FirstShownLine = 37, LinesShown = 400;
+
+uint64_t ClocksAt(uint64_t nsInFrame)
+{
+    return nsInFrame * 25'175 / 1'000'000;
+}
+
+// The first nanosecond of the frame at which `clocks` clocks have passed.
+uint64_t NsAt(uint64_t clocks)
+{
+    return (clocks * 1'000'000 + 25'174) / 25'175;
+}
+
+bool Shown(uint64_t clocks)
+{
+    const uint64_t line = clocks / LineClocks;
+    return line >= FirstShownLine && line < FirstShownLine + LinesShown && clocks % LineClocks < ShownClocks;
+}
+
+} // namespace
+
+bool Pc::DisplayDisabled() const
+{
+    return !Shown(ClocksAt(now_ % FrameNs));
+}
+
 uint64_t Pc::NextStatusChange() const
 {
     const uint64_t frameStart = now_ - now_ % FrameNs;
-    if (InRetrace())
-        return frameStart + RetraceNs;
-    return nextRetrace_;
+    const uint64_t retraceChange = InRetrace() ? frameStart + RetraceNs : nextRetrace_;
+    // The display is shown from the first shown line on, and blanked at the end of every line shown.
+    const uint64_t clocks = ClocksAt(now_ - frameStart), line = clocks / LineClocks;
+    const uint64_t firstShown = FirstShownLine * LineClocks;
+    uint64_t next = frameStart + FrameNs + NsAt(firstShown);
+    if (clocks < firstShown)
+        next = frameStart + NsAt(firstShown);
+    else if (line < FirstShownLine + LinesShown && clocks % LineClocks < ShownClocks)
+        next = frameStart + NsAt(line * LineClocks + ShownClocks);
+    else if (line + 1 < FirstShownLine + LinesShown)
+        next = frameStart + NsAt((line + 1) * LineClocks);
+    return std::min(retraceChange, next);
 }
 
 void Pc::AdvanceTo(uint64_t t)
@@ -169,7 +207,9 @@ void Pc::PollFoundNothing(Poll what, uint64_t nextChange)
     const uint64_t until = idleUntil_;
     idlePolls_ = 0;
     idleUntil_ = UINT64_MAX;
-    if (host_)
+    // A wait within one display line (the edges of the horizontal blanking) passes here: the host
+    // keeps pace at the longer waits and at every retrace.
+    if (host_ && until > now_ + LineNs)
         host_->Idle(*this, until);
     else
         AdvanceTo(until);
@@ -183,9 +223,13 @@ uint8_t Pc::In(uint16_t port)
         // Input status 1: bit 3 vertical retrace, bit 0 display disabled. A read resets the
         // attribute controller's flip-flop.
         vga_->attributeFlipFlop = false;
-        const uint8_t status = InRetrace() ? 0x09 : 0x00;
+        if (now_ >= statusUntil_) {
+            status_ = uint8_t((InRetrace() ? 0x08 : 0x00) | (DisplayDisabled() ? 0x01 : 0x00));
+            statusUntil_ = NextStatusChange();
+        }
+        const uint8_t status = status_;
         if (status == lastStatus_)
-            PollFoundNothing(Poll::Status, NextStatusChange());
+            PollFoundNothing(Poll::Status, statusUntil_);
         else
             Activity();
         lastStatus_ = status;
@@ -237,7 +281,7 @@ void Pc::Interrupt(uint8_t number, Regs& regs)
         const bool position = regs.ax == 3;
         const int x = mouse_.X(), y = mouse_.Y();
         const uint16_t buttons = mouse_.Buttons();
-        mouse_.Interrupt(regs);
+        mouse_.Interrupt(regs, VideoMode());
         // A position read that finds the mouse where it was is a poll that found nothing.
         if (position && lastMouse_ == std::array<int, 3>{x, y, int(buttons)})
             PollFoundNothing(Poll::Mouse, nextRetrace_);

@@ -68,9 +68,12 @@ struct MachineConfig
 class Pc
 {
 public:
-    // The display's timing in the 320 x 200 mode: 25.175 MHz pixel clock, 800 x 449 per frame.
+    // The display's timing in the 320 x 200 mode: 25.175 MHz pixel clock, 800 x 449 per frame. A frame
+    // starts with the vertical retrace; the 400 lines shown are lines 37..436, and of each line the
+    // first 640 clocks are shown, the rest blanked.
     static constexpr uint64_t FrameNs = 14'268'123; // 70.086 Hz
     static constexpr uint64_t RetraceNs = 63'555;   // vertical sync: two lines of 800 clocks
+    static constexpr uint64_t LineNs = 31'778;      // one line of 800 clocks
 
     explicit Pc(MachineConfig config);
     ~Pc();
@@ -142,10 +145,18 @@ public:
     uint64_t Now() const { return now_; }
     uint64_t FrameCount() const { return frames_; }
     bool InRetrace() const { return InRetraceAt(now_); }
+    // Bit 0 of port 3DAh: the display shows nothing (horizontal or vertical blanking).
+    bool DisplayDisabled() const;
     uint64_t NextRetraceStart() const { return nextRetrace_; }
     // Moves emulated time on to `t` (never back), calling the host at every retrace start passed.
     void AdvanceTo(uint64_t t);
-    void Spend(uint64_t ns) { AdvanceTo(now_ + ns); }
+    void Spend(uint64_t ns)
+    {
+        if (now_ + ns < nextRetrace_)
+            now_ += ns;
+        else
+            AdvanceTo(now_ + ns);
+    }
     // What a poll looks at.
     enum class Poll
     {
@@ -164,7 +175,7 @@ public:
         idlePolls_ = 0;
         idleUntil_ = UINT64_MAX;
     }
-    // The next time the retrace bit of port 3DAh changes.
+    // The next time bit 0 or bit 3 of port 3DAh changes.
     uint64_t NextStatusChange() const;
 
     static constexpr uint32_t RomFontAddress = 0xC6000;
@@ -188,6 +199,8 @@ private:
     int idlePolls_ = 0; // the polls (Poll bits) that found nothing since the last activity
     std::array<int, 3> lastMouse_{-1, -1, -1};
     int lastStatus_ = -1; // the last value read from port 3DAh
+    uint8_t status_ = 0;  // port 3DAh's bits 0 and 3, as they stay until statusUntil_
+    uint64_t statusUntil_ = 0;
     uint64_t idleUntil_ = UINT64_MAX;
 };
 
