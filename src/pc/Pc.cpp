@@ -222,7 +222,7 @@ uint8_t Pc::In(uint16_t port)
     case 0x3DA: {
         // Input status 1: bit 3 vertical retrace, bit 0 display disabled. A read resets the
         // attribute controller's flip-flop.
-        vga_->attributeFlipFlop = false;
+        vga_->Card().ResetAttributeFlipFlop();
         if (now_ >= statusUntil_) {
             status_ = uint8_t((InRetrace() ? 0x08 : 0x00) | (DisplayDisabled() ? 0x01 : 0x00));
             statusUntil_ = NextStatusChange();
@@ -246,7 +246,7 @@ uint8_t Pc::In(uint16_t port)
         return vga_->DacReadData();
     default:
         Activity();
-        return vga_->Card().In(*vga_, port);
+        return vga_->Card().In(port);
     }
 }
 
@@ -265,7 +265,7 @@ void Pc::Out(uint16_t port, uint8_t value)
         vga_->DacWriteData(value);
         break;
     default:
-        vga_->Card().Out(*vga_, port, value);
+        vga_->Card().Out(port, value);
     }
 }
 
