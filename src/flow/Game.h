@@ -59,13 +59,10 @@ struct MouseLayerState
     uint8_t MouseReady = 0;
 };
 
-struct Game
+// Every variable of the game. An aggregate, so that a test can count its members against the list
+// the state dump writes (flow/StateDump.h).
+struct GameState
 {
-    explicit Game(Pc& machine) : pc(machine) {}
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    Pc& pc;
 
     // --- Core game variables.
     Int Score = 0, Lives = 0, Level = 0, PlayMode = 0, SoundMode = 0;
@@ -163,6 +160,17 @@ struct Game
     RegisterBlock MouseRegsIn, MouseRegsOut;
     Int DelayCount = 0;
     Int OptionsRequest = 0;
+};
+
+// The game object that every routine receives: the variables and the PC they run on. A new variable
+// goes into GameState, and into the state dump's list.
+struct Game : GameState
+{
+    explicit Game(Pc& machine) : pc(machine) {}
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Pc& pc;
 };
 
 // The words the options screen's password field compares against.
