@@ -99,14 +99,14 @@ struct GameState
     float SetOriginX = 0, SetOriginY = 0; // cell of the brick set in "set1.ark"
     std::string ShownPassword;
 
-    // --- Sprite sheets: cells per slot x slots.
-    SpriteSheet ObjectSprites{80, 7}; // 1 ball, 2 paddle, 4 under the paddle, 5 under the capsule
+    // --- Sprite sheets: cells per slot x slots (display/SpriteSlots.h names the slots).
+    SpriteSheet ObjectSprites{80, 7};
     SpriteSheet BrickSprites{51, 6};
     SpriteSheet CapsuleSprites{51, 10};
-    SpriteSheet IconSprites{50, 6}; // 1 bonus-ball icon, 2..6 tokens 1..5
+    SpriteSheet IconSprites{50, 6};
     SpriteSheet BrickBackgrounds{51, 50};
     SpriteSheet BallBackgrounds{15, 4};
-    SpriteSheet FallingBackgrounds{50, 2}; // 1 under the bonus ball, 2 under the falling token
+    SpriteSheet FallingBackgrounds{50, 2};
     SpriteSheet TokenSlotBackgrounds{50, 5};
     SpriteSheet LifeSlotBackgrounds{9, 10};
     SpriteSheet FloorBackground{46, 1};
