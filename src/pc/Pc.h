@@ -12,13 +12,11 @@
 #include "Vga.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace blx {
@@ -41,13 +39,10 @@ public:
     // Extra environment for a program the command interpreter starts (window hand-over, headless flag).
     virtual std::vector<std::string> ChildEnvironment() { return {}; }
     // The command interpreter waits for a program it started: called again and again until the program
-    // ends, each call waiting a short while. Returning false switches the PC off: the program is ended
-    // and the run stops with PowerOff.
-    virtual bool ChildRunning(Pc&)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return true;
-    }
+    // ends, each call waiting a short while on the wall clock (the program runs in real time, outside
+    // the PC). Returning false switches the PC off: the program is ended and the run stops with
+    // PowerOff.
+    virtual bool ChildRunning(Pc& pc) = 0;
 };
 
 // How the machine is put together; the hosts' options choose it.
