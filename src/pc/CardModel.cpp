@@ -142,7 +142,7 @@ void VideoCard::Out(uint16_t port, uint8_t value)
         bank(CardBank::Crtc);
         break;
     case 0x3C0:
-        // One port for index and data, told apart by the flip-flop that a read of 3DAh resets.
+        // One port for index and data, told apart by the flip-flop.
         if (!attributeData_)
             index_[size_t(CardBank::Attribute)] = value;
         else

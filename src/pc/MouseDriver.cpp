@@ -5,8 +5,7 @@
 namespace blx {
 namespace {
 
-// The last row of the driver's range in a video mode: the graphics modes of 350 and 480 lines have
-// their own, every other mode (text, and the 200-line graphics modes) 200 rows.
+// The last row of the driver's range in a video mode.
 int LastRow(uint8_t videoMode)
 {
     switch (videoMode & 0x7F) {
