@@ -30,6 +30,26 @@ uint32_t Address(uint16_t seg, uint16_t off)
     return (uint32_t(seg) * 16 + off) & 0xFFFFF;
 }
 
+// The frame's timing in pixel clocks (25.175 MHz) from the start of its vertical retrace.
+constexpr uint64_t LineClocks = 800, ShownClocks = 640, FirstShownLine = 37, LinesShown = 400;
+
+uint64_t ClocksAt(uint64_t nsInFrame)
+{
+    return nsInFrame * 25'175 / 1'000'000;
+}
+
+// The first nanosecond of the frame at which `clocks` clocks have passed.
+uint64_t NsAt(uint64_t clocks)
+{
+    return (clocks * 1'000'000 + 25'174) / 25'175;
+}
+
+bool Shown(uint64_t clocks)
+{
+    const uint64_t line = clocks / LineClocks;
+    return line >= FirstShownLine && line < FirstShownLine + LinesShown && clocks % LineClocks < ShownClocks;
+}
+
 } // namespace
 
 Pc::Pc(MachineConfig config)
@@ -137,30 +157,6 @@ bool Pc::InRetraceAt(uint64_t t) const
 {
     return t >= FrameNs && t % FrameNs < RetraceNs;
 }
-
-namespace {
-
-// The frame's timing in pixel clocks (25.175 MHz) from the start of its vertical retrace.
-constexpr uint64_t LineClocks = 800, ShownClocks = 640, FirstShownLine = 37, LinesShown = 400;
-
-uint64_t ClocksAt(uint64_t nsInFrame)
-{
-    return nsInFrame * 25'175 / 1'000'000;
-}
-
-// The first nanosecond of the frame at which `clocks` clocks have passed.
-uint64_t NsAt(uint64_t clocks)
-{
-    return (clocks * 1'000'000 + 25'174) / 25'175;
-}
-
-bool Shown(uint64_t clocks)
-{
-    const uint64_t line = clocks / LineClocks;
-    return line >= FirstShownLine && line < FirstShownLine + LinesShown && clocks % LineClocks < ShownClocks;
-}
-
-} // namespace
 
 bool Pc::DisplayDisabled() const
 {
