@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace blx {
 namespace {
@@ -75,7 +76,7 @@ void LoadScreenImage(Game& g, std::string_view fileName)
     const uint32_t start = header.Start();
     if (start < 0xA0000 || start + length > 0xB0000)
         throw Fatal("Bad file format: " + std::string(fileName));
-    std::memcpy(g.pc.Linear(start), file.data() + 7, length);
+    g.pc.WriteBlock(0xA000, uint16_t(start - 0xA0000), std::span(file).subspan(7, length));
 }
 
 void CaptureSprite(Game& g, int x1, int y1, int x2, int y2, SpriteSheet& sheet, int slot)
