@@ -45,7 +45,8 @@ void SetTextMode(Game& g);
 
 // A data file, or as much of it as the reader needs (`maxBytes`); a missing one stops the program with
 // "File not found" and its name.
-std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName, size_t maxBytes = Dos::DefaultReadLimit);
+std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName,
+                                  size_t maxBytes = Dos::DefaultReadLimit);
 // The most of a screen image file its header can describe: 7 bytes of header and 65535 of picture.
 inline constexpr size_t ScreenImageFileBytes = 7 + 65535;
 

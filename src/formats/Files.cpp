@@ -99,8 +99,7 @@ void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path
 
 FileError::FileError(Kind k, const std::filesystem::path& p, std::string_view reason)
     : std::runtime_error(Printable(p.string() + ": " + std::string(reason))), kind(k), path(p)
-{
-}
+{}
 
 std::optional<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes,
                                                     Longer longer)
@@ -113,7 +112,9 @@ std::optional<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path&
         throw FileError(errno == EISDIR ? FileError::Kind::NotRegular : FileError::Kind::Access, path,
                         errno == EISDIR ? "not a regular file" : Reason(errno));
     }
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd.get(), &st) != 0)
         throw FileError(FileError::Kind::Io, path, Reason(errno));
     if (!S_ISREG(st.st_mode))
@@ -160,7 +161,9 @@ void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t>
     // What is there now decides whether it may be replaced, and the new file's permissions.
     mode_t mode = 0666; // less the umask, as for any new file
     bool replacing = false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) == 0) {
         if (S_ISLNK(st.st_mode))
             throw FileError(FileError::Kind::Link, path, "a symbolic link, not replaced");
@@ -225,9 +228,12 @@ bool CreateEmptyFile(const std::filesystem::path& path)
         return true;
     }
     if (errno != EEXIST)
-        throw FileError(errno == ENOSPC || errno == EDQUOT ? FileError::Kind::NoSpace : FileError::Kind::Access,
+        throw FileError(errno == ENOSPC || errno == EDQUOT ? FileError::Kind::NoSpace
+                                                           : FileError::Kind::Access,
                         path, Reason(errno));
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) != 0)
         throw FileError(FileError::Kind::Access, path, Reason(errno));
     if (S_ISLNK(st.st_mode))

@@ -27,12 +27,13 @@ std::string LowerCase(std::string_view name)
 
 // The entry of `folder` the name stands for: the exact name when something is there (a link too),
 // else the first entry that differs only by case; the exact name when there is none.
-std::filesystem::path FindIn(const std::filesystem::path& folder, std::string_view name, bool* found = nullptr)
+std::filesystem::path FindIn(const std::filesystem::path& folder, std::string_view name,
+                             bool* found = nullptr)
 {
     const std::filesystem::path exact = folder / std::string(name);
     std::error_code ec;
-    bool there = std::filesystem::symlink_status(exact, ec).type() != std::filesystem::file_type::not_found &&
-                 !ec;
+    bool there =
+        std::filesystem::symlink_status(exact, ec).type() != std::filesystem::file_type::not_found && !ec;
     std::filesystem::path path = exact;
     if (!there)
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
@@ -115,8 +116,8 @@ std::optional<std::vector<uint8_t>> Dos::Read(std::string_view name, size_t maxB
 {
     CheckName(name);
     if (const auto it = written_.find(LowerCase(name)); it != written_.end())
-        return std::vector<uint8_t>(it->second.begin(),
-                                    it->second.begin() + std::ptrdiff_t(std::min(maxBytes, it->second.size())));
+        return std::vector<uint8_t>(
+            it->second.begin(), it->second.begin() + std::ptrdiff_t(std::min(maxBytes, it->second.size())));
     try {
         if (auto saved = InSaveFolder(name))
             if (auto bytes = ReadRegularFile(*saved, maxBytes))

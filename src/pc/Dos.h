@@ -22,8 +22,7 @@ class Dos
 public:
     explicit Dos(std::filesystem::path dataDir, std::optional<std::filesystem::path> saveDir = std::nullopt)
         : dir_(std::move(dataDir)), saveDir_(std::move(saveDir))
-    {
-    }
+    {}
 
     // What a read takes of a file when the reader does not say: more than any text file of the game.
     static constexpr size_t DefaultReadLimit = 1 << 20;
