@@ -98,7 +98,8 @@ void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path
 } // namespace
 
 FileError::FileError(Kind k, const std::filesystem::path& p, std::string_view reason)
-    : std::runtime_error(Printable(p.string() + ": " + std::string(reason))), kind(k), path(p)
+    : std::runtime_error(Printable(p.string() + ": " + std::string(reason))), kind(k), path(p),
+      reason(Printable(reason))
 {}
 
 std::optional<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes,

@@ -32,6 +32,7 @@ struct FileError : std::runtime_error
     FileError(Kind kind, const std::filesystem::path& path, std::string_view reason);
     Kind kind;
     std::filesystem::path path;
+    std::string reason; // what() without the file's name
 };
 
 // What a bounded read does with a file longer than its limit.
