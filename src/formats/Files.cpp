@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,9 +74,17 @@ void RemoveLeftovers(const std::filesystem::path& folder, const std::string& nam
         if (entry.substr(0, prefix.size()) != prefix)
             continue;
         const std::string rest(entry.substr(prefix.size()));
-        char* end = nullptr;
-        const long pid = std::strtol(rest.c_str(), &end, 10);
-        if (pid <= 0 || end == rest.c_str() || *end != '-' || pid == ::getpid())
+        // Exactly "<pid>-<n>", both in digits: nothing else of the player's is taken for one.
+        const size_t dash = rest.find('-');
+        const auto digits = [](std::string_view d) {
+            return !d.empty() && d.size() <= 18 &&
+                   d.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (dash == std::string::npos || !digits(std::string_view(rest).substr(0, dash)) ||
+            !digits(std::string_view(rest).substr(dash + 1)))
+            continue;
+        const long long pid = std::stoll(rest.substr(0, dash));
+        if (pid <= 0 || pid == ::getpid() || pid > std::numeric_limits<pid_t>::max())
             continue;
         if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
             stale.emplace_back(entry);

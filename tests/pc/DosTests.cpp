@@ -263,6 +263,23 @@ TEST(Dos, AWriterKilledAtAnyMomentLeavesTheOldTableOrTheNew)
     }
 }
 
+TEST(Dos, AWriteRemovesTheTemporariesOfWritersThatDiedAndNothingElse)
+{
+    Saved s;
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string leftover = "hiscrs.pnt.new-" + std::to_string(dead) + "-3";
+    const std::string mine = "hiscrs.pnt.new-" + std::to_string(getpid()) + "-999";
+    for (const std::string& name :
+         {leftover, mine, std::string("hiscrs.pnt.new-keep"), std::string("hiscrs.pnt.new-1x-2")})
+        std::ofstream(s.save / name) << "x";
+    s.dos.Write("hiscrs.pnt", Bytes("table"));
+    EXPECT_EQ(Names(s.save),
+              (std::vector<std::string>{"hiscrs.pnt", mine, "hiscrs.pnt.new-1x-2", "hiscrs.pnt.new-keep"}));
+}
+
 // A FIFO, a device or a folder in place of a data file stops the reader at once with one line.
 TEST(Dos, OnlyRegularFilesAreRead)
 {
