@@ -276,8 +276,9 @@ TEST(Dos, AWriteRemovesTheTemporariesOfWritersThatDiedAndNothingElse)
          {leftover, mine, std::string("hiscrs.pnt.new-keep"), std::string("hiscrs.pnt.new-1x-2")})
         std::ofstream(s.save / name) << "x";
     s.dos.Write("hiscrs.pnt", Bytes("table"));
-    EXPECT_EQ(Names(s.save),
-              (std::vector<std::string>{"hiscrs.pnt", mine, "hiscrs.pnt.new-1x-2", "hiscrs.pnt.new-keep"}));
+    std::vector<std::string> kept = {"hiscrs.pnt", mine, "hiscrs.pnt.new-1x-2", "hiscrs.pnt.new-keep"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Names(s.save), kept) << "only the dead writer's temporary goes";
 }
 
 // A FIFO, a device or a folder in place of a data file stops the reader at once with one line.
