@@ -99,21 +99,26 @@ TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsItAndWhatItStarted)
 {
     struct OffHost : test::TestHost
     {
+        std::filesystem::path started; // the program writes its child's id here
         int calls = 0;
-        // The program has a moment to start its own child before the PC goes off.
+        // The PC goes off once the program has started its own child (or after five seconds).
         bool ChildRunning(Pc&) override
         {
-            usleep(20'000);
-            return ++calls < 10;
+            usleep(10'000);
+            std::error_code ec;
+            const bool written =
+                std::filesystem::exists(started, ec) && std::filesystem::file_size(started, ec) > 0;
+            return !written && ++calls < 500;
         }
     };
     WriteScript(programs / "slow", "sleep 20 &\necho $! > sleep.pid\nwait");
     test::TestMachine m(config);
     OffHost host;
+    host.started = m.dir / "sleep.pid";
     m.pc.Attach(&host);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(m.pc.Shell("slow"), PowerOff);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     const std::string pid = ReadText(m.dir / "sleep.pid");
     ASSERT_FALSE(pid.empty());
     // Gone, or a zombie waiting for init to collect it: either way no longer running.
