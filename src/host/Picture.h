@@ -2,6 +2,7 @@
 // the 80 x 25 text screen drawn with the ROM's 8 x 8 characters (640 x 400, each character row twice,
 // so both have the same proportions on a 4:3 screen). Pixels are 0xRRGGBB.
 #pragma once
+#include "formats/Colours.h" // WidenLevel: a 6-bit DAC level widened to 8 bits
 #include "pc/Pc.h"
 
 #include <cstdint>
@@ -20,12 +21,6 @@ struct Picture
 bool ShowsGraphics(const Pc& pc);
 // Draws what the PC shows into `out`, reusing its storage.
 void RenderPicture(const Pc& pc, Picture& out);
-// A 6-bit DAC level widened to 8 bits.
-constexpr uint8_t WidenLevel(uint8_t level)
-{
-    level &= 0x3F;
-    return uint8_t(level << 2 | level >> 4);
-}
 // Writes an RGB PNG file; throws std::runtime_error with the reason.
 void WritePng(const std::filesystem::path& path, const Picture& picture);
 

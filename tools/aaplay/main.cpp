@@ -76,7 +76,8 @@ public:
         uint32_t colours[256];
         for (int i = 0; i < 256; ++i) {
             auto c = [&](int k) {
-                return uint32_t(std::clamp(levels[size_t(i)][size_t(k)], 0.0, 63.0) * 255.0 / 63.0 + 0.5);
+                return uint32_t(
+                    WidenLevel(uint8_t(std::clamp(levels[size_t(i)][size_t(k)], 0.0, 63.0) + 0.5)));
             };
             colours[i] = (c(0) << 16) | (c(1) << 8) | c(2);
         }
