@@ -196,7 +196,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     try {
         options = ParseHostOptions(args);
     } catch (const OptionError& e) {
-        err << entry.name << ": " << e.what() << "\n"
+        err << entry.name << ": " << Printable(e.what()) << "\n"
             << Usage(entry) << "Try '" << entry.name << " --help'.\n";
         return exitcode::BadInput;
     }
@@ -221,7 +221,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         try {
             script = LoadScript(*options.script);
         } catch (const ScriptError& e) {
-            err << entry.name << ": " << options.script->string();
+            err << entry.name << ": " << Printable(options.script->string());
             if (e.line > 0)
                 err << " line " << e.line;
             err << ": " << e.what() << "\n";
@@ -317,14 +317,14 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     } catch (const PowerOff& off) {
         return off.exitCode;
     } catch (const ScriptError& e) {
-        err << entry.name << ": " << options.script.value_or("script").string() << " line " << e.line << ": "
-            << e.what() << "\n";
+        err << entry.name << ": " << Printable(options.script.value_or("script").string()) << " line "
+            << e.line << ": " << e.what() << "\n";
         return exitcode::BadInput;
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
         return exitcode::Failed;
     } catch (const std::exception& e) {
-        err << entry.name << ": " << e.what() << "\n";
+        err << entry.name << ": " << Printable(e.what()) << "\n";
         return exitcode::Failed;
     }
 }
