@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include <unistd.h>
@@ -52,6 +53,18 @@ bool HardwareRenderer(SDL_Renderer* renderer)
         if (gl.find(soft) != std::string::npos)
             return false;
     return true;
+}
+
+// Whether the machine has a graphics device at all: without one a renderer can only be a software
+// rasteriser, and trying it would load a whole graphics library for nothing.
+bool GraphicsDevicePresent()
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("render", 0) == 0 ||
+            entry.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    return std::filesystem::exists("/dev/nvidiactl", ec);
 }
 
 void Push(std::vector<SDL_Rect>& out, const Rect& r)
@@ -122,8 +135,10 @@ SdlScreen::SdlScreen(const ScreenSettings& settings, unsigned long foreign) : se
     if (!window_)
         SdlFailure("cannot open a window");
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    if (settings.renderer != RendererChoice::Software && !OpenRenderer() &&
-        settings.renderer == RendererChoice::Accelerated)
+    const bool tryRenderer = settings.renderer == RendererChoice::Accelerated ||
+                             (settings.renderer == RendererChoice::Auto &&
+                              (settings.softwareRendererCounts || GraphicsDevicePresent()));
+    if (tryRenderer && !OpenRenderer() && settings.renderer == RendererChoice::Accelerated)
         Note("no accelerated renderer: drawing in software");
     if (!renderer_ && !SDL_GetWindowSurface(window_)) {
         SDL_DestroyWindow(window_);
