@@ -115,6 +115,9 @@ private:
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
+            // Closed again at once: the audio library would go on looking for devices meanwhile.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            opened_ = false;
             failed_ = true;
             return false;
         }
@@ -293,7 +296,6 @@ struct SdlHost::Impl
     void SleepUntil(Clock::time_point target)
     {
         for (;;) {
-            Pump();
             StopIfClosed();
             const auto now = Clock::now();
             if (now >= target)
@@ -305,18 +307,19 @@ struct SdlHost::Impl
         }
     }
 
-    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind.
-    void KeepPace(uint64_t emulatedNs)
+    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind. Every
+    // look at the event queue asks the display server, so the queue is emptied once a retrace.
+    void KeepPace(uint64_t emulatedNs, bool pump)
     {
         const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
         const auto now = Clock::now();
-        if (now - target > MaxLag) {
+        if (now - target > MaxLag)
             epoch += now - target;
+        else
+            SleepUntil(target);
+        if (pump)
             Pump();
-            StopIfClosed();
-            return;
-        }
-        SleepUntil(target);
+        StopIfClosed();
     }
 
     void HandOver(Pc& pc)
@@ -370,7 +373,7 @@ void SdlHost::Start(Pc& pc)
 void SdlHost::Retrace(Pc& pc)
 {
     Impl& m = *impl_;
-    m.KeepPace(pc.Now());
+    m.KeepPace(pc.Now(), true);
     m.HandOver(pc);
     m.Present(pc);
 }
@@ -380,7 +383,7 @@ void SdlHost::Idle(Pc& pc, uint64_t until)
     // Retrace by retrace, so each picture is shown at its own time.
     while (pc.Now() < until) {
         const uint64_t next = std::min(until, pc.NextRetraceStart());
-        impl_->KeepPace(next);
+        impl_->KeepPace(next, false);
         pc.AdvanceTo(next);
     }
 }
