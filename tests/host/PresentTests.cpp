@@ -200,7 +200,7 @@ Picture WholeRedraw(const Pc& pc, int w, int h, Scaling scaling)
         for (size_t i = 0; i < 64000; ++i) {
             const auto& c = dac[pc.VideoMemory()[i]];
             picture.pixels[i] =
-                uint32_t(c[0] * 255 / 63) << 16 | uint32_t(c[1] * 255 / 63) << 8 | c[2] * 255 / 63;
+                uint32_t(WidenLevel(c[0])) << 16 | uint32_t(WidenLevel(c[1])) << 8 | WidenLevel(c[2]);
         }
     } else {
         RenderPicture(pc, picture);
