@@ -17,9 +17,6 @@
 #include <iostream>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace blx {
 namespace {
 
@@ -28,36 +25,6 @@ using Clock = std::chrono::steady_clock;
 // Behind the wall clock by more than this (a slow stretch, a program run by the command
 // interpreter), emulated time slips instead of rushing to catch up.
 constexpr auto MaxLag = std::chrono::milliseconds(250);
-
-// Standard error sent to nowhere while it lives: the audio libraries report a missing device in
-// many lines of their own.
-class QuietErrors
-{
-public:
-    QuietErrors()
-    {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0)
-            dup2(null, 2);
-        if (null >= 0)
-            close(null);
-    }
-    ~QuietErrors()
-    {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, 2);
-            close(saved_);
-        }
-    }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 // The speaker through SDL audio, opened at start-up; without a sound device the game plays on in
 // silence, and one line says so.
@@ -68,7 +35,7 @@ public:
     {
         bool opened = false;
         {
-            const QuietErrors quiet;
+            const QuietErrors quiet; // the audio libraries report a missing device in many lines
             opened = Open();
         }
         if (!opened)
