@@ -1,5 +1,6 @@
 #include "pc/Dos.h"
 
+#include "formats/Names.h"
 #include "pc/Fatal.h"
 
 #include <algorithm>
@@ -23,10 +24,7 @@ bool SameName(std::string_view a, std::string_view b)
 
 bool Dos::IsPlainName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return c == '/' || c == '\\' || c == ':' || c == '\0'; });
+    return blx::IsPlainName(name);
 }
 
 std::filesystem::path Dos::Resolve(std::string_view name) const

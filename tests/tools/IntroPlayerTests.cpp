@@ -49,7 +49,7 @@ TEST(PlayIntro, EachFrameShowsTheFadesLevelsInEightBits)
     EXPECT_FALSE(r.frames[1].changed);
     const Picture* picture = &intro.art.begin()->second.picture;
     EXPECT_EQ(r.frames[2].picture, picture);
-    EXPECT_EQ(r.frames[2].colour1, (std::array<uint8_t, 3>{26, 13, 0})); // a tenth of the way up
+    EXPECT_EQ(r.frames[2].colour1, (std::array<uint8_t, 3>{24, 12, 0})); // a tenth of the way up (6, 3)
     EXPECT_EQ(r.frames[11].colour1, (std::array<uint8_t, 3>{255, 130, 0}));
     for (size_t f = 12; f < 15; ++f) // the wait: nothing new to show
         EXPECT_FALSE(r.frames[f].changed) << f;
