@@ -4,7 +4,10 @@
 #include "host/Layout.h"
 #include "host/Picture.h"
 #include "host/Scaler.h"
+#include "host/Screenshot.h"
 #include "host/SquareWave.h"
+#include "host/Settings.h"
+#include "host/Volume.h"
 #include "pc/Fatal.h"
 
 #include <SDL.h>
@@ -12,7 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <atomic>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 namespace blx {
@@ -66,6 +71,14 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    void SetGain(int gain) { gain_ = gain; }
+    // Holds the sound where it is (the PC is paused), or lets it go on.
+    void Hold(bool hold)
+    {
+        if (device_ != 0)
+            SDL_PauseAudioDevice(device_, hold ? 1 : 0);
+    }
+
     void Play(double hz, uint64_t durationNs)
     {
         if (!Open())
@@ -91,7 +104,9 @@ private:
         want.channels = 1;
         want.samples = 512;
         want.callback = [](void* self, Uint8* stream, int len) {
-            static_cast<SoundOutput*>(self)->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            auto* sound = static_cast<SoundOutput*>(self);
+            sound->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            ScaleSamples(reinterpret_cast<int16_t*>(stream), len / 2, sound->gain_);
         };
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -107,6 +122,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool opened_ = false, failed_ = false;
     std::unique_ptr<SquareWave> wave_; // filled on SDL's audio thread, with the device locked
+    std::atomic<int> gain_ = 256;
 };
 
 // Mouse button bits of the mouse driver.
@@ -175,6 +191,9 @@ struct SdlHost::Impl
     Scaler scaler;
     int shownW = 0, shownH = 0; // the window size of the last full redraw
     SoundOutput sound;
+    Player player;
+    const Pc* pc = nullptr;
+    int windowedW = 0, windowedH = 0; // the size of the window when last not fullscreen
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
@@ -192,7 +211,7 @@ struct SdlHost::Impl
     std::array<Vga::Rgb, 256> shownDac{};
     Picture frame;
 
-    explicit Impl(Settings settings)
+    explicit Impl(Settings settings) : player(std::move(settings.player))
     {
         int scale = settings.scale;
         if (scale <= 0) {
@@ -204,14 +223,30 @@ struct SdlHost::Impl
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (settings.fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window.reset(SDL_CreateWindow("BLX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                                      240 * scale, flags));
+        const PlayerOptions& remembered = player.Options();
+        const bool sized = settings.scale <= 0 && remembered.width > 0;
+        window.reset(SDL_CreateWindow("BLX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      sized ? remembered.width : 320 * scale,
+                                      sized ? remembered.height : 240 * scale, flags));
         if (!window)
             SdlFailure("cannot open a window");
         SDL_SetWindowMinimumSize(window.get(), 320, 240);
         if (!SDL_GetWindowSurface(window.get()))
             SdlFailure("cannot draw into the window");
         SDL_StartTextInput();
+        sound.SetGain(player.Gain());
+        SDL_GetWindowSize(window.get(), &windowedW, &windowedH);
+    }
+
+    ~Impl()
+    {
+        if (pc)
+            player.Finish(pc->FrameCount());
+        if (const auto& file = player.Options().remember) {
+            const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN;
+            if (!RememberWindow(*file, full, windowedW, windowedH))
+                std::cerr << "blx: cannot write " << file->string() << "\n";
+        }
     }
 
     Rect WindowRect() const
@@ -238,6 +273,10 @@ struct SdlHost::Impl
 
     void Handle(const SDL_Event& e)
     {
+        if (player.Handle(e, PendingInput{buttonsDown, pressedSince, keys})) {
+            sound.SetGain(player.Gain());
+            return;
+        }
         switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -246,6 +285,9 @@ struct SdlHost::Impl
             dirty = true;
             if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 ShowCursor(true);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                !(SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN))
+                SDL_GetWindowSize(window.get(), &windowedW, &windowedH);
             break;
         case SDL_MOUSEMOTION: {
             const Rect rect = WindowRect();
@@ -306,7 +348,7 @@ struct SdlHost::Impl
             Pump();
             StopIfClosed();
             const auto now = Clock::now();
-            if (now >= target)
+            if (now >= target || player.Paused())
                 return;
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(target - now).count();
             SDL_Event e;
@@ -315,29 +357,87 @@ struct SdlHost::Impl
         }
     }
 
-    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind.
-    void KeepPace(uint64_t emulatedNs)
+    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind; holds
+    // it while paused.
+    void KeepPace(const Pc& pc, uint64_t emulatedNs)
     {
-        const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
-        const auto now = Clock::now();
-        if (now - target > MaxLag) {
-            epoch += now - target;
-            Pump();
-            StopIfClosed();
-            return;
+        for (;;) {
+            if (player.Paused())
+                WaitWhilePaused(pc);
+            const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
+            const auto now = Clock::now();
+            if (now - target > MaxLag || !player.Options().paced) {
+                epoch += now - target;
+                Pump();
+                StopIfClosed();
+            } else {
+                SleepUntil(target);
+            }
+            if (!player.Paused())
+                return;
         }
-        SleepUntil(target);
+    }
+
+    // The PC stands still, the sound holds, the window shows that it is paused.
+    void WaitWhilePaused(const Pc& pc)
+    {
+        const auto start = Clock::now();
+        sound.Hold(true);
+        Present(pc);
+        while (player.Paused()) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 100))
+                Handle(e);
+            StopIfClosed();
+            Screenshot(pc);
+            if (dirty)
+                Present(pc);
+        }
+        sound.Hold(false);
+        epoch += Clock::now() - start;
+        dirty = true;
+        Present(pc);
+    }
+
+    void Screenshot(const Pc& pc)
+    {
+        if (!player.ScreenshotAsked())
+            return;
+        Picture shot;
+        RenderPicture(pc, shot);
+        try {
+            const auto files = SaveScreenshot(shot, player.Options().screenshots.value_or(ScreenshotFolder()),
+                                              std::time(nullptr));
+            std::cout << "Screenshot " << files.picture.string() << std::endl;
+        } catch (const std::exception& e) {
+            std::cout << "No screenshot: " << e.what() << std::endl;
+        }
     }
 
     void HandOver(Pc& pc)
     {
+        Screenshot(pc);
+        sound.SetGain(player.Gain());
+        if (player.Replay(pc)) { // the recording plays; the player only watches
+            pointerMoved = false;
+            pressedSince = 0;
+            keys.clear();
+            return;
+        }
+        if (!pointerMoved)
+            pointer = {pc.Mouse().X(), pc.Mouse().Y()};
+        pointerMoved |= player.StepPointer(pointer);
         if (pointerMoved)
             pc.Mouse().SetPosition(pointer.x, pointer.y);
-        pointerMoved = false;
-        pc.Mouse().SetButtons(uint16_t(buttonsDown | pressedSince));
+        const uint16_t buttons = uint16_t(buttonsDown | pressedSince);
+        pc.Mouse().SetButtons(buttons);
         pressedSince = 0;
+        std::vector<KeyStroke> taken;
         for (const auto& k : keys)
-            pc.Keys().Push(k.ascii, k.scan); // a full buffer drops the key, as the BIOS does
+            if (pc.Keys().Push(k.ascii, k.scan)) // a full buffer drops the key, as the BIOS does
+                taken.push_back(k);
+        player.HandedOver(pc, pointerMoved ? std::optional(pointer) : std::nullopt, buttons, taken);
+        pointerMoved = false;
         keys.clear();
     }
 
@@ -363,6 +463,8 @@ struct SdlHost::Impl
     {
         RenderPicture(pc, frame);
         Remember(pc);
+        if (player.Paused())
+            DrawPauseOverlay(frame);
         SDL_Surface* surface = SDL_GetWindowSurface(window.get());
         if (!surface)
             SdlFailure("cannot draw into the window");
@@ -406,14 +508,26 @@ SdlHost::~SdlHost() = default;
 
 void SdlHost::Start(Pc& pc)
 {
+    impl_->pc = &pc;
+    impl_->player.Start(pc);
     impl_->Present(pc);
     impl_->epoch = Clock::now() - std::chrono::nanoseconds(pc.Now());
+}
+
+bool SdlHost::Paused() const
+{
+    return impl_->player.Paused();
+}
+
+bool SdlHost::Muted() const
+{
+    return impl_->player.Muted();
 }
 
 void SdlHost::Retrace(Pc& pc)
 {
     Impl& m = *impl_;
-    m.KeepPace(pc.Now());
+    m.KeepPace(pc, pc.Now());
     m.HandOver(pc);
     if (m.dirty || m.Changed(pc))
         m.Present(pc);
@@ -424,7 +538,7 @@ void SdlHost::Idle(Pc& pc, uint64_t until)
     // Retrace by retrace, so each picture is shown at its own time.
     while (pc.Now() < until) {
         const uint64_t next = std::min(until, pc.NextRetraceStart());
-        impl_->KeepPace(next);
+        impl_->KeepPace(pc, next);
         pc.AdvanceTo(next);
     }
 }

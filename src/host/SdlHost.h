@@ -4,6 +4,7 @@
 // thing can happen, and the picture is only redrawn when it changed. Closing the window switches the
 // PC off at once.
 #pragma once
+#include "host/Player.h"
 #include "pc/Pc.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ public:
     {
         int scale = 0; // window of scale x (320 x 240); 0 = as large as fits the desktop
         bool fullscreen = false;
+        PlayerOptions player; // pause, gamepad, keyboard paddle, volume, screenshots, recording
     };
 
     // Opens the window; throws std::runtime_error with SDL's message when it cannot.
@@ -27,8 +29,11 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    // Ties the wall clock to the PC's time.
+    // Ties the wall clock to the PC's time, and starts a recording or replay. The PC outlives the host.
     void Start(Pc& pc);
+    // True while the window's pause holds the PC.
+    bool Paused() const;
+    bool Muted() const;
     // The program has ended in text mode: the window keeps showing it until a key, a click or closing.
     void ShowUntilDismissed(Pc& pc);
 
