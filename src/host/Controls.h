@@ -11,10 +11,10 @@ class PointerControls
 {
 public:
     static constexpr double FrameSeconds = 1 / 70.086;
-    static constexpr double StickSpeed = 480;   // units a second at full deflection
-    static constexpr double HeldStart = 60;     // units a second when a key or d-pad is pressed
-    static constexpr double HeldTop = 400;      // reached after
-    static constexpr double HeldSeconds = 0.6;  // of holding
+    static constexpr double StickSpeed = 480;  // units a second at full deflection
+    static constexpr double HeldStart = 60;    // units a second when a key or d-pad is pressed
+    static constexpr double HeldTop = 400;     // reached after
+    static constexpr double HeldSeconds = 0.6; // of holding
 
     explicit PointerControls(int deadZonePercent = 15) : deadZone_(deadZonePercent / 100.0) {}
 
@@ -43,7 +43,7 @@ private:
     int stickX_ = 0, stickY_ = 0;
     bool padLeft_ = false, padRight_ = false, padUp_ = false, padDown_ = false;
     bool keyLeft_ = false, keyRight_ = false;
-    int heldX_ = 0, heldY_ = 0; // frames a direction has been held
+    int heldX_ = 0, heldY_ = 0;    // frames a direction has been held
     double restX_ = 0, restY_ = 0; // the fraction of a unit not yet moved
 };
 

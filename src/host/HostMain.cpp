@@ -149,7 +149,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-            window = std::make_unique<SdlHost>(SdlHost::Settings{options.scale, options.fullscreen, std::move(player)});
+            window = std::make_unique<SdlHost>(
+                SdlHost::Settings{options.scale, options.fullscreen, std::move(player)});
             pc->Attach(window.get());
             window->Start(*pc);
         }

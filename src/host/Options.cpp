@@ -214,7 +214,8 @@ std::string HostOptionsHelp()
            "  --pause-on-focus-loss on|off  stop the PC while the window has no focus (default on)\n"
            "  --dead-zone 0..90     percent of a gamepad stick's travel that does nothing (default 15)\n"
            "  --mute-key KEY, --paddle-button-key KEY, --screenshot-key KEY, --pause-key KEY\n"
-           "                        the window's keys (default Alt+M, Left Ctrl, F12, Pause; none for no key)\n"
+           "                        the window's keys (default Alt+M, Left Ctrl, F12, Pause; none for no "
+           "key)\n"
            "  --record FILE         write the session as a script that --script or --replay plays back\n"
            "  --replay FILE         play a recorded session in the window at the game's speed\n"
            "  --cpu 86|286|386|486  processor class of the PC (default 486)\n" +

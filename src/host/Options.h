@@ -24,7 +24,7 @@ struct HostOptions
     int mouseButtons = 3;
     // The window's conveniences (host/Player.h); the settings file sets them too.
     std::optional<std::filesystem::path> config; // the settings file instead of the usual one
-    int volume = 70;                              // 0..100
+    int volume = 70;                             // 0..100
     bool pauseOnFocusLoss = true;
     int deadZone = 15; // percent of the gamepad stick's travel that does nothing
     std::string muteKey = "Alt+M", paddleButtonKey = "Left Ctrl", screenshotKey = "F12", pauseKey = "Pause";

@@ -37,7 +37,8 @@ void DrawPauseOverlay(Picture& p)
     const int x0 = (p.width - boxW) / 2, y0 = (p.height - boxH) / 2;
     for (int y = y0; y < y0 + boxH; ++y)
         for (int x = x0; x < x0 + boxW; ++x) {
-            const bool edge = x < x0 + unit || x >= x0 + boxW - unit || y < y0 + unit || y >= y0 + boxH - unit;
+            const bool edge =
+                x < x0 + unit || x >= x0 + boxW - unit || y < y0 + unit || y >= y0 + boxH - unit;
             p.pixels[size_t(y) * p.width + x] = edge ? 0xE0E0E0 : 0x202840;
         }
     DrawText(p, "PAUSED", y0 + 10 * unit, 2 * unit, 0xFFFFFF);

@@ -76,7 +76,8 @@ bool Player::Replay(Pc& pc)
         return false;
     if (!replayer_->Run(pc)) {
         replayer_.reset();
-        std::cout << "The replay has ended at frame " << pc.FrameCount() << "; the game is yours." << std::endl;
+        std::cout << "The replay has ended at frame " << pc.FrameCount() << "; the game is yours."
+                  << std::endl;
     }
     return true;
 }

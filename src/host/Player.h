@@ -37,14 +37,14 @@ struct PlayerOptions
     int volume = 70;
     bool pauseOnFocusLoss = true;
     int deadZone = 15;
-    KeyBinding muteKey{SDLK_m, KMOD_ALT}, paddleButtonKey{SDLK_LCTRL, KMOD_NONE}, screenshotKey{SDLK_F12, KMOD_NONE},
-        pauseKey{SDLK_PAUSE, KMOD_NONE};
-    std::optional<std::filesystem::path> record;  // write the session here
-    std::vector<ScriptCommand> replay;            // play this session
+    KeyBinding muteKey{SDLK_m, KMOD_ALT}, paddleButtonKey{SDLK_LCTRL, KMOD_NONE},
+        screenshotKey{SDLK_F12, KMOD_NONE}, pauseKey{SDLK_PAUSE, KMOD_NONE};
+    std::optional<std::filesystem::path> record; // write the session here
+    std::vector<ScriptCommand> replay;           // play this session
     bool replaying = false;
     std::optional<std::filesystem::path> screenshots; // the folder; default ScreenshotFolder()
     std::optional<std::filesystem::path> remember;    // rewrite fullscreen and size here at the close
-    int width = 0, height = 0;                         // the window's remembered size
+    int width = 0, height = 0;                        // the window's remembered size
     bool paced = true; // emulated time on the wall clock; false runs as fast as it can (tests)
 };
 

@@ -40,7 +40,8 @@ public:
 
     // What the window handed over at the retrace of `frame`: a pointer position if it moved, the
     // buttons, and the keys the buffer took.
-    void Input(uint64_t frame, std::optional<Point> pointer, uint16_t buttons, const std::vector<KeyStroke>& keys);
+    void Input(uint64_t frame, std::optional<Point> pointer, uint16_t buttons,
+               const std::vector<KeyStroke>& keys);
     // The program ended (or the window closed) at `frame`.
     void Finish(uint64_t frame);
 

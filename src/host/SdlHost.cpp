@@ -5,8 +5,8 @@
 #include "host/Picture.h"
 #include "host/Scaler.h"
 #include "host/Screenshot.h"
-#include "host/SquareWave.h"
 #include "host/Settings.h"
+#include "host/SquareWave.h"
 #include "host/Volume.h"
 #include "pc/Fatal.h"
 
@@ -14,8 +14,8 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>

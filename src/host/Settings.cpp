@@ -12,9 +12,18 @@ namespace blx {
 namespace {
 
 // Keys that are host options of the window.
-constexpr std::string_view OptionKeys[] = {"scale",  "fullscreen",  "scaling",        "renderer",
-                                           "vsync",  "volume",      "pause-on-focus-loss", "dead-zone",
-                                           "mute-key", "paddle-button-key", "screenshot-key", "pause-key"};
+constexpr std::string_view OptionKeys[] = {"scale",
+                                           "fullscreen",
+                                           "scaling",
+                                           "renderer",
+                                           "vsync",
+                                           "volume",
+                                           "pause-on-focus-loss",
+                                           "dead-zone",
+                                           "mute-key",
+                                           "paddle-button-key",
+                                           "screenshot-key",
+                                           "pause-key"};
 
 std::string_view Trim(std::string_view s)
 {
@@ -35,8 +44,8 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text)
         const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
         return !t.empty() && ec == std::errc() && end == t.data() + t.size();
     };
-    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h) || w < 320 || h < 240 ||
-        w > 16384 || h > 16384)
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h) || w < 320 || h < 240 || w > 16384 ||
+        h > 16384)
         return std::nullopt;
     return std::pair{w, h};
 }

@@ -192,8 +192,9 @@ TEST_F(PlayerFixture, GamepadStickDpadAndButtons)
         uint16_t mouse;
         const char* key;
     };
-    for (const Case& c : {Case{SDL_CONTROLLER_BUTTON_A, 1, ""}, Case{SDL_CONTROLLER_BUTTON_B, 2, ""},
-                          Case{SDL_CONTROLLER_BUTTON_START, 0, "o"}, Case{SDL_CONTROLLER_BUTTON_BACK, 0, "h"}}) {
+    for (const Case& c :
+         {Case{SDL_CONTROLLER_BUTTON_A, 1, ""}, Case{SDL_CONTROLLER_BUTTON_B, 2, ""},
+          Case{SDL_CONTROLLER_BUTTON_START, 0, "o"}, Case{SDL_CONTROLLER_BUTTON_BACK, 0, "h"}}) {
         PadButton(SDL_CONTROLLERBUTTONDOWN, c.button);
         NextRetrace();
         EXPECT_EQ(pc->Mouse().Buttons(), c.mouse) << int(c.button);
@@ -337,7 +338,8 @@ TEST_F(PlayerFixture, AReplayPlaysItsInputAndIgnoresThePlayersUntilItEnds)
     EXPECT_EQ(pc->Mouse().Buttons(), 0);
     testing::internal::CaptureStdout();
     Frames(2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "The replay has ended at frame 5; the game is yours.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The replay has ended at frame 5; the game is yours.\n");
     Motion(480, 360);
     NextRetrace();
     EXPECT_EQ(pc->Mouse().X(), 160) << "the player has it now";

@@ -15,8 +15,14 @@ inline void PushKey(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 
     e.key.repeat = repeat;
     SDL_PushEvent(&e);
 }
-inline void KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) { PushKey(SDL_KEYDOWN, key, mod); }
-inline void KeyUp(SDL_Keycode key) { PushKey(SDL_KEYUP, key); }
+inline void KeyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE)
+{
+    PushKey(SDL_KEYDOWN, key, mod);
+}
+inline void KeyUp(SDL_Keycode key)
+{
+    PushKey(SDL_KEYUP, key);
+}
 inline void Text(const char* text)
 {
     SDL_Event e{};
