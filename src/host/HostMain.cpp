@@ -149,8 +149,14 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-            window = std::make_unique<SdlHost>(
-                SdlHost::Settings{options.scale, options.fullscreen, std::move(player)});
+            SdlHost::Settings settings{options.scale, options.fullscreen};
+            settings.scaling = ParseScaling(options.scaling).value_or(Scaling::Sharp);
+            settings.renderer = options.renderer == "software"      ? RendererChoice::Software
+                                : options.renderer == "accelerated" ? RendererChoice::Accelerated
+                                                                    : RendererChoice::Auto;
+            settings.vsync = options.vsync;
+            settings.notes = &err;
+            window = std::make_unique<SdlHost>(settings, std::move(player));
             pc->Attach(window.get());
             window->Start(*pc);
         }
@@ -169,6 +175,9 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         err << entry.name << ": " << options.script.value_or("script").string() << " line " << e.line << ": "
             << e.what() << "\n";
         return exitcode::BadInput;
+    } catch (const NoDisplay& e) {
+        err << e.what() << "\n";
+        return exitcode::Failed;
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
         return exitcode::Failed;

@@ -40,7 +40,7 @@ struct PlayerFixture : ::testing::Test
         MachineConfig config;
         config.dataDir = dir;
         pc = std::make_unique<Pc>(config);
-        host = std::make_unique<SdlHost>(SdlHost::Settings{3, false, std::move(options)}); // 960 x 720
+        host = std::make_unique<SdlHost>(SdlHost::Settings{3, false}, std::move(options)); // 960 x 720
         pc->Attach(host.get());
         host->Start(*pc);
     }

@@ -81,7 +81,7 @@ TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
         PlayerOptions player;
         player.record = session;
         player.paced = false;
-        SdlHost window(SdlHost::Settings{3, false, player});
+        SdlHost window(SdlHost::Settings{3, false}, player);
         ScriptedWindow link(window);
         const auto move = [](int x, int y) {
             return [x, y] {

@@ -42,11 +42,15 @@ TEST_F(SettingsFixture, EveryKeyABrokenLineAndTheRestApplies)
                              "pause-key = none\n"
                              "remember-window = on\n"
                              "window-size = 1024x768\n"
-                             "volume = loud\n"       // line 13: a bad value
-                             "just some words\n"     // line 14: no key = value
-                             "colour = blue\n"       // line 15: no such key
-                             "headless = on\n"       // line 16: not a setting
-                             "screenshot-key = q\n"; // line 17: types text
+                             "volume = loud\n"      // line 13: a bad value
+                             "just some words\n"    // line 14: no key = value
+                             "colour = blue\n"      // line 15: no such key
+                             "headless = on\n"      // line 16: not a setting
+                             "screenshot-key = q\n" // line 17: types text
+                             "scaling = integer\n"
+                             "renderer = software\n"
+                             "vsync = off\n"
+                             "scaling = wide\n"; // line 21
     HostOptions o;
     WindowMemory w;
     std::vector<std::string> warnings;
@@ -64,12 +68,16 @@ TEST_F(SettingsFixture, EveryKeyABrokenLineAndTheRestApplies)
     EXPECT_EQ(w.width, 1024);
     EXPECT_EQ(w.height, 768);
     EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.scaling, "integer");
+    EXPECT_EQ(o.renderer, "software");
+    EXPECT_FALSE(o.vsync);
     const std::vector<std::string> expected = {
         "blx.conf line 13: option --volume takes a number from 0 to 100, not 'loud'",
         "blx.conf line 14: not a 'key = value' line",
         "blx.conf line 15: unknown key 'colour'",
         "blx.conf line 16: unknown key 'headless'",
         "blx.conf line 17: option --screenshot-key: 'q' types text; add Ctrl+ or Alt+",
+        "blx.conf line 21: option --scaling takes sharp, integer or stretch, not 'wide'",
     };
     EXPECT_EQ(warnings, expected);
 }
