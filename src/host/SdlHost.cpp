@@ -530,6 +530,8 @@ bool SdlHost::ChildRunning(Pc&)
         do {
             if (e.type == SDL_QUIT)
                 m.quit = true;
+            else if (e.type == SDL_WINDOWEVENT) // the focus, for the pause once the PC runs again
+                m.player.Handle(e, PendingInput{m.buttonsDown, m.pressedSince, m.keys});
         } while (SDL_PollEvent(&e));
     }
     m.keys.clear();
