@@ -240,6 +240,8 @@ struct SdlHost::Impl
             player.Finish(pc->FrameCount());
         if (const auto& file = player.Options().remember) {
             const bool full = SDL_GetWindowFlags(screen.Window()) & SDL_WINDOW_FULLSCREEN;
+            if (!full)
+                SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
             if (!RememberWindow(*file, full, windowedW, windowedH))
                 std::cerr << "blx: cannot write " << file->string() << "\n";
         }

@@ -156,5 +156,34 @@ TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
     std::filesystem::remove_all(dir);
 }
 
+TEST(Recorder, EachFrameIsWholeLinesSoACutRecordingIsAScript)
+{
+    const auto dir = FreshFolder();
+    const auto file = dir / "cut.txt";
+    MachineConfig config;
+    config.startSeconds = 3723.5;
+    {
+        Recorder recorder(file, config, 0);
+        recorder.Input(3, Point{10, 20}, 0, {});
+        recorder.Input(3, std::nullopt, 1, {CharacterKey('a'), CharacterKey(' '), KeyStroke{0, 0x48}});
+        recorder.Input(4, std::nullopt, 1, {}); // nothing new
+        recorder.Input(9, Point{11, 20}, 0, {CharacterKey(13)});
+        // The window killed here: what is on disk is the script so far.
+        const std::string cut = ReadAll(file);
+        EXPECT_EQ(cut, "# A session recorded in the window: blxmain --script FILE replays it headless.\n"
+                       "# blx-options: --time 01:02:03.50 --cpu 486 --svga vesa --vram 2048 --mouse 3\n"
+                       "wait 3\nmouse 10 20\nbuttons 1\nkey a\nkey Space\nkey Up\nwait 6\nmouse 11 20 0\n"
+                       "key Enter\n");
+        const auto script = ParseScript(cut);
+        ASSERT_EQ(script.size(), 9u);
+        EXPECT_EQ(script[3].keys, std::vector<KeyStroke>{CharacterKey('a')});
+        EXPECT_EQ(script[4].keys, std::vector<KeyStroke>{CharacterKey(' ')});
+        recorder.Finish(30);
+    }
+    EXPECT_TRUE(ReadAll(file).ends_with("key Enter\nwait 21\n"));
+    EXPECT_THROW(Recorder(dir / "no" / "such" / "folder.txt", config, 0), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 } // namespace blx
