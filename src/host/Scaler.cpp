@@ -7,13 +7,13 @@
 namespace blx {
 namespace {
 
-uint32_t Blend(uint32_t c0, uint32_t c1, int weight)
+// c0 and c1 mixed by weight/256 of c1; exactly c0 at weight 0 and where the two are the same. No
+// branches, so the row loops vectorise.
+inline uint32_t Blend(uint32_t c0, uint32_t c1, uint32_t weight)
 {
-    if (weight == 0 || c0 == c1)
-        return c0;
-    const uint32_t w1 = uint32_t(weight), w0 = 256 - w1;
-    const uint32_t rb = ((c0 & 0xFF00FF) * w0 + (c1 & 0xFF00FF) * w1) >> 8 & 0xFF00FF;
-    const uint32_t g = ((c0 & 0x00FF00) * w0 + (c1 & 0x00FF00) * w1) >> 8 & 0x00FF00;
+    const uint32_t w0 = 256 - weight;
+    const uint32_t rb = ((c0 & 0xFF00FF) * w0 + (c1 & 0xFF00FF) * weight) >> 8 & 0xFF00FF;
+    const uint32_t g = ((c0 & 0x00FF00) * w0 + (c1 & 0x00FF00) * weight) >> 8 & 0x00FF00;
     return rb | g;
 }
 
@@ -48,6 +48,13 @@ void Scaler::Axis::Set(int sourceSize, int size)
     taps = Taps(sourceSize, size);
     first.assign(size_t(sourceSize), size);
     end.assign(size_t(sourceSize), 0);
+    from.resize(size_t(size));
+    blended.clear();
+    for (int i = 0; i < size; ++i) {
+        from[size_t(i)] = taps[size_t(i)].a;
+        if (taps[size_t(i)].weight != 0)
+            blended.push_back(i);
+    }
     for (int i = 0; i < size; ++i)
         for (const int s : {taps[size_t(i)].a, taps[size_t(i)].b}) {
             first[size_t(s)] = std::min(first[size_t(s)], i);
@@ -72,10 +79,14 @@ void Scaler::Prepare(const Picture& source, const Rect& rect)
 void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const
 {
     const uint32_t* in = &source.pixels[size_t(row) * size_t(source.width)];
-    const Tap* taps = columns_.taps.data();
-    for (int x = x0; x < x1; ++x) {
-        const Tap& t = taps[x];
-        out[x] = t.weight == 0 ? in[t.a] : Blend(in[t.a], in[t.b], t.weight);
+    // Every pixel from its first source pixel, then the few blended ones mixed.
+    const int* from = columns_.from.data();
+    for (int x = x0; x < x1; ++x)
+        out[x] = in[from[x]];
+    const auto& blended = columns_.blended;
+    for (auto i = std::lower_bound(blended.begin(), blended.end(), x0); i != blended.end() && *i < x1; ++i) {
+        const Tap& t = columns_.taps[size_t(*i)];
+        out[*i] = Blend(in[t.a], in[t.b], uint32_t(t.weight));
     }
 }
 
@@ -132,8 +143,11 @@ Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rec
             ScaleRow(source, t.b, x0, x1, line1_.data());
             have1 = t.b;
         }
+        const uint32_t* l0 = line0_.data();
+        const uint32_t* l1 = line1_.data();
+        const uint32_t weight = uint32_t(t.weight);
         for (int x = x0; x < x1; ++x)
-            line[x] = Blend(line0_[size_t(x)], line1_[size_t(x)], t.weight);
+            line[x] = Blend(l0[x], l1[x], weight);
     }
     return out;
 }

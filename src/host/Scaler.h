@@ -33,11 +33,11 @@ public:
 
 private:
     // The taps of one axis, and for each source pixel the first and one past the last output pixel
-    // that reads it.
+    // that reads it; each output pixel's first source pixel, and the output pixels that blend.
     struct Axis
     {
         std::vector<Tap> taps;
-        std::vector<int> first, end;
+        std::vector<int> first, end, from, blended;
         void Set(int sourceSize, int size);
     };
     void Prepare(const Picture& source, const Rect& rect);

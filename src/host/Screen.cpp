@@ -138,7 +138,14 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
         boxes_.push_back(
             graphics ? c : Rect{c.x * CellWidth, c.y * CellHeight, c.w * CellWidth, c.h * CellHeight});
     }
-    shown_.assign(state.memory, state.memory + bytes);
+    if (whole) {
+        shown_.assign(state.memory, state.memory + bytes);
+    } else {
+        for (const Rect& c : cells) { // only the changed rows differ from the copy
+            const size_t from = size_t(c.y) * size_t(gridW), to = size_t(c.y + c.h) * size_t(gridW);
+            std::memcpy(shown_.data() + from, state.memory + from, to - from);
+        }
+    }
     valid_ = true;
     kind_ = state.kind;
     rows_ = rows;
