@@ -146,6 +146,8 @@ RunOptions LoadRunOptions(const std::vector<std::string>& args, std::vector<std:
         }
     }
     run.host = ParseHostOptions(args, base);
+    if (run.host.headless && (run.host.record || run.host.replay))
+        warnings.push_back("--record and --replay are for the window; a headless run ignores them");
     return run;
 }
 

@@ -120,6 +120,10 @@ TEST_F(SettingsFixture, TheFileIsFoundTheCommandLineWinsHeadlessReadsNone)
     LoadRunOptions({"--config", (dir / "missing.conf").string()}, warnings);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], (dir / "missing.conf").string() + ": cannot read the settings file");
+    warnings.clear();
+    LoadRunOptions({"--headless", "--record", "x.txt"}, warnings);
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "--record and --replay are for the window; a headless run ignores them"});
     EXPECT_THROW(LoadRunOptions({"--volume", "101"}, warnings), OptionError);
     EXPECT_THROW(LoadRunOptions({"--pause-on-focus-loss", "maybe"}, warnings), OptionError);
 }
