@@ -409,7 +409,7 @@ struct SdlHost::Impl
                                std::time(nullptr));
             std::cout << "Screenshot " << files.picture.string() << std::endl;
         } catch (const std::exception& e) {
-            std::cout << "No screenshot: " << e.what() << std::endl;
+            std::cerr << "No screenshot: " << e.what() << std::endl;
         }
     }
 

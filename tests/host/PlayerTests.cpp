@@ -285,10 +285,10 @@ TEST_F(PlayerFixture, ScreenshotKeyWritesBothPicturesAndTheGameGoesOn)
     PlayerOptions options;
     options.screenshots = files[0] / "inside-a-file";
     Open(options);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     KeyDown(SDLK_PRINTSCREEN);
     NextRetrace();
-    const std::string failed = testing::internal::GetCapturedStdout();
+    const std::string failed = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(failed.starts_with("No screenshot: cannot create ")) << failed;
     EXPECT_EQ(std::count(failed.begin(), failed.end(), '\n'), 1);
     NextRetrace();
