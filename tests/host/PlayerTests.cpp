@@ -28,6 +28,9 @@ struct PlayerFixture : ::testing::Test
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The window-less driver's window never has the focus, and SDL keeps a gamepad's events from
+        // windows without it.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         setenv("HOME", dir.c_str(), 1); // nothing of the player's own home is touched
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         setenv("XDG_PICTURES_DIR", (dir / "pictures").c_str(), 1);
@@ -203,6 +206,27 @@ TEST_F(PlayerFixture, GamepadStickDpadAndButtons)
         NextRetrace();
         EXPECT_EQ(pc->Mouse().Buttons(), 0) << int(c.button);
     }
+}
+
+TEST_F(PlayerFixture, AGamepadPluggedInDuringTheRunIsOpenedAndMovesThePointer)
+{
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    NextRetrace(); // the device arrives, and the window opens it
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr) << "not opened";
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    Frames(14);
+    EXPECT_NEAR(pc->Mouse().X(), 160 + 96, 2);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    NextRetrace();
+    EXPECT_EQ(pc->Mouse().Buttons(), 1);
+    SDL_JoystickDetachVirtual(index);
+    NextRetrace(); // unplugged: nothing held any more
+    const int x = pc->Mouse().X();
+    Frames(3);
+    EXPECT_EQ(pc->Mouse().X(), x);
 }
 
 TEST_F(PlayerFixture, MuteKeyIsTheWindowsAlone)
