@@ -194,8 +194,8 @@ bool Player::HandleController(const SDL_Event& e, PendingInput in)
         }
         controls_.Release();
         return true;
-    case SDL_CONTROLLERAXISMOTION:
-        if (pause_.Paused() || Replaying())
+    case SDL_CONTROLLERAXISMOTION: // followed while paused too, so the stick is where it is on going on
+        if (Replaying())
             return true;
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
             controls_.StickX(e.caxis.value);
