@@ -129,6 +129,9 @@ private:
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
+            // Closed again at once: the audio library would go on looking for devices meanwhile.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            opened_ = false;
             failed_ = true;
             return false;
         }
@@ -336,7 +339,6 @@ struct SdlHost::Impl
     void SleepUntil(Clock::time_point target)
     {
         for (;;) {
-            Pump();
             StopIfClosed();
             const auto now = Clock::now();
             if (now >= target || player.Paused())
@@ -349,21 +351,22 @@ struct SdlHost::Impl
     }
 
     // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind; holds
-    // it while paused.
-    void KeepPace(const Pc& pc, uint64_t emulatedNs)
+    // it while paused. Every look at the event queue asks the display server, so the queue is emptied
+    // once a retrace.
+    void KeepPace(const Pc& pc, uint64_t emulatedNs, bool pump)
     {
         for (;;) {
             if (player.Paused())
                 WaitWhilePaused(pc);
             const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
             const auto now = Clock::now();
-            if (now - target > MaxLag || !player.Options().paced) {
+            if (now - target > MaxLag || !player.Options().paced)
                 epoch += now - target;
-                Pump();
-                StopIfClosed();
-            } else {
+            else
                 SleepUntil(target);
-            }
+            if (pump)
+                Pump();
+            StopIfClosed();
             if (!player.Paused())
                 return;
         }
@@ -492,7 +495,7 @@ bool SdlHost::Muted() const
 void SdlHost::Retrace(Pc& pc)
 {
     Impl& m = *impl_;
-    m.KeepPace(pc, pc.Now());
+    m.KeepPace(pc, pc.Now(), true);
     m.HandOver(pc);
     m.Present(pc);
     m.Screenshot();
@@ -503,7 +506,7 @@ void SdlHost::Idle(Pc& pc, uint64_t until)
     // Retrace by retrace, so each picture is shown at its own time.
     while (pc.Now() < until) {
         const uint64_t next = std::min(until, pc.NextRetraceStart());
-        impl_->KeepPace(pc, next);
+        impl_->KeepPace(pc, next, false);
         pc.AdvanceTo(next);
     }
 }
