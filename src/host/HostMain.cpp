@@ -3,6 +3,7 @@
 #include "host/Options.h"
 #include "host/ScriptHost.h"
 #include "host/SdlHost.h"
+#include "host/Settings.h"
 #include "pc/Fatal.h"
 
 #include <chrono>
@@ -60,8 +61,13 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
               std::ostream& err)
 {
     HostOptions options;
+    RunOptions runOptions;
     try {
-        options = ParseHostOptions(args);
+        std::vector<std::string> warnings;
+        runOptions = LoadRunOptions(args, warnings); // the settings file and a recording's machine beneath
+        options = runOptions.host;
+        for (const auto& w : warnings)
+            err << entry.name << ": " << w << "\n";
     } catch (const OptionError& e) {
         err << entry.name << ": " << Printable(e.what()) << "\n"
             << Usage(entry) << "Try '" << entry.name << " --help'.\n";
@@ -108,6 +114,20 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     config.startSeconds = options.startSeconds ? *options.startSeconds
                           : options.headless   ? HeadlessStart
                                                : LocalTimeOfDay();
+    if (options.record)
+        config.startSeconds = RecordableTimeOfDay(config.startSeconds); // as the header gives it back
+    PlayerOptions player;
+    if (!options.headless) {
+        try {
+            player = PlayerOptionsFrom(options, runOptions.window);
+        } catch (const ScriptError& e) {
+            err << entry.name << ": " << options.replay->string();
+            if (e.line > 0)
+                err << " line " << e.line;
+            err << ": " << e.what() << "\n";
+            return exitcode::BadInput;
+        }
+    }
 
     std::unique_ptr<Pc> pc;
     std::unique_ptr<ProgramRun> run;
@@ -139,7 +159,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
                                                                     : RendererChoice::Auto;
             settings.vsync = options.vsync;
             settings.notes = &err;
-            window = std::make_unique<SdlHost>(settings);
+            window = std::make_unique<SdlHost>(settings, std::move(player));
             pc->Attach(window.get());
             window->Start(*pc);
         }

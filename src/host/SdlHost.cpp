@@ -4,13 +4,17 @@
 #include "host/Layout.h"
 #include "host/Picture.h"
 #include "host/Screen.h"
+#include "host/Screenshot.h"
+#include "host/Settings.h"
 #include "host/SquareWave.h"
+#include "host/Volume.h"
 #include "pc/Fatal.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +69,14 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    void SetGain(int gain) { gain_ = gain; }
+    // Holds the sound where it is (the PC is paused), or lets it go on.
+    void Hold(bool hold)
+    {
+        if (device_ != 0)
+            SDL_PauseAudioDevice(device_, hold ? 1 : 0);
+    }
+
     void Play(double hz, uint64_t durationNs)
     {
         if (!Open())
@@ -89,7 +101,9 @@ private:
         want.channels = 1;
         want.samples = 512;
         want.callback = [](void* self, Uint8* stream, int len) {
-            static_cast<SoundOutput*>(self)->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            auto* sound = static_cast<SoundOutput*>(self);
+            sound->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            ScaleSamples(reinterpret_cast<int16_t*>(stream), len / 2, sound->gain_);
         };
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -108,6 +122,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool opened_ = false, failed_ = false;
     std::unique_ptr<SquareWave> wave_; // filled on SDL's audio thread, with the device locked
+    std::atomic<int> gain_ = 256;
 };
 
 // Mouse button bits of the mouse driver.
@@ -176,6 +191,9 @@ struct SdlHost::Impl
     ScreenPicture picture; // what the PC shows, kept up to date box by box
     Overlay overlay;
     Picture overlaid; // the picture with the overlay drawn over it
+    Player player;
+    const Pc* pc = nullptr;
+    int windowedW = 0, windowedH = 0; // the size of the window when last not fullscreen
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
@@ -187,10 +205,28 @@ struct SdlHost::Impl
     uint16_t buttonsDown = 0, pressedSince = 0;
     std::vector<KeyStroke> keys;
 
-    explicit Impl(const Settings& settings)
-        : screen(settings), sound(settings.notes ? *settings.notes : std::cerr)
+    Impl(const Settings& settings, PlayerOptions options)
+        : screen(settings), sound(settings.notes ? *settings.notes : std::cerr), player(std::move(options))
     {
         SDL_StartTextInput();
+        sound.SetGain(player.Gain());
+        const PlayerOptions& remembered = player.Options();
+        if (settings.scale <= 0 && remembered.width > 0)
+            SDL_SetWindowSize(screen.Window(), remembered.width, remembered.height);
+        SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
+    }
+
+    ~Impl()
+    {
+        if (pc)
+            player.Finish(pc->FrameCount());
+        if (const auto& file = player.Options().remember) {
+            const bool full = SDL_GetWindowFlags(screen.Window()) & SDL_WINDOW_FULLSCREEN;
+            if (!full)
+                SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
+            if (!RememberWindow(*file, full, windowedW, windowedH))
+                std::cerr << "blx: cannot write " << file->string() << "\n";
+        }
     }
 
     void ShowCursor(bool show)
@@ -211,6 +247,10 @@ struct SdlHost::Impl
 
     void Handle(const SDL_Event& e)
     {
+        if (player.Handle(e, PendingInput{buttonsDown, pressedSince, keys})) {
+            sound.SetGain(player.Gain());
+            return;
+        }
         switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -219,6 +259,9 @@ struct SdlHost::Impl
             Redraw();
             if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 ShowCursor(true);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                !(SDL_GetWindowFlags(screen.Window()) & SDL_WINDOW_FULLSCREEN))
+                SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
             break;
         case SDL_MOUSEMOTION: {
             pointer = screen.PointerAt(e.motion.x, e.motion.y);
@@ -277,7 +320,7 @@ struct SdlHost::Impl
         for (;;) {
             StopIfClosed();
             const auto now = Clock::now();
-            if (now >= target)
+            if (now >= target || player.Paused())
                 return;
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(target - now).count();
             SDL_Event e;
@@ -286,30 +329,95 @@ struct SdlHost::Impl
         }
     }
 
-    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind. Every
-    // look at the event queue asks the display server, so the queue is emptied once a retrace.
-    void KeepPace(uint64_t emulatedNs, bool pump)
+    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind; holds
+    // it while paused. Every look at the event queue asks the display server, so the queue is emptied
+    // once a retrace.
+    void KeepPace(const Pc& pc, uint64_t emulatedNs, bool pump)
     {
-        const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
-        const auto now = Clock::now();
-        if (now - target > MaxLag)
-            epoch += now - target;
-        else
-            SleepUntil(target);
-        if (pump)
-            Pump();
-        StopIfClosed();
+        for (;;) {
+            if (player.Paused())
+                WaitWhilePaused(pc);
+            const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
+            const auto now = Clock::now();
+            if (now - target > MaxLag || !player.Options().paced)
+                epoch += now - target;
+            else
+                SleepUntil(target);
+            if (pump)
+                Pump();
+            StopIfClosed();
+            if (!player.Paused())
+                return;
+        }
+    }
+
+    // The PC stands still, the sound holds, and the window shows that it is paused.
+    void WaitWhilePaused(const Pc& pc)
+    {
+        const auto start = Clock::now();
+        sound.Hold(true);
+        Overlay under = overlay;
+        overlay = [under](Picture& p) {
+            if (under)
+                under(p);
+            DrawPauseOverlay(p);
+        };
+        Redraw();
+        Present(pc);
+        while (player.Paused()) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 100))
+                Handle(e);
+            StopIfClosed();
+            Screenshot();
+            if (dirty)
+                Present(pc);
+        }
+        overlay = std::move(under);
+        sound.Hold(false);
+        epoch += Clock::now() - start;
+        Redraw();
+        Present(pc);
+    }
+
+    // The picture as the PC shows it, without what the window draws over it.
+    void Screenshot()
+    {
+        if (!player.ScreenshotAsked())
+            return;
+        try {
+            const auto files =
+                SaveScreenshot(picture.Current(), player.Options().screenshots.value_or(ScreenshotFolder()),
+                               std::time(nullptr));
+            std::cout << "Screenshot " << files.picture.string() << std::endl;
+        } catch (const std::exception& e) {
+            std::cerr << "No screenshot: " << e.what() << std::endl;
+        }
     }
 
     void HandOver(Pc& pc)
     {
+        sound.SetGain(player.Gain());
+        if (player.Replay(pc)) { // the recording plays; the player only watches
+            pointerMoved = false;
+            pressedSince = 0;
+            keys.clear();
+            return;
+        }
+        if (!pointerMoved)
+            pointer = {pc.Mouse().X(), pc.Mouse().Y()};
+        pointerMoved |= player.StepPointer(pointer); // the gamepad and the arrow keys
         if (pointerMoved)
             pc.Mouse().SetPosition(pointer.x, pointer.y);
-        pointerMoved = false;
-        pc.Mouse().SetButtons(uint16_t(buttonsDown | pressedSince));
+        const uint16_t buttons = uint16_t(buttonsDown | pressedSince);
+        pc.Mouse().SetButtons(buttons);
         pressedSince = 0;
+        std::vector<KeyStroke> taken;
         for (const auto& k : keys)
-            pc.Keys().Push(k.ascii, k.scan); // a full buffer drops the key, as the BIOS does
+            if (pc.Keys().Push(k.ascii, k.scan)) // a full buffer drops the key, as the BIOS does
+                taken.push_back(k);
+        player.HandedOver(pc, pointerMoved ? std::optional(pointer) : std::nullopt, buttons, taken);
+        pointerMoved = false;
         keys.clear();
     }
 
@@ -339,22 +447,37 @@ struct SdlHost::Impl
     }
 };
 
-SdlHost::SdlHost(Settings settings) : impl_(std::make_unique<Impl>(settings)) {}
+SdlHost::SdlHost(Settings settings, PlayerOptions player)
+    : impl_(std::make_unique<Impl>(settings, std::move(player)))
+{}
 
 SdlHost::~SdlHost() = default;
 
 void SdlHost::Start(Pc& pc)
 {
+    impl_->pc = &pc;
+    impl_->player.Start(pc);
     impl_->Present(pc);
     impl_->epoch = Clock::now() - std::chrono::nanoseconds(pc.Now());
+}
+
+bool SdlHost::Paused() const
+{
+    return impl_->player.Paused();
+}
+
+bool SdlHost::Muted() const
+{
+    return impl_->player.Muted();
 }
 
 void SdlHost::Retrace(Pc& pc)
 {
     Impl& m = *impl_;
-    m.KeepPace(pc.Now(), true);
+    m.KeepPace(pc, pc.Now(), true);
     m.HandOver(pc);
     m.Present(pc);
+    m.Screenshot();
 }
 
 void SdlHost::Idle(Pc& pc, uint64_t until)
@@ -362,7 +485,7 @@ void SdlHost::Idle(Pc& pc, uint64_t until)
     // Retrace by retrace, so each picture is shown at its own time.
     while (pc.Now() < until) {
         const uint64_t next = std::min(until, pc.NextRetraceStart());
-        impl_->KeepPace(next, false);
+        impl_->KeepPace(pc, next, false);
         pc.AdvanceTo(next);
     }
 }
@@ -391,6 +514,8 @@ bool SdlHost::ChildRunning(Pc&)
         do {
             if (e.type == SDL_QUIT)
                 m.quit = true;
+            else if (e.type == SDL_WINDOWEVENT) // the focus, for the pause once the PC runs again
+                m.player.Handle(e, PendingInput{m.buttonsDown, m.pressedSince, m.keys});
         } while (SDL_PollEvent(&e));
     }
     m.keys.clear();
