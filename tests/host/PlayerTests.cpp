@@ -43,6 +43,7 @@ struct PlayerFixture : ::testing::Test
         MachineConfig config;
         config.dataDir = dir;
         pc = std::make_unique<Pc>(config);
+        pc->Mouse().SetPosition(160, 100); // the pointer in the middle of the picture
         host = std::make_unique<SdlHost>(SdlHost::Settings{3, false}, std::move(options)); // 960 x 720
         pc->Attach(host.get());
         host->Start(*pc);

@@ -42,6 +42,7 @@ struct ScriptedWindow : HostLink
     }
     void Idle(Pc& pc, uint64_t until) override { window.Idle(pc, until); }
     void ToneStarted(Pc& pc, const Tone& t) override { window.ToneStarted(pc, t); }
+    bool ChildRunning(Pc& pc) override { return window.ChildRunning(pc); }
     std::vector<std::string> ChildEnvironment() override
     {
         return {"BLX_HEADLESS=1"};
