@@ -5,6 +5,7 @@
 #include "host/Options.h"
 #include "host/ScriptHost.h"
 #include "host/SdlHost.h"
+#include "host/Settings.h"
 #include "pc/Fatal.h"
 
 #include <algorithm>
@@ -193,8 +194,13 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
               std::ostream& err)
 {
     HostOptions options;
+    RunOptions runOptions;
     try {
-        options = ParseHostOptions(args);
+        std::vector<std::string> warnings;
+        runOptions = LoadRunOptions(args, warnings); // the settings file and a recording's machine beneath
+        options = runOptions.host;
+        for (const auto& w : warnings)
+            err << entry.name << ": " << w << "\n";
     } catch (const OptionError& e) {
         err << entry.name << ": " << Printable(e.what()) << "\n"
             << Usage(entry) << "Try '" << entry.name << " --help'.\n";
@@ -277,6 +283,20 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     config.startSeconds = options.startSeconds ? *options.startSeconds
                           : options.headless   ? HeadlessStart
                                                : LocalTimeOfDay();
+    if (options.record)
+        config.startSeconds = RecordableTimeOfDay(config.startSeconds); // as the header gives it back
+    PlayerOptions player;
+    if (!options.headless) {
+        try {
+            player = PlayerOptionsFrom(options, runOptions.window);
+        } catch (const ScriptError& e) {
+            err << entry.name << ": " << options.replay->string();
+            if (e.line > 0)
+                err << " line " << e.line;
+            err << ": " << e.what() << "\n";
+            return exitcode::BadInput;
+        }
+    }
 
     std::unique_ptr<Pc> pc;
     std::unique_ptr<ProgramRun> run;
@@ -301,7 +321,14 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-            window = std::make_unique<SdlHost>(SdlHost::Settings{options.scale, options.fullscreen});
+            SdlHost::Settings settings{options.scale, options.fullscreen};
+            settings.scaling = ParseScaling(options.scaling).value_or(Scaling::Sharp);
+            settings.renderer = options.renderer == "software"      ? RendererChoice::Software
+                                : options.renderer == "accelerated" ? RendererChoice::Accelerated
+                                                                    : RendererChoice::Auto;
+            settings.vsync = options.vsync;
+            settings.notes = &err;
+            window = std::make_unique<SdlHost>(settings, std::move(player));
             pc->Attach(window.get());
             window->Start(*pc);
         }
@@ -320,6 +347,9 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         err << entry.name << ": " << Printable(options.script.value_or("script").string()) << " line "
             << e.line << ": " << e.what() << "\n";
         return exitcode::BadInput;
+    } catch (const NoDisplay& e) {
+        err << e.what() << "\n";
+        return exitcode::Failed;
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
         return exitcode::Failed;

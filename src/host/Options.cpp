@@ -1,5 +1,6 @@
 #include "host/Options.h"
 
+#include "host/Bindings.h"
 #include "host/InstallPaths.h"
 #include "pc/Vga.h"
 
@@ -67,6 +68,18 @@ int IntOption(ArgReader& in, const std::string& option, int low, int high)
     return *value;
 }
 
+// One of a few names: "option --vsync takes on or off, not 'x'".
+std::string ChoiceOption(ArgReader& in, const std::string& option, const std::vector<std::string>& names)
+{
+    const std::string text = in.Value(option);
+    if (std::find(names.begin(), names.end(), text) != names.end())
+        return text;
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    throw OptionError("option " + option + " takes " + list + ", not '" + text + "'");
+}
+
 } // namespace
 
 std::optional<double> ParseTimeOfDay(std::string_view text)
@@ -88,9 +101,9 @@ std::optional<double> ParseTimeOfDay(std::string_view text)
     return hh * 3600.0 + mm * 60.0 + ss + hundredths / 100.0;
 }
 
-HostOptions ParseHostOptions(const std::vector<std::string>& args)
+HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions base)
 {
-    HostOptions o;
+    HostOptions o = std::move(base);
     ArgReader in(args);
     bool positionalOnly = false;
     while (!in.Done()) {
@@ -104,12 +117,21 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
                 throw OptionError("option " + a + " takes no value");
             target = true;
         };
+        const auto onOff = [&](bool& target) {
+            const std::string v = in.Value(a);
+            if (v != "on" && v != "off")
+                throw OptionError("option " + a + " takes on or off, not '" + v + "'");
+            target = v == "on";
+        };
         if (a == "--") {
             positionalOnly = true;
         } else if (a == "--headless") {
             flag(o.headless);
         } else if (a == "--fullscreen") {
-            flag(o.fullscreen);
+            if (in.HasInlineValue())
+                onOff(o.fullscreen); // --fullscreen=off, as the settings file says it
+            else
+                flag(o.fullscreen);
         } else if (a == "--help" || a == "-h") {
             flag(o.help);
         } else if (a == "--version") {
@@ -135,6 +157,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
                 throw OptionError("option --time takes HH:MM:SS or HH:MM:SS.cc, not '" + text + "'");
         } else if (a == "--scale") {
             o.scale = IntOption(in, a, 1, 16);
+        } else if (a == "--scaling") {
+            o.scaling = ChoiceOption(in, a, {"sharp", "integer", "stretch"});
+        } else if (a == "--renderer") {
+            o.renderer = ChoiceOption(in, a, {"auto", "software", "accelerated"});
+        } else if (a == "--vsync") {
+            o.vsync = ChoiceOption(in, a, {"on", "off"}) == "on";
         } else if (a == "--cpu") {
             const std::string text = in.Value(a);
             const auto value = ParseInt(text);
@@ -154,6 +182,27 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             o.videoKb = IntOption(in, a, 64, 65536);
         } else if (a == "--mouse") {
             o.mouseButtons = IntOption(in, a, 0, 3);
+        } else if (a == "--config") {
+            o.config = in.Value(a);
+        } else if (a == "--volume") {
+            o.volume = IntOption(in, a, 0, 100);
+        } else if (a == "--pause-on-focus-loss") {
+            onOff(o.pauseOnFocusLoss);
+        } else if (a == "--dead-zone") {
+            o.deadZone = IntOption(in, a, 0, 90);
+        } else if (a == "--mute-key" || a == "--paddle-button-key" || a == "--screenshot-key" ||
+                   a == "--pause-key") {
+            const std::string text = in.Value(a);
+            if (const auto error = KeyBindingError(text))
+                throw OptionError("option " + a + ": " + *error);
+            (a == "--mute-key"            ? o.muteKey
+             : a == "--paddle-button-key" ? o.paddleButtonKey
+             : a == "--screenshot-key"    ? o.screenshotKey
+                                          : o.pauseKey) = text;
+        } else if (a == "--record") {
+            o.record = in.Value(a);
+        } else if (a == "--replay") {
+            o.replay = in.Value(a);
         } else {
             throw OptionError("unknown option " + a);
         }
@@ -189,13 +238,30 @@ std::string HostOptionsHelp()
            "  --time HH:MM:SS.cc    the time of day the PC starts at (headless default 12:00:00.00)\n"
            "  --scale N             window of N times 320 x 240 (default: as large as fits)\n"
            "  --fullscreen          start in desktop fullscreen; Alt+Enter toggles it\n"
+           "  --scaling sharp|integer|stretch  sharp: 4:3, whole factors and a smooth remainder (default);\n"
+           "                        integer: whole factors only, black around; stretch: the whole window\n"
+           "  --renderer auto|software|accelerated  draw with the graphics hardware where there is one\n"
+           "                        (auto, the default), or always in software\n"
+           "  --vsync on|off        present in step with the display (default on; accelerated only)\n"
+           "  --config FILE         the settings file (default $XDG_CONFIG_HOME/blx/blx.conf; headless runs\n"
+           "                        read one only when given)\n"
+           "  --volume 0..100       sound volume (default 70)\n"
+           "  --pause-on-focus-loss on|off  stop the PC while the window has no focus (default on)\n"
+           "  --dead-zone 0..90     percent of a gamepad stick's travel that does nothing (default 15)\n"
+           "  --mute-key KEY, --paddle-button-key KEY, --screenshot-key KEY, --pause-key KEY\n"
+           "                        the window's keys (default Alt+M, Left Ctrl, F12, Pause; none for no "
+           "key)\n"
+           "  --record FILE         write the session as a script that --script or --replay plays back\n"
+           "  --replay FILE         play a recorded session in the window at the game's speed\n"
            "  --cpu 86|286|386|486  processor class of the PC (default 486)\n" +
            cards +
            "  --vram KB             video memory of the card (default 2048)\n"
            "  --mouse 0|1|2|3       buttons of the mouse driver, 0 for no driver (default 3)\n"
            "  --help, --version\n"
            "\n"
-           "Script commands, one a line, # starts a comment line:\n"
+           "Script commands, one a line, # starts a comment line; a line '# blx-options: --time T --cpu N\n"
+           "--svga NAME --vram KB --mouse B' (as --record writes it) sets those options beneath the command "
+           "line:\n"
            "  wait N                let N display frames pass (70.086 a second)\n"
            "  mouse X Y [BUTTONS]   move the pointer to X 0..319, Y 0..199; buttons 1 left, 2 right, 4 "
            "middle\n"

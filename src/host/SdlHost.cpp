@@ -4,16 +4,22 @@
 #include "host/Keys.h"
 #include "host/Layout.h"
 #include "host/Picture.h"
-#include "host/Scaler.h"
+#include "host/Screen.h"
+#include "host/Screenshot.h"
+#include "host/Settings.h"
 #include "host/SquareWave.h"
+#include "host/Volume.h"
 #include "pc/Fatal.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 namespace blx {
@@ -24,35 +30,6 @@ using Clock = std::chrono::steady_clock;
 // Behind the wall clock by more than this (a slow stretch, a program run by the command
 // interpreter), emulated time slips instead of rushing to catch up.
 constexpr auto MaxLag = std::chrono::milliseconds(250);
-
-[[noreturn]] void SdlFailure(const std::string& what)
-{
-    throw std::runtime_error(what + ": " + SDL_GetError());
-}
-
-template <class T, void (*Free)(T*)> struct SdlDeleter
-{
-    void operator()(T* p) const { Free(p); }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_DestroyWindow>>;
-using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter<SDL_Surface, SDL_FreeSurface>>;
-
-struct SdlVideo
-{
-    SdlVideo()
-    {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            SdlFailure("cannot open a window");
-        // On X11 the window's own shared-memory framebuffer is drawn straight into: no graphics
-        // library is loaded just to show a small picture.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0)
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
-    ~SdlVideo() { SDL_Quit(); }
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-};
 
 // Holds the audio device locked, so the audio thread does not run its callback meanwhile.
 class AudioLock
@@ -67,17 +44,38 @@ private:
     SDL_AudioDeviceID device_;
 };
 
-// The speaker through SDL audio, opened at the first tone; without a sound device the game plays on
-// in silence.
+// The speaker through SDL audio, opened at start-up; without a sound device the game plays on in
+// silence, and one line says so.
 class SoundOutput
 {
 public:
+    explicit SoundOutput(std::ostream& notes)
+    {
+        bool opened = false;
+        {
+            const QuietErrors quiet; // the audio libraries report a missing device in many lines
+            opened = Open();
+        }
+        if (!opened)
+            notes << "no sound device: playing silent\n" << std::flush;
+    }
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
     ~SoundOutput()
     {
         if (device_ != 0)
             SDL_CloseAudioDevice(device_);
         if (opened_)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void SetGain(int gain) { gain_ = gain; }
+    // Holds the sound where it is (the PC is paused), or lets it go on.
+    void Hold(bool hold)
+    {
+        if (device_ != 0)
+            SDL_PauseAudioDevice(device_, hold ? 1 : 0);
     }
 
     void Play(double hz, uint64_t durationNs)
@@ -104,11 +102,16 @@ private:
         want.channels = 1;
         want.samples = 512;
         want.callback = [](void* self, Uint8* stream, int len) {
-            static_cast<SoundOutput*>(self)->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            auto* sound = static_cast<SoundOutput*>(self);
+            sound->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            ScaleSamples(reinterpret_cast<int16_t*>(stream), len / 2, sound->gain_);
         };
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
+            // Closed again at once: the audio library would go on looking for devices meanwhile.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            opened_ = false;
             failed_ = true;
             return false;
         }
@@ -120,6 +123,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool opened_ = false, failed_ = false;
     std::unique_ptr<SquareWave> wave_; // filled on SDL's audio thread, with the device locked
+    std::atomic<int> gain_ = 256;
 };
 
 // Mouse button bits of the mouse driver.
@@ -183,11 +187,14 @@ std::optional<KeyStroke> SpecialKey(SDL_Keycode key)
 struct SdlHost::Impl
 {
     SdlVideo video;
-    WindowPtr window;
-    SurfacePtr canvas; // where the picture is drawn when the window's pixels are not 0xRRGGBB
-    Scaler scaler;
-    int shownW = 0, shownH = 0; // the window size of the last full redraw
+    SdlScreen screen;
     SoundOutput sound;
+    ScreenPicture picture; // what the PC shows, kept up to date box by box
+    Overlay overlay;
+    Picture overlaid; // the picture with the overlay drawn over it
+    Player player;
+    const Pc* pc = nullptr;
+    int windowedW = 0, windowedH = 0; // the size of the window when last not fullscreen
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
@@ -199,40 +206,29 @@ struct SdlHost::Impl
     uint16_t buttonsDown = 0, pressedSince = 0;
     std::vector<KeyStroke> keys;
 
-    // What the window shows now, to redraw only on a change.
-    uint8_t shownMode = 0xFF;
-    std::vector<uint8_t> shownMemory;
-    std::array<Vga::Rgb, 256> shownDac{};
-    Picture frame;
-
-    explicit Impl(Settings settings)
+    Impl(const Settings& settings, PlayerOptions options)
+        : screen(settings), sound(settings.notes ? *settings.notes : std::cerr), player(std::move(options))
     {
-        int scale = settings.scale;
-        if (scale <= 0) {
-            SDL_Rect usable{};
-            scale = 3;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-                scale = std::max(1, std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240));
-        }
-        Uint32 flags = SDL_WINDOW_RESIZABLE;
-        if (settings.fullscreen)
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window.reset(SDL_CreateWindow("BLX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                                      240 * scale, flags));
-        if (!window)
-            SdlFailure("cannot open a window");
-        ShowWindowIcon(window.get());
-        SDL_SetWindowMinimumSize(window.get(), 320, 240);
-        if (!SDL_GetWindowSurface(window.get()))
-            SdlFailure("cannot draw into the window");
+        ShowWindowIcon(screen.Window());
         SDL_StartTextInput();
+        sound.SetGain(player.Gain());
+        const PlayerOptions& remembered = player.Options();
+        if (settings.scale <= 0 && remembered.width > 0)
+            SDL_SetWindowSize(screen.Window(), remembered.width, remembered.height);
+        SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
     }
 
-    Rect WindowRect() const
+    ~Impl()
     {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window.get(), &w, &h);
-        return PictureRect(w, h);
+        if (pc)
+            player.Finish(pc->FrameCount());
+        if (const auto& file = player.Options().remember) {
+            const bool full = SDL_GetWindowFlags(screen.Window()) & SDL_WINDOW_FULLSCREEN;
+            if (!full)
+                SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
+            if (!RememberWindow(*file, full, windowedW, windowedH))
+                std::cerr << "blx: cannot write " << file->string() << "\n";
+        }
     }
 
     void ShowCursor(bool show)
@@ -245,27 +241,34 @@ struct SdlHost::Impl
 
     void ToggleFullscreen()
     {
-        const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN;
-        SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        dirty = true;
+        SDL_Window* window = screen.Window();
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        Redraw();
     }
 
     void Handle(const SDL_Event& e)
     {
+        if (player.Handle(e, PendingInput{buttonsDown, pressedSince, keys})) {
+            sound.SetGain(player.Gain());
+            return;
+        }
         switch (e.type) {
         case SDL_QUIT:
             quit = true;
             break;
         case SDL_WINDOWEVENT:
-            dirty = true;
+            Redraw();
             if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 ShowCursor(true);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                !(SDL_GetWindowFlags(screen.Window()) & SDL_WINDOW_FULLSCREEN))
+                SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
             break;
         case SDL_MOUSEMOTION: {
-            const Rect rect = WindowRect();
-            pointer = PointerToMouse(rect, e.motion.x, e.motion.y);
+            pointer = screen.PointerAt(e.motion.x, e.motion.y);
             pointerMoved = true;
-            ShowCursor(!Inside(rect, e.motion.x, e.motion.y));
+            ShowCursor(!screen.OnPicture(e.motion.x, e.motion.y));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -317,10 +320,9 @@ struct SdlHost::Impl
     void SleepUntil(Clock::time_point target)
     {
         for (;;) {
-            Pump();
             StopIfClosed();
             const auto now = Clock::now();
-            if (now >= target)
+            if (now >= target || player.Paused())
                 return;
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(target - now).count();
             SDL_Event e;
@@ -329,108 +331,155 @@ struct SdlHost::Impl
         }
     }
 
-    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind.
-    void KeepPace(uint64_t emulatedNs)
+    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind; holds
+    // it while paused. Every look at the event queue asks the display server, so the queue is emptied
+    // once a retrace.
+    void KeepPace(const Pc& pc, uint64_t emulatedNs, bool pump)
     {
-        const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
-        const auto now = Clock::now();
-        if (now - target > MaxLag) {
-            epoch += now - target;
-            Pump();
+        for (;;) {
+            if (player.Paused())
+                WaitWhilePaused(pc);
+            const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
+            const auto now = Clock::now();
+            if (now - target > MaxLag || !player.Options().paced)
+                epoch += now - target;
+            else
+                SleepUntil(target);
+            if (pump)
+                Pump();
             StopIfClosed();
-            return;
+            if (!player.Paused())
+                return;
         }
-        SleepUntil(target);
+    }
+
+    // The PC stands still, the sound holds, and the window shows that it is paused.
+    void WaitWhilePaused(const Pc& pc)
+    {
+        const auto start = Clock::now();
+        sound.Hold(true);
+        Overlay under = overlay;
+        overlay = [under](Picture& p) {
+            if (under)
+                under(p);
+            DrawPauseOverlay(p);
+        };
+        Redraw();
+        Present(pc);
+        while (player.Paused()) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 100))
+                Handle(e);
+            StopIfClosed();
+            Screenshot();
+            if (dirty)
+                Present(pc);
+        }
+        overlay = std::move(under);
+        sound.Hold(false);
+        epoch += Clock::now() - start;
+        Redraw();
+        Present(pc);
+    }
+
+    // The picture as the PC shows it, without what the window draws over it.
+    void Screenshot()
+    {
+        if (!player.ScreenshotAsked())
+            return;
+        try {
+            const auto files =
+                SaveScreenshot(picture.Current(), player.Options().screenshots.value_or(ScreenshotFolder()),
+                               std::time(nullptr));
+            std::cout << "Screenshot " << files.picture.string() << std::endl;
+        } catch (const std::exception& e) {
+            std::cerr << "No screenshot: " << e.what() << std::endl;
+        }
     }
 
     void HandOver(Pc& pc)
     {
+        sound.SetGain(player.Gain());
+        if (player.Replay(pc)) { // the recording plays; the player only watches
+            pointerMoved = false;
+            pressedSince = 0;
+            keys.clear();
+            return;
+        }
+        if (!pointerMoved)
+            pointer = {pc.Mouse().X(), pc.Mouse().Y()};
+        pointerMoved |= player.StepPointer(pointer); // the gamepad and the arrow keys
         if (pointerMoved)
             pc.Mouse().SetPosition(pointer.x, pointer.y);
-        pointerMoved = false;
-        pc.Mouse().SetButtons(uint16_t(buttonsDown | pressedSince));
+        const uint16_t buttons = uint16_t(buttonsDown | pressedSince);
+        pc.Mouse().SetButtons(buttons);
         pressedSince = 0;
+        std::vector<KeyStroke> taken;
         for (const auto& k : keys)
-            pc.Keys().Push(k.ascii, k.scan); // a full buffer drops the key, as the BIOS does
+            if (pc.Keys().Push(k.ascii, k.scan)) // a full buffer drops the key, as the BIOS does
+                taken.push_back(k);
+        player.HandedOver(pc, pointerMoved ? std::optional(pointer) : std::nullopt, buttons, taken);
+        pointerMoved = false;
         keys.clear();
     }
 
-    bool Changed(const Pc& pc) const
+    // The whole window is drawn again at the next present.
+    void Redraw()
     {
-        const uint8_t mode = pc.VideoMode();
-        if (mode != shownMode || pc.Video().Dac() != shownDac)
-            return true;
-        const uint8_t* memory = ShowsGraphics(pc) ? pc.VideoMemory() : pc.TextMemory();
-        return shownMemory.empty() || std::memcmp(memory, shownMemory.data(), shownMemory.size()) != 0;
+        dirty = true;
+        screen.Invalidate();
     }
 
-    void Remember(const Pc& pc)
-    {
-        shownMode = pc.VideoMode();
-        shownDac = pc.Video().Dac();
-        const bool graphics = ShowsGraphics(pc);
-        const uint8_t* memory = graphics ? pc.VideoMemory() : pc.TextMemory();
-        shownMemory.assign(memory, memory + (graphics ? 64000 : TextScreen::Columns * TextScreen::Rows * 2));
-    }
-
+    // Shows what changed since the last present: only its boxes are scaled and pushed.
     void Present(const Pc& pc)
     {
-        RenderPicture(pc, frame);
-        Remember(pc);
-        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
-        if (!surface)
-            SdlFailure("cannot draw into the window");
-        const bool full = dirty || surface->w != shownW || surface->h != shownH;
+        const std::vector<Rect>& changed = picture.Update(StateOf(pc));
+        if (changed.empty() && !dirty) {
+            screen.Flush(); // a present held back to the display's rate
+            return;
+        }
         dirty = false;
-        SDL_Surface* target = surface;
-        if (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
-            surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            if (!canvas || canvas->w != surface->w || canvas->h != surface->h)
-                canvas.reset(
-                    SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
-            if (!canvas)
-                SdlFailure("cannot draw into the window");
-            target = canvas.get();
+        if (!overlay) {
+            screen.Present(picture.Current(), changed);
+            return;
         }
-        const Rect rect = PictureRect(surface->w, surface->h);
-        if (SDL_MUSTLOCK(target))
-            SDL_LockSurface(target);
-        if (full) {
-            SDL_FillRect(target, nullptr, 0);
-            shownW = surface->w;
-            shownH = surface->h;
-        }
-        scaler.Draw(frame, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect);
-        if (SDL_MUSTLOCK(target))
-            SDL_UnlockSurface(target);
-        if (target != surface)
-            SDL_BlitSurface(target, nullptr, surface, nullptr);
-        if (full) {
-            SDL_UpdateWindowSurface(window.get());
-        } else {
-            const SDL_Rect changed{rect.x, rect.y, rect.w, rect.h};
-            SDL_UpdateWindowSurfaceRects(window.get(), &changed, 1);
-        }
+        overlaid = picture.Current();
+        overlay(overlaid);
+        screen.Present(overlaid, {picture.Whole()});
     }
 };
 
-SdlHost::SdlHost(Settings settings) : impl_(std::make_unique<Impl>(settings)) {}
+SdlHost::SdlHost(Settings settings, PlayerOptions player)
+    : impl_(std::make_unique<Impl>(settings, std::move(player)))
+{}
 
 SdlHost::~SdlHost() = default;
 
 void SdlHost::Start(Pc& pc)
 {
+    impl_->pc = &pc;
+    impl_->player.Start(pc);
     impl_->Present(pc);
     impl_->epoch = Clock::now() - std::chrono::nanoseconds(pc.Now());
+}
+
+bool SdlHost::Paused() const
+{
+    return impl_->player.Paused();
+}
+
+bool SdlHost::Muted() const
+{
+    return impl_->player.Muted();
 }
 
 void SdlHost::Retrace(Pc& pc)
 {
     Impl& m = *impl_;
-    m.KeepPace(pc.Now());
+    m.KeepPace(pc, pc.Now(), true);
     m.HandOver(pc);
-    if (m.dirty || m.Changed(pc))
-        m.Present(pc);
+    m.Present(pc);
+    m.Screenshot();
 }
 
 void SdlHost::Idle(Pc& pc, uint64_t until)
@@ -438,7 +487,7 @@ void SdlHost::Idle(Pc& pc, uint64_t until)
     // Retrace by retrace, so each picture is shown at its own time.
     while (pc.Now() < until) {
         const uint64_t next = std::min(until, pc.NextRetraceStart());
-        impl_->KeepPace(next);
+        impl_->KeepPace(pc, next, false);
         pc.AdvanceTo(next);
     }
 }
@@ -452,7 +501,7 @@ std::vector<std::string> SdlHost::ChildEnvironment()
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(impl_->window.get(), &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(impl_->screen.Window(), &info) && info.subsystem == SDL_SYSWM_X11)
         return {"BLX_WINDOW_ID=" + std::to_string(static_cast<unsigned long>(info.info.x11.window))};
     return {};
 }
@@ -467,11 +516,13 @@ bool SdlHost::ChildRunning(Pc&)
         do {
             if (e.type == SDL_QUIT)
                 m.quit = true;
+            else if (e.type == SDL_WINDOWEVENT) // the focus, for the pause once the PC runs again
+                m.player.Handle(e, PendingInput{m.buttonsDown, m.pressedSince, m.keys});
         } while (SDL_PollEvent(&e));
     }
     m.keys.clear();
     m.pressedSince = 0;
-    m.dirty = true;
+    m.Redraw();
     return !m.quit;
 }
 
@@ -480,6 +531,7 @@ void SdlHost::ShowUntilDismissed(Pc& pc)
     Impl& m = *impl_;
     m.Pump();
     m.StopIfClosed();
+    m.Redraw();
     m.Present(pc);
     m.dismissed = false;
     m.ShowCursor(true);
@@ -492,6 +544,22 @@ void SdlHost::ShowUntilDismissed(Pc& pc)
         if (m.dirty)
             m.Present(pc);
     }
+}
+
+void SdlHost::SetOverlay(Overlay overlay)
+{
+    impl_->overlay = std::move(overlay);
+    impl_->Redraw();
+}
+
+const Picture& SdlHost::CurrentPicture() const
+{
+    return impl_->picture.Current();
+}
+
+const SdlScreen& SdlHost::Screen() const
+{
+    return impl_->screen;
 }
 
 } // namespace blx

@@ -1,6 +1,7 @@
 // The command interpreter: programs from the program folder or the PATH, never from the data folder.
 #include "Harness.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -95,6 +96,22 @@ TEST_F(ShellFixture, RelativePathEntriesAreIgnoredAndTheProgramStartsByItsAbsolu
     std::filesystem::remove_all(elsewhere);
 }
 
+// True when the process whose id (a line of text) is given has ended within two seconds: gone, or a
+// zombie waiting for init to collect it.
+bool EndsSoon(const std::string& pidLine)
+{
+    const auto gone = [&] {
+        std::ifstream stat("/proc/" + pidLine.substr(0, pidLine.find('\n')) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return line.empty() || (close != std::string::npos && line.substr(close + 2, 1) == "Z");
+    };
+    for (int i = 0; i < 200 && !gone(); ++i)
+        usleep(10'000);
+    return gone();
+}
+
 TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsItAndWhatItStarted)
 {
     struct OffHost : test::TestHost
@@ -121,17 +138,45 @@ TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsItAndWhatItStarted)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     const std::string pid = ReadText(m.dir / "sleep.pid");
     ASSERT_FALSE(pid.empty());
-    // Gone, or a zombie waiting for init to collect it: either way no longer running.
-    const auto gone = [&] {
-        std::ifstream stat("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        return line.empty() || (close != std::string::npos && line.substr(close + 2, 1) == "Z");
+    EXPECT_TRUE(EndsSoon(pid)) << "the program's own child still runs";
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+TEST_F(ShellFixture, CtrlCWhileAProgramRunsEndsItsGroupAndThenReachesUs)
+{
+    // The terminal's Ctrl-C reaches only our process group, not the program's.
+    struct InterruptHost : test::TestHost
+    {
+        std::filesystem::path started;
+        int calls = 0;
+        bool ChildRunning(Pc&) override
+        {
+            usleep(10'000);
+            std::error_code ec;
+            if (std::filesystem::exists(started, ec) && std::filesystem::file_size(started, ec) > 0 &&
+                calls >= 0) {
+                calls = -1;
+                kill(getpid(), SIGINT);
+            }
+            return calls < 0 || ++calls < 500;
+        }
     };
-    for (int i = 0; i < 200 && !gone(); ++i)
-        usleep(10'000);
-    EXPECT_TRUE(gone()) << "the program's own child still runs";
+    struct sigaction ours = {}, saved = {};
+    ours.sa_handler = [](int) { interrupted = 1; };
+    sigemptyset(&ours.sa_mask);
+    sigaction(SIGINT, &ours, &saved);
+    WriteScript(programs / "slow", "sleep 20 &\necho $! > sleep.pid\nwait");
+    test::TestMachine m(config);
+    InterruptHost host;
+    host.started = m.dir / "sleep.pid";
+    m.pc.Attach(&host);
+    EXPECT_EQ(m.pc.Shell("slow"), 1);
+    sigaction(SIGINT, &saved, nullptr);
+    EXPECT_EQ(interrupted, 1) << "the signal goes on to the handler that was there before";
+    const std::string pid = ReadText(m.dir / "sleep.pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_TRUE(EndsSoon(pid)) << "the program's own child still runs";
 }
 
 } // namespace

@@ -1,0 +1,230 @@
+#include "host/Screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace blx {
+namespace {
+
+constexpr int GraphicsWidth = 320, GraphicsHeight = 200;
+constexpr int TextColumns = 80, TextRows = 25;
+constexpr int CellWidth = 8, CellHeight = 16; // each ROM character row shown twice
+
+Rect Join(const Rect& a, const Rect& b)
+{
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long Area(const Rect& r)
+{
+    return long(r.w) * r.h;
+}
+
+} // namespace
+
+Colours ColoursOfDac(const std::array<std::array<uint8_t, 3>, 256>& dac)
+{
+    Colours colours;
+    for (size_t i = 0; i < 256; ++i)
+        colours[i] = uint32_t(WidenLevel(dac[i][0])) << 16 | uint32_t(WidenLevel(dac[i][1])) << 8 |
+                     WidenLevel(dac[i][2]);
+    return colours;
+}
+
+std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height, Size tile,
+                               size_t maxBoxes)
+{
+    const int tilesX = (width + tile.w - 1) / tile.w, tilesY = (height + tile.h - 1) / tile.h;
+    std::vector<uint8_t> dirty(size_t(tilesX) * size_t(tilesY), 0), rowDirty(size_t(tilesY), 0);
+    bool any = false;
+    // Whether n bytes differ, eight at a time.
+    const auto differ = [](const uint8_t* a, const uint8_t* b, int n) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return true;
+        }
+        for (; i < n; ++i)
+            if (a[i] != b[i])
+                return true;
+        return false;
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* a = now + size_t(y) * size_t(width);
+        const uint8_t* b = before + size_t(y) * size_t(width);
+        if (std::memcmp(a, b, size_t(width)) == 0)
+            continue;
+        any = true;
+        rowDirty[size_t(y / tile.h)] = 1;
+        uint8_t* marks = &dirty[size_t(y / tile.h) * size_t(tilesX)];
+        int first = 0, last = width - 1; // the row's first and last changed bytes, eight at a time
+        while (first + 8 <= width && !differ(a + first, b + first, 8))
+            first += 8;
+        while (a[first] == b[first])
+            ++first;
+        while (last >= 8 && !differ(a + last - 7, b + last - 7, 8))
+            last -= 8;
+        while (a[last] == b[last])
+            --last;
+        marks[first / tile.w] = marks[last / tile.w] = 1;
+        for (int tx = first / tile.w + 1; tx < last / tile.w; ++tx) {
+            const int x = tx * tile.w;
+            if (!marks[tx] && differ(a + x, b + x, std::min(tile.w, width - x)))
+                marks[tx] = 1;
+        }
+    }
+    if (!any)
+        return {};
+
+    // Each tile row's runs of changed tiles (or, with `bands`, the one run from its first to its last
+    // changed tile); a run under one of the same span in the row above extends its box.
+    const auto boxesOf = [&](bool bands) {
+        std::vector<Rect> boxes;
+        std::vector<size_t> open, next; // boxes that end at the tile row above, and at this one
+        for (int ty = 0; ty < tilesY; ++ty) {
+            const uint8_t* marks = &dirty[size_t(ty) * size_t(tilesX)];
+            next.clear();
+            if (!rowDirty[size_t(ty)]) {
+                open.clear();
+                continue;
+            }
+            for (int tx = 0; tx < tilesX;) {
+                if (!marks[tx]) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx + 1;
+                if (bands) {
+                    for (int k = tx + 1; k < tilesX; ++k)
+                        if (marks[k])
+                            end = k + 1;
+                } else {
+                    while (end < tilesX && marks[end])
+                        ++end;
+                }
+                const auto above = std::find_if(open.begin(), open.end(), [&](size_t i) {
+                    return boxes[i].x == tx && boxes[i].w == end - tx;
+                });
+                if (above != open.end()) {
+                    ++boxes[*above].h;
+                    next.push_back(*above);
+                } else {
+                    next.push_back(boxes.size());
+                    boxes.push_back({tx, ty, end - tx, 1});
+                }
+                tx = end;
+            }
+            std::swap(open, next);
+        }
+        return boxes;
+    };
+    std::vector<Rect> boxes = boxesOf(false);
+    if (boxes.size() > maxBoxes)
+        boxes = boxesOf(true);
+    // Still too many: join the neighbours whose joined box adds the least area.
+    while (boxes.size() > std::max<size_t>(maxBoxes, 1)) {
+        size_t best = 0;
+        long bestCost = 0;
+        for (size_t i = 0; i + 1 < boxes.size(); ++i) {
+            const long cost = Area(Join(boxes[i], boxes[i + 1])) - Area(boxes[i]) - Area(boxes[i + 1]);
+            if (i == 0 || cost < bestCost) {
+                best = i;
+                bestCost = cost;
+            }
+        }
+        boxes[best] = Join(boxes[best], boxes[best + 1]);
+        boxes.erase(boxes.begin() + long(best) + 1);
+    }
+    for (Rect& r : boxes) { // tiles to bytes, the last ones cut at the edges
+        const int x1 = std::min(width, (r.x + r.w) * tile.w), y1 = std::min(height, (r.y + r.h) * tile.h);
+        r = {r.x * tile.w, r.y * tile.h, x1 - r.x * tile.w, y1 - r.y * tile.h};
+    }
+    return boxes;
+}
+
+void ScreenPicture::Draw(const ScreenState& state, const Rect& cells)
+{
+    if (state.kind == ScreenState::Graphics) {
+        for (int y = cells.y; y < cells.y + cells.h; ++y) {
+            const uint8_t* in = state.memory + size_t(y) * GraphicsWidth;
+            uint32_t* out = &picture_.pixels[size_t(y) * GraphicsWidth];
+            if (y >= state.rows) {
+                std::fill(out + cells.x, out + cells.x + cells.w, 0u);
+                continue;
+            }
+            for (int x = cells.x; x < cells.x + cells.w; ++x)
+                out[x] = state.colours[in[x]];
+        }
+        return;
+    }
+    // Text: character and attribute per cell; foreground in the low four bits, background in the next
+    // three (the top bit blinks, which a still picture does not show).
+    for (int row = cells.y; row < cells.y + cells.h; ++row)
+        for (int column = cells.x; column < cells.x + cells.w; ++column) {
+            const uint8_t ch = state.memory[(row * TextColumns + column) * 2];
+            const uint8_t attribute = state.memory[(row * TextColumns + column) * 2 + 1];
+            const uint32_t fg = state.colours[attribute & 0x0F], bg = state.colours[(attribute >> 4) & 0x07];
+            for (int y = 0; y < CellHeight; ++y) {
+                const uint8_t bits = state.font[ch * 8 + y / 2];
+                uint32_t* line = &picture_.pixels[size_t(row * CellHeight + y) * size_t(picture_.width) +
+                                                  size_t(column * CellWidth)];
+                for (int x = 0; x < CellWidth; ++x)
+                    line[x] = (bits & (0x80 >> x)) ? fg : bg;
+            }
+        }
+}
+
+const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool whole)
+{
+    const bool graphics = state.kind == ScreenState::Graphics;
+    const int gridW = graphics ? GraphicsWidth : TextColumns * 2,
+              gridH = graphics ? GraphicsHeight : TextRows;
+    const size_t bytes = size_t(gridW) * size_t(gridH);
+    const int rows = graphics ? std::clamp(state.rows, 0, GraphicsHeight) : 0;
+    whole = whole || !valid_ || state.kind != kind_ || rows != rows_ || state.colours != colours_;
+
+    boxes_.clear();
+    std::vector<Rect> cells;
+    if (whole) {
+        picture_.width = graphics ? GraphicsWidth : TextColumns * CellWidth;
+        picture_.height = graphics ? GraphicsHeight : TextRows * CellHeight;
+        picture_.pixels.resize(size_t(picture_.width) * size_t(picture_.height));
+        cells.push_back({0, 0, graphics ? GraphicsWidth : TextColumns, gridH});
+    } else {
+        cells = graphics ? ChangedBoxes(state.memory, shown_.data(), gridW, gridH, {8, 4}, MaxBoxes)
+                         : ChangedBoxes(state.memory, shown_.data(), gridW, gridH, {16, 1}, MaxBoxes);
+        if (!graphics)
+            for (Rect& c : cells) { // bytes to whole cells
+                const int x1 = (c.x + c.w + 1) / 2;
+                c.x /= 2;
+                c.w = x1 - c.x;
+            }
+    }
+    ScreenState drawn = state;
+    drawn.rows = rows;
+    for (const Rect& c : cells) {
+        Draw(drawn, c);
+        boxes_.push_back(
+            graphics ? c : Rect{c.x * CellWidth, c.y * CellHeight, c.w * CellWidth, c.h * CellHeight});
+    }
+    if (whole) {
+        shown_.assign(state.memory, state.memory + bytes);
+    } else {
+        for (const Rect& c : cells) { // only the changed rows differ from the copy
+            const size_t from = size_t(c.y) * size_t(gridW), to = size_t(c.y + c.h) * size_t(gridW);
+            std::memcpy(shown_.data() + from, state.memory + from, to - from);
+        }
+    }
+    valid_ = true;
+    kind_ = state.kind;
+    rows_ = rows;
+    colours_ = state.colours;
+    return boxes_;
+}
+
+} // namespace blx
