@@ -2,7 +2,11 @@
 
 #include "host/Options.h"
 #include "host/ScriptHost.h"
+#ifdef __EMSCRIPTEN__
+#include "host/web/WebHost.h"
+#else
 #include "host/SdlHost.h"
+#endif
 #include "pc/Fatal.h"
 
 #include <chrono>
@@ -15,6 +19,12 @@ namespace blx {
 namespace {
 
 constexpr const char* Version = "1.0";
+// The host of a run that is not headless: the browser page in the web build, else the SDL window.
+#ifdef __EMSCRIPTEN__
+using WindowHost = WebHost;
+#else
+using WindowHost = SdlHost;
+#endif
 constexpr double HeadlessStart = 12 * 3600.0;
 
 double LocalTimeOfDay()
@@ -112,7 +122,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     std::unique_ptr<Pc> pc;
     std::unique_ptr<ProgramRun> run;
     std::unique_ptr<ScriptHost> scriptHost;
-    std::unique_ptr<SdlHost> window;
+    std::unique_ptr<WindowHost> window;
     // Shows the end: the text screen to the terminal when the program left the PC in text mode.
     const auto textToTerminal = [&] {
         if (pc && !ShowsGraphics(*pc))
@@ -129,7 +139,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-            window = std::make_unique<SdlHost>(SdlHost::Settings{options.scale, options.fullscreen});
+            window = std::make_unique<WindowHost>(WindowHost::Settings{options.scale, options.fullscreen});
             pc->Attach(window.get());
             window->Start(*pc);
         }

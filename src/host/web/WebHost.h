@@ -1,0 +1,68 @@
+// The browser page's host: the PC's display in the page's canvas at 4:3 (whole factors, then smoothed,
+// as in the window), the pointer, touches and keys as the mouse driver's and the keyboard buffer's,
+// the speaker's tones as a WebAudio square wave, and emulated time on performance.now(). The program
+// runs as one long call (built with ASYNCIFY): at each retrace and while the program waits, the host
+// yields to the browser until the PC's time is due.
+#pragma once
+#include "host/InputQueue.h"
+#include "host/Pacer.h"
+#include "host/Picture.h"
+#include "pc/Pc.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace blx {
+
+class WebHost : public HostLink
+{
+public:
+    // The same settings as the window's; the page decides its size, so both are unused.
+    struct Settings
+    {
+        int scale = 0;
+        bool fullscreen = false;
+    };
+
+    explicit WebHost(Settings settings);
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    void Start(Pc& pc);
+    // The program has ended in text mode: the canvas keeps showing it.
+    void ShowUntilDismissed(Pc& pc);
+
+    void Retrace(Pc& pc) override;
+    void Idle(Pc& pc, uint64_t until) override;
+    void ToneStarted(Pc& pc, const Tone& tone) override;
+    bool ChildRunning(Pc& pc) override;
+
+    // Browser input, from the event callbacks.
+    void PointerAt(double cssX, double cssY);
+    InputQueue& Input() { return input_; }
+
+private:
+    void KeepPace(uint64_t emulatedNs);
+    bool Changed(const Pc& pc) const;
+    void Present(const Pc& pc);
+
+    Pacer pacer_;
+    InputQueue input_;
+    double lastYield_ = 0;
+    // What the canvas shows now, to redraw only on a change.
+    uint8_t shownMode_ = 0xFF;
+    std::vector<uint8_t> shownMemory_;
+    std::array<Vga::Rgb, 256> shownDac_{};
+    Picture frame_;
+    std::vector<uint8_t> rgba_;
+    int shownW_ = 0, shownH_ = 0;
+};
+
+// A key by the name the browser gives it (KeyboardEvent.key): a character, or Enter, Escape, ArrowUp...
+std::optional<KeyStroke> BrowserKey(std::string_view key);
+
+} // namespace blx

@@ -1,0 +1,32 @@
+# The browser build (emcmake): blxmain as a page, and as a node program for the headless runs.
+#   build-web/index.html (+ .js, .wasm, .data)  the page, served by any static server
+#   build-web/blx.html                          the same page in one file, to open from disk
+#   build-web/blxmain-node.js                   the headless script runner under node, on the real files
+set(BLX_WEB_DATA_DIR "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH "The data set the page carries")
+set(BLX_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
+file(GLOB BLX_WEB_DATA_FILES CONFIGURE_DEPENDS ${BLX_WEB_DATA_DIR}/*)
+
+set(BLX_WEB_LINK_OPTIONS -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    -sASYNCIFY_STACK_SIZE=65536)
+
+add_executable(blxmain-node ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
+target_link_libraries(blxmain-node PRIVATE blxgame blxhost)
+set_target_properties(blxmain-node PROPERTIES SUFFIX ".js")
+target_link_options(blxmain-node PRIVATE ${BLX_WEB_LINK_OPTIONS} -sNODERAWFS=1 -sENVIRONMENT=node
+    --pre-js ${BLX_WEB_DIR}/node.js)
+set_target_properties(blxmain-node PROPERTIES LINK_DEPENDS ${BLX_WEB_DIR}/node.js)
+
+set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=['FS','callMain'] -sINVOKE_RUN=0
+    --shell-file ${BLX_WEB_DIR}/shell.html --pre-js ${BLX_WEB_DIR}/page.js)
+set(BLX_WEB_PAGE_DEPENDS ${BLX_WEB_DIR}/shell.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DATA_FILES})
+
+add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
+target_link_libraries(blxpage PRIVATE blxgame blxhost)
+set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
+
+add_executable(blxpagesingle ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
+target_link_libraries(blxpagesingle PRIVATE blxgame blxhost)
+set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)
