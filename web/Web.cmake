@@ -17,8 +17,8 @@ target_link_options(blxmain-node PRIVATE ${BLX_WEB_LINK_OPTIONS} -sNODERAWFS=1 -
 set_target_properties(blxmain-node PROPERTIES LINK_DEPENDS ${BLX_WEB_DIR}/node.js)
 
 set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=['FS','callMain'] -sINVOKE_RUN=0
-    --shell-file ${BLX_WEB_DIR}/shell.html --pre-js ${BLX_WEB_DIR}/page.js)
+    -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
+    -sMINIFY_HTML=0 --shell-file ${BLX_WEB_DIR}/shell.html --pre-js ${BLX_WEB_DIR}/page.js)
 set(BLX_WEB_PAGE_DEPENDS ${BLX_WEB_DIR}/shell.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DATA_FILES})
 
 add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)

@@ -116,6 +116,14 @@ EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampS
     g.linearRampToValueAtTime(0, a.end + rampSeconds);
 });
 
+// The page's step mode (for its tests): with Module.blxHold set, the PC stops at each retrace past that
+// frame until the test moves it on; Module.blxFrame tells where it is.
+EM_JS(int, blx_held, (double frame), {
+    Module['blxFrame'] = frame;
+    const hold = Module['blxHold'];
+    return hold !== undefined && frame >= hold ? 1 : 0;
+});
+
 EM_JS(void, blx_resume_audio, (), {
     const a = Module['blxAudio'];
     if (a && a.ctx.state == 'suspended')
@@ -301,6 +309,8 @@ void WebHost::Retrace(Pc& pc)
     input_.HandOver(pc);
     if (Changed(pc))
         Present(pc);
+    while (blx_held(double(pc.FrameCount())))
+        emscripten_sleep(2);
 }
 
 void WebHost::Idle(Pc& pc, uint64_t until)
