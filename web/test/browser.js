@@ -134,7 +134,7 @@ async function main() {
         };
         // A mouse-driver position as a point on the page, through the same rectangle as the host's.
         const pointAt = ([x, y]) => page.evaluate(([x, y]) => {
-            const c = Module.canvas, b = c.getBoundingClientRect();
+            const c = Module.canvas.parentElement, b = c.getBoundingClientRect();
             let w = c.clientWidth, h = Math.floor(w * 3 / 4);
             if (h > c.clientHeight) {
                 h = c.clientHeight;
@@ -145,10 +145,16 @@ async function main() {
         }, [x, y]);
         const samePicture = async name => {
             const want = readPng(path.join(nativeRun, name + '.png'));
+            // The canvas holds the picture enlarged by whole factors: one pixel of each block.
             const got = await page.evaluate(() => {
-                const p = Module.blxPicture;
-                return {width: p.width, height: p.height,
-                        rgba: Array.from(p.getContext('2d').getImageData(0, 0, p.width, p.height).data)};
+                const c = Module.canvas, fx = c.width / 320 | 0, fy = c.height / 200 | 0;
+                const width = c.width / fx | 0, height = c.height / fy | 0;
+                const all = c.getContext('2d').getImageData(0, 0, c.width, c.height).data, rgba = [];
+                for (let y = 0; y < height; ++y)
+                    for (let x = 0; x < width; ++x)
+                        for (let k = 0; k < 4; ++k)
+                            rgba.push(all[((y * fy) * c.width + x * fx) * 4 + k]);
+                return {width, height, rgba};
             });
             let differ = got.width == want.width && got.height == want.height ? 0 : -1;
             for (let i = 0; differ >= 0 && i < want.width * want.height; ++i)

@@ -14,58 +14,46 @@ namespace blx {
 namespace {
 
 constexpr const char* CanvasId = "#canvas";
+// The canvas's frame on the page: the pointer is followed over all of it, as over the window.
+constexpr const char* FrameId = "#screen";
 // The longest the page goes without handing control to the browser while the PC is behind.
 constexpr double MaxBusyMs = 50;
 // A touch that ends within this time, without moving further than this, is a tap.
 constexpr double TapMs = 300;
 constexpr double TapSlopCss = 12;
 
-// The canvas's backing store follows its size on the page (in device pixels); returns the size.
-EM_JS(void, blx_canvas_size, (int* w, int* h), {
-    const canvas = Module['canvas'];
+// The size of the canvas's frame on the page (its parent), in device pixels.
+EM_JS(void, blx_frame_size, (int* w, int* h), {
+    const frame = Module['canvas'].parentElement;
     const ratio = window.devicePixelRatio || 1;
-    const cw = Math.max(1, Math.round(canvas.clientWidth * ratio));
-    const ch = Math.max(1, Math.round(canvas.clientHeight * ratio));
-    if (canvas.width != cw || canvas.height != ch) {
-        canvas.width = cw;
-        canvas.height = ch;
-    }
-    HEAP32[w >> 2] = cw;
-    HEAP32[h >> 2] = ch;
+    HEAP32[w >> 2] = Math.max(1, Math.round(frame.clientWidth * ratio));
+    HEAP32[h >> 2] = Math.max(1, Math.round(frame.clientHeight * ratio));
 });
 
-// Puts the picture (RGBA) into the page's picture canvas, enlarges it by whole factors without
-// smoothing, and draws that into the rectangle of the visible canvas with smoothing: the window's
-// layout, done by the browser's compositor.
+// The canvas holds the picture enlarged by whole factors (w x h pixels) and covers the picture
+// rectangle of its frame (x, y, rw, rh in device pixels): the browser smooths the rest of the way, as
+// the window's scaler does. `rgba` holds the box (bx, by, bw, bh) of it that changed.
 EM_JS(void, blx_show,
-      (const uint8_t* rgba, int w, int h, int fx, int fy, int x, int y, int rw, int rh, int clear), {
-          if (!Module['blxPicture']) {
-              Module['blxPicture'] = document.createElement('canvas');
-              Module['blxEnlarged'] = document.createElement('canvas');
+      (const uint8_t* rgba, int w, int h, int bx, int by, int bw, int bh, int x, int y, int rw, int rh), {
+          const canvas = Module['canvas'];
+          if (canvas.width != w || canvas.height != h) {
+              canvas.width = w;
+              canvas.height = h;
           }
-          const picture = Module['blxPicture'];
-          const enlarged = Module['blxEnlarged'];
-          if (picture.width != w || picture.height != h) {
-              picture.width = w;
-              picture.height = h;
+          const ratio = window.devicePixelRatio || 1;
+          const style = canvas.style;
+          const place = [ x / ratio + 'px', y / ratio + 'px', rw / ratio + 'px', rh / ratio + 'px' ];
+          if (style.left != place[0] || style.top != place[1] || style.width != place[2] ||
+              style.height != place[3]) {
+              style.left = place[0];
+              style.top = place[1];
+              style.width = place[2];
+              style.height = place[3];
           }
-          const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
-          picture.getContext('2d').putImageData(pixels, 0, 0);
-          if (enlarged.width != w * fx || enlarged.height != h * fy) {
-              enlarged.width = w * fx;
-              enlarged.height = h * fy;
-          }
-          const e = enlarged.getContext('2d');
-          e.imageSmoothingEnabled = false;
-          e.drawImage(picture, 0, 0, w * fx, h * fy);
-          const c = Module['canvas'].getContext('2d');
-          if (clear) {
-              c.fillStyle = '#000';
-              c.fillRect(0, 0, Module['canvas'].width, Module['canvas'].height);
-          }
-          c.imageSmoothingEnabled = true;
-          c.imageSmoothingQuality = 'low';
-          c.drawImage(enlarged, x, y, rw, rh);
+          if (!Module['blxContext'])
+              Module['blxContext'] = canvas.getContext('2d', {alpha : false});
+          const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bw * bh * 4), bw, bh);
+          Module['blxContext'].putImageData(pixels, bx, by);
           if (Module['onPicture'])
               Module['onPicture']();
       });
@@ -121,7 +109,7 @@ EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampS
 EM_JS(int, blx_held, (double frame), {
     Module['blxFrame'] = frame;
     const hold = Module['blxHold'];
-    return hold !== undefined && frame >= hold ? 1 : 0;
+    return hold != = undefined && frame >= hold ? 1 : 0;
 });
 
 EM_JS(void, blx_resume_audio, (), {
@@ -257,13 +245,13 @@ std::optional<KeyStroke> BrowserKey(std::string_view key)
 
 WebHost::WebHost(Settings)
 {
-    emscripten_set_mousemove_callback(CanvasId, this, EM_TRUE, OnMouseMove);
-    emscripten_set_mousedown_callback(CanvasId, this, EM_TRUE, OnMouseButton);
+    emscripten_set_mousemove_callback(FrameId, this, EM_TRUE, OnMouseMove);
+    emscripten_set_mousedown_callback(FrameId, this, EM_TRUE, OnMouseButton);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseButton);
-    emscripten_set_touchstart_callback(CanvasId, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(CanvasId, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(CanvasId, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(CanvasId, this, EM_TRUE, OnTouch);
+    emscripten_set_touchstart_callback(FrameId, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(FrameId, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(FrameId, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(FrameId, this, EM_TRUE, OnTouch);
     emscripten_set_keydown_callback(CanvasId, this, EM_TRUE, OnKeyDown);
     // The right button is the game's.
     EM_ASM({
@@ -280,7 +268,7 @@ WebHost::~WebHost()
 void WebHost::PointerAt(double cssX, double cssY)
 {
     double w = 0, h = 0;
-    emscripten_get_element_css_size(CanvasId, &w, &h);
+    emscripten_get_element_css_size(FrameId, &w, &h);
     // The rectangle in CSS pixels: the same layout as the drawn one, at the page's scale.
     const Rect rect = PictureRect(int(std::lround(w)), int(std::lround(h)));
     input_.Move(PointerToMouse(rect, int(std::floor(cssX)), int(std::floor(cssY))));
@@ -288,7 +276,7 @@ void WebHost::PointerAt(double cssX, double cssY)
 
 void WebHost::Start(Pc& pc)
 {
-    Present(pc);
+    Present(pc, true);
     pacer_.Start(emscripten_get_now() * 1e6, pc.Now());
     lastYield_ = emscripten_get_now();
 }
@@ -307,8 +295,7 @@ void WebHost::Retrace(Pc& pc)
 {
     KeepPace(pc.Now());
     input_.HandOver(pc);
-    if (Changed(pc))
-        Present(pc);
+    Present(pc);
     while (blx_held(double(pc.FrameCount())))
         emscripten_sleep(2);
 }
@@ -336,47 +323,84 @@ bool WebHost::ChildRunning(Pc&)
 
 void WebHost::ShowUntilDismissed(Pc& pc)
 {
-    shownW_ = 0;
-    Present(pc);
+    Present(pc, true);
 }
 
-bool WebHost::Changed(const Pc& pc) const
+void WebHost::Present(const Pc& pc, bool full)
 {
     int w = 0, h = 0;
-    blx_canvas_size(&w, &h);
-    if (w != shownW_ || h != shownH_)
-        return true;
-    if (pc.VideoMode() != shownMode_ || pc.Video().Dac() != shownDac_)
-        return true;
-    const uint8_t* memory = ShowsGraphics(pc) ? pc.VideoMemory() : pc.TextMemory();
-    return shownMemory_.empty() || std::memcmp(memory, shownMemory_.data(), shownMemory_.size()) != 0;
-}
-
-void WebHost::Present(const Pc& pc)
-{
-    RenderPicture(pc, frame_);
-    shownMode_ = pc.VideoMode();
-    shownDac_ = pc.Video().Dac();
+    blx_frame_size(&w, &h);
+    const bool resized = w != shownW_ || h != shownH_;
     const bool graphics = ShowsGraphics(pc);
     const uint8_t* memory = graphics ? pc.VideoMemory() : pc.TextMemory();
-    shownMemory_.assign(memory, memory + (graphics ? 64000 : TextScreen::Columns * TextScreen::Rows * 2));
-
-    rgba_.resize(frame_.pixels.size() * 4);
-    for (size_t i = 0; i < frame_.pixels.size(); ++i) {
-        const uint32_t p = frame_.pixels[i];
-        rgba_[i * 4] = uint8_t(p >> 16);
-        rgba_[i * 4 + 1] = uint8_t(p >> 8);
-        rgba_[i * 4 + 2] = uint8_t(p);
-        rgba_[i * 4 + 3] = 0xFF;
+    const size_t size = graphics ? 64000 : TextScreen::Columns * TextScreen::Rows * 2;
+    full = full || resized || pc.VideoMode() != shownMode_ || pc.Video().Dac() != shownDac_ ||
+           shownMemory_.size() != size || !graphics;
+    // The changed boxes, in picture pixels: one per band of changed rows (the score at the top and
+    // the paddle at the bottom are two small boxes, not one the size of the screen).
+    struct Box
+    {
+        int x, y, w, h;
+    };
+    std::vector<Box> boxes;
+    if (!full) {
+        constexpr int W = 320, H = 200, Gap = 4;
+        int unchangedRun = Gap;
+        for (int row = 0; row < H; ++row) {
+            const uint8_t* now = memory + row * W;
+            const uint8_t* was = shownMemory_.data() + row * W;
+            if (std::memcmp(now, was, W) == 0) {
+                ++unchangedRun;
+                continue;
+            }
+            int left = 0, right = W - 1;
+            while (now[left] == was[left])
+                ++left;
+            while (now[right] == was[right])
+                --right;
+            if (unchangedRun >= Gap || boxes.empty()) {
+                boxes.push_back({left, row, right - left + 1, 1});
+            } else {
+                Box& b = boxes.back();
+                const int x1 = std::max(b.x + b.w, right + 1);
+                b.x = std::min(b.x, left);
+                b.w = x1 - b.x;
+                b.h = row - b.y + 1;
+            }
+            unchangedRun = 0;
+        }
+        if (boxes.empty())
+            return;
     }
-    int w = 0, h = 0;
-    blx_canvas_size(&w, &h);
-    const bool clear = w != shownW_ || h != shownH_;
+    shownMode_ = pc.VideoMode();
+    shownDac_ = pc.Video().Dac();
+    shownMemory_.assign(memory, memory + size);
     shownW_ = w;
     shownH_ = h;
+
+    RenderPicture(pc, frame_);
+    if (full)
+        boxes = {{0, 0, frame_.width, frame_.height}};
+    // Each box enlarged by the whole factors, as RGBA.
     const Rect rect = PictureRect(w, h);
     const Factors f = WholeFactors(rect, frame_.width, frame_.height);
-    blx_show(rgba_.data(), frame_.width, frame_.height, f.x, f.y, rect.x, rect.y, rect.w, rect.h, clear);
+    for (const Box& b : boxes) {
+        const int bw = b.w * f.x;
+        rgba_.resize(size_t(bw) * size_t(b.h * f.y) * 4);
+        for (int y = 0; y < b.h; ++y) {
+            uint8_t* line = &rgba_[size_t(y * f.y) * size_t(bw) * 4];
+            const uint32_t* in = &frame_.pixels[size_t(b.y + y) * size_t(frame_.width) + size_t(b.x)];
+            for (int x = 0; x < b.w; ++x) {
+                const uint8_t rgba[4] = {uint8_t(in[x] >> 16), uint8_t(in[x] >> 8), uint8_t(in[x]), 0xFF};
+                for (int k = 0; k < f.x; ++k)
+                    std::memcpy(line + size_t(x * f.x + k) * 4, rgba, 4);
+            }
+            for (int k = 1; k < f.y; ++k)
+                std::memcpy(line + size_t(k) * size_t(bw) * 4, line, size_t(bw) * 4);
+        }
+        blx_show(rgba_.data(), frame_.width * f.x, frame_.height * f.y, b.x * f.x, b.y * f.y, bw, b.h * f.y,
+                 rect.x, rect.y, rect.w, rect.h);
+    }
 }
 
 } // namespace blx

@@ -47,8 +47,8 @@ public:
 
 private:
     void KeepPace(uint64_t emulatedNs);
-    bool Changed(const Pc& pc) const;
-    void Present(const Pc& pc);
+    // Shows what changed since the last picture (everything when `full`); nothing when nothing did.
+    void Present(const Pc& pc, bool full = false);
 
     Pacer pacer_;
     InputQueue input_;
