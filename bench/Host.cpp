@@ -1,9 +1,11 @@
-// The headless host's speed on a loop that waits one retrace per frame, and the window's cost of
-// drawing one changed picture.
+// The headless host's speed on a loop that waits one retrace per frame, the window's cost of drawing
+// one changed picture, and of presenting one play frame by its changed boxes against a whole redraw
+// (the boxes should cost at most a fiftieth of the whole at 1280 x 960).
 #include "flow/Game.h"
 #include "flow/Seams.h"
 #include "host/Picture.h"
 #include "host/Scaler.h"
+#include "host/Screen.h"
 #include "host/ScriptHost.h"
 
 #include <benchmark/benchmark.h>
@@ -52,6 +54,75 @@ void WindowPicture(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(WindowPicture)->Arg(960)->Arg(1440);
+
+// One play frame: the ball moves by two pixels, the paddle by three, a score digit changes. Two
+// frames alternate, so each present has the same small boxes to show.
+struct PlayFrames
+{
+    std::vector<uint8_t> frames[2];
+    Colours colours{};
+
+    PlayFrames()
+    {
+        for (size_t i = 0; i < 256; ++i)
+            colours[i] = uint32_t(i * 0x010305) & 0xFFFFFF;
+        std::vector<uint8_t> board(64000);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 320; ++x)
+                board[size_t(y * 320 + x)] = uint8_t((x / 16 + y / 8) % 7 + 16);
+        const auto fill = [](std::vector<uint8_t>& v, int x, int y, int w, int h, uint8_t c) {
+            for (int j = y; j < y + h; ++j)
+                for (int i = x; i < x + w; ++i)
+                    v[size_t(j * 320 + i)] = c;
+        };
+        for (int k = 0; k < 2; ++k) {
+            frames[k] = board;
+            fill(frames[k], 150 + 2 * k, 120 - 2 * k, 5, 5, 200); // the ball
+            fill(frames[k], 140 + 3 * k, 183, 32, 6, 201);        // the paddle
+            fill(frames[k], 60, 1, 6, 6, uint8_t(202 + k));       // a score digit
+        }
+    }
+    ScreenState State(int k) const
+    {
+        ScreenState s;
+        s.memory = frames[k].data();
+        s.colours = colours;
+        return s;
+    }
+};
+
+// Presenting one play frame into a surface the size of the window: only its changed boxes (range 1)
+// or the whole picture (range 0), at 1280 x 960 and 2880 x 2160.
+void PresentPlayFrame(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = w * 3 / 4;
+    const bool dirty = state.range(1) != 0;
+    const PlayFrames play;
+    std::vector<uint32_t> surface(size_t(w) * size_t(h));
+    const Rect rect = PictureRect(w, h, Scaling::Sharp, 320, 200);
+    ScreenPicture picture;
+    Scaler scaler;
+    picture.Update(play.State(0));
+    scaler.Draw(picture.Current(), surface.data(), w, rect);
+    int k = 1;
+    long pixels = 0;
+    for (auto _ : state) {
+        const auto& boxes = picture.Update(play.State(k), !dirty);
+        for (const Rect& box : boxes)
+            pixels += long(scaler.Draw(picture.Current(), surface.data(), w, rect, box).w) *
+                      scaler.OutputOf(picture.Current(), rect, box).h;
+        k ^= 1;
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels/frame"] = double(pixels) / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(PresentPlayFrame)
+    ->ArgNames({"width", "dirty"})
+    ->Args({1280, 0})
+    ->Args({1280, 1})
+    ->Args({2880, 0})
+    ->Args({2880, 1});
 
 } // namespace
 } // namespace blx

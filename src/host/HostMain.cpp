@@ -139,7 +139,18 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-            window = std::make_unique<WindowHost>(WindowHost::Settings{options.scale, options.fullscreen});
+#ifdef __EMSCRIPTEN__
+            window = std::make_unique<WebHost>(WebHost::Settings{});
+#else
+            SdlHost::Settings settings{options.scale, options.fullscreen};
+            settings.scaling = ParseScaling(options.scaling).value_or(Scaling::Sharp);
+            settings.renderer = options.renderer == "software"      ? RendererChoice::Software
+                                : options.renderer == "accelerated" ? RendererChoice::Accelerated
+                                                                    : RendererChoice::Auto;
+            settings.vsync = options.vsync;
+            settings.notes = &err;
+            window = std::make_unique<SdlHost>(settings);
+#endif
             pc->Attach(window.get());
             window->Start(*pc);
         }
@@ -158,6 +169,11 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         err << entry.name << ": " << options.script.value_or("script").string() << " line " << e.line << ": "
             << e.what() << "\n";
         return exitcode::BadInput;
+#ifndef __EMSCRIPTEN__
+    } catch (const NoDisplay& e) {
+        err << e.what() << "\n";
+        return exitcode::Failed;
+#endif
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
         return exitcode::Failed;

@@ -66,6 +66,18 @@ int IntOption(ArgReader& in, const std::string& option, int low, int high)
     return *value;
 }
 
+// One of a few names: "option --vsync takes on or off, not 'x'".
+std::string ChoiceOption(ArgReader& in, const std::string& option, const std::vector<std::string>& names)
+{
+    const std::string text = in.Value(option);
+    if (std::find(names.begin(), names.end(), text) != names.end())
+        return text;
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    throw OptionError("option " + option + " takes " + list + ", not '" + text + "'");
+}
+
 } // namespace
 
 std::optional<double> ParseTimeOfDay(std::string_view text)
@@ -129,6 +141,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
                 throw OptionError("option --time takes HH:MM:SS or HH:MM:SS.cc, not '" + text + "'");
         } else if (a == "--scale") {
             o.scale = IntOption(in, a, 1, 16);
+        } else if (a == "--scaling") {
+            o.scaling = ChoiceOption(in, a, {"sharp", "integer", "stretch"});
+        } else if (a == "--renderer") {
+            o.renderer = ChoiceOption(in, a, {"auto", "software", "accelerated"});
+        } else if (a == "--vsync") {
+            o.vsync = ChoiceOption(in, a, {"on", "off"}) == "on";
         } else if (a == "--cpu") {
             const std::string text = in.Value(a);
             const auto value = ParseInt(text);
@@ -177,6 +195,11 @@ std::string HostOptionsHelp()
            "  --time HH:MM:SS.cc    the time of day the PC starts at (headless default 12:00:00.00)\n"
            "  --scale N             window of N times 320 x 240 (default: as large as fits)\n"
            "  --fullscreen          start in desktop fullscreen; Alt+Enter toggles it\n"
+           "  --scaling sharp|integer|stretch  sharp: 4:3, whole factors and a smooth remainder (default);\n"
+           "                        integer: whole factors only, black around; stretch: the whole window\n"
+           "  --renderer auto|software|accelerated  draw with the graphics hardware where there is one\n"
+           "                        (auto, the default), or always in software\n"
+           "  --vsync on|off        present in step with the display (default on; accelerated only)\n"
            "  --cpu 86|286|386|486  processor class of the PC (default 486)\n" +
            cards +
            "  --vram KB             video memory of the card (default 2048)\n"

@@ -18,6 +18,9 @@ struct HostOptions
     std::optional<double> startSeconds; // time of day at power-on
     int scale = 0;                      // window size in multiples of 320 x 240; 0 = as large as fits
     bool fullscreen = false;
+    std::string scaling = "sharp"; // sharp, integer or stretch
+    std::string renderer = "auto"; // auto, software or accelerated
+    bool vsync = true;
     int cpuClass = 486;
     std::string svga = "vesa";
     int videoKb = 2048;

@@ -2,6 +2,8 @@
 // the 80 x 25 text screen drawn with the ROM's 8 x 8 characters (640 x 400, each character row twice,
 // so both have the same proportions on a 4:3 screen). Pixels are 0xRRGGBB.
 #pragma once
+#include "host/Image.h"
+#include "host/Screen.h"
 #include "pc/Pc.h"
 
 #include <cstdint>
@@ -10,22 +12,12 @@
 
 namespace blx {
 
-struct Picture
-{
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-};
-
 // True while the PC shows the 320 x 200, 256-colour mode.
 bool ShowsGraphics(const Pc& pc);
+// What the PC shows now, for a ScreenPicture.
+ScreenState StateOf(const Pc& pc);
 // Draws what the PC shows into `out`, reusing its storage.
 void RenderPicture(const Pc& pc, Picture& out);
-// A 6-bit DAC level widened to 8 bits.
-constexpr uint8_t WidenLevel(uint8_t level)
-{
-    level &= 0x3F;
-    return uint8_t(level << 2 | level >> 4);
-}
 // Writes an RGB PNG file; throws std::runtime_error with the reason.
 void WritePng(const std::filesystem::path& path, const Picture& picture);
 

@@ -7,13 +7,13 @@
 namespace blx {
 namespace {
 
-uint32_t Blend(uint32_t c0, uint32_t c1, int weight)
+// c0 and c1 mixed by weight/256 of c1; exactly c0 at weight 0 and where the two are the same. No
+// branches, so the row loops vectorise.
+inline uint32_t Blend(uint32_t c0, uint32_t c1, uint32_t weight)
 {
-    if (weight == 0 || c0 == c1)
-        return c0;
-    const uint32_t w1 = uint32_t(weight), w0 = 256 - w1;
-    const uint32_t rb = ((c0 & 0xFF00FF) * w0 + (c1 & 0xFF00FF) * w1) >> 8 & 0xFF00FF;
-    const uint32_t g = ((c0 & 0x00FF00) * w0 + (c1 & 0x00FF00) * w1) >> 8 & 0x00FF00;
+    const uint32_t w0 = 256 - weight;
+    const uint32_t rb = ((c0 & 0xFF00FF) * w0 + (c1 & 0xFF00FF) * weight) >> 8 & 0xFF00FF;
+    const uint32_t g = ((c0 & 0x00FF00) * w0 + (c1 & 0x00FF00) * weight) >> 8 & 0x00FF00;
     return rb | g;
 }
 
@@ -37,57 +37,124 @@ std::vector<Scaler::Tap> Scaler::Taps(int sourceSize, int size)
         t.weight = t.a == t.b ? 0 : int(std::lround((p - p0) * 256));
         if (t.weight == 256)
             t = {t.b, t.b, 0};
+        if (t.weight == 0)
+            t.b = t.a;
     }
     return taps;
 }
 
-void Scaler::ScaleRow(const Picture& source, int row, std::vector<uint32_t>& out) const
+void Scaler::Axis::Set(int sourceSize, int size)
+{
+    taps = Taps(sourceSize, size);
+    first.assign(size_t(sourceSize), size);
+    end.assign(size_t(sourceSize), 0);
+    from.resize(size_t(size));
+    blended.clear();
+    for (int i = 0; i < size; ++i) {
+        from[size_t(i)] = taps[size_t(i)].a;
+        if (taps[size_t(i)].weight != 0)
+            blended.push_back(i);
+    }
+    for (int i = 0; i < size; ++i)
+        for (const int s : {taps[size_t(i)].a, taps[size_t(i)].b}) {
+            first[size_t(s)] = std::min(first[size_t(s)], i);
+            end[size_t(s)] = std::max(end[size_t(s)], i + 1);
+        }
+}
+
+void Scaler::Prepare(const Picture& source, const Rect& rect)
+{
+    if (source.width == sourceW_ && source.height == sourceH_ && rect.w == w_ && rect.h == h_)
+        return;
+    sourceW_ = source.width;
+    sourceH_ = source.height;
+    w_ = rect.w;
+    h_ = rect.h;
+    columns_.Set(sourceW_, w_);
+    rows_.Set(sourceH_, h_);
+    line0_.resize(size_t(w_));
+    line1_.resize(size_t(w_));
+}
+
+void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const
 {
     const uint32_t* in = &source.pixels[size_t(row) * size_t(source.width)];
-    for (size_t x = 0; x < columns_.size(); ++x) {
-        const Tap& t = columns_[x];
-        out[x] = Blend(in[t.a], in[t.b], t.weight);
+    // Every pixel from its first source pixel, then the few blended ones mixed.
+    const int* from = columns_.from.data();
+    for (int x = x0; x < x1; ++x)
+        out[x] = in[from[x]];
+    const auto& blended = columns_.blended;
+    for (auto i = std::lower_bound(blended.begin(), blended.end(), x0); i != blended.end() && *i < x1; ++i) {
+        const Tap& t = columns_.taps[size_t(*i)];
+        out[*i] = Blend(in[t.a], in[t.b], uint32_t(t.weight));
     }
 }
 
-void Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect)
+Rect Scaler::OutputOf(const Picture& source, const Rect& rect, const Rect& box)
 {
     if (rect.w <= 0 || rect.h <= 0 || source.width <= 0 || source.height <= 0)
-        return;
-    if (source.width != sourceW_ || source.height != sourceH_ || rect.w != w_ || rect.h != h_) {
-        sourceW_ = source.width;
-        sourceH_ = source.height;
-        w_ = rect.w;
-        h_ = rect.h;
-        columns_ = Taps(sourceW_, w_);
-        rows_ = Taps(sourceH_, h_);
-        line0_.resize(size_t(w_));
-        line1_.resize(size_t(w_));
+        return {};
+    const int bx0 = std::max(box.x, 0), by0 = std::max(box.y, 0);
+    const int bx1 = std::min(box.x + box.w, source.width), by1 = std::min(box.y + box.h, source.height);
+    if (bx0 >= bx1 || by0 >= by1)
+        return {};
+    Prepare(source, rect);
+    // Each source pixel's readers are one run of output pixels (none when the picture is reduced).
+    int x0 = w_, x1 = 0, y0 = h_, y1 = 0;
+    for (int x = bx0; x < bx1; ++x) {
+        x0 = std::min(x0, columns_.first[size_t(x)]);
+        x1 = std::max(x1, columns_.end[size_t(x)]);
     }
+    for (int y = by0; y < by1; ++y) {
+        y0 = std::min(y0, rows_.first[size_t(y)]);
+        y1 = std::max(y1, rows_.end[size_t(y)]);
+    }
+    if (x0 >= x1 || y0 >= y1)
+        return {};
+    return {rect.x + x0, rect.y + y0, x1 - x0, y1 - y0};
+}
+
+Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box)
+{
+    const Rect out = OutputOf(source, rect, box);
+    if (out.w <= 0 || out.h <= 0)
+        return {};
+    const int x0 = out.x - rect.x, x1 = x0 + out.w;
+    const int y0 = out.y - rect.y, y1 = y0 + out.h;
+    const size_t bytes = size_t(x1 - x0) * 4;
     int have0 = -1, have1 = -1; // the source rows now in line0_ and line1_
-    for (int y = 0; y < h_; ++y) {
-        const Tap& t = rows_[size_t(y)];
+    for (int y = y0; y < y1; ++y) {
+        const Tap& t = rows_.taps[size_t(y)];
         if (have0 != t.a) {
             if (have1 == t.a) {
                 std::swap(line0_, line1_);
                 std::swap(have0, have1);
             } else {
-                ScaleRow(source, t.a, line0_);
+                ScaleRow(source, t.a, x0, x1, line0_.data());
                 have0 = t.a;
             }
         }
-        uint32_t* out = surface + size_t(rect.y + y) * size_t(pitch) + size_t(rect.x);
+        uint32_t* line = surface + size_t(rect.y + y) * size_t(pitch) + size_t(rect.x);
         if (t.weight == 0) {
-            std::memcpy(out, line0_.data(), size_t(w_) * 4);
+            std::memcpy(line + x0, line0_.data() + x0, bytes);
             continue;
         }
         if (have1 != t.b) {
-            ScaleRow(source, t.b, line1_);
+            ScaleRow(source, t.b, x0, x1, line1_.data());
             have1 = t.b;
         }
-        for (int x = 0; x < w_; ++x)
-            out[x] = Blend(line0_[size_t(x)], line1_[size_t(x)], t.weight);
+        const uint32_t* l0 = line0_.data();
+        const uint32_t* l1 = line1_.data();
+        const uint32_t weight = uint32_t(t.weight);
+        for (int x = x0; x < x1; ++x)
+            line[x] = Blend(l0[x], l1[x], weight);
     }
+    return out;
+}
+
+void Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect)
+{
+    Draw(source, surface, pitch, rect, {0, 0, source.width, source.height});
 }
 
 } // namespace blx

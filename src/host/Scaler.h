@@ -1,9 +1,11 @@
 // Fits a picture into a rectangle of any size without uneven pixels: the picture is enlarged by the
 // largest whole factors that fit (each pixel a sharp block), and only the remainder is smoothed, so a
 // pixel edge may blend over one output pixel but no pixel comes out wider or taller than another.
+// A part of the picture can be drawn alone: exactly the output pixels that depend on it are redrawn,
+// with the values a whole redraw gives them.
 #pragma once
+#include "host/Image.h"
 #include "host/Layout.h"
-#include "host/Picture.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,6 +17,11 @@ class Scaler
 public:
     // Draws `source` into the rectangle `rect` of a 0xRRGGBB surface with `pitch` pixels a row.
     void Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect);
+    // Draws only the output pixels that depend on the source box `box`; returns them as a rectangle
+    // of the surface (empty when the box is).
+    Rect Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box);
+    // The output rectangle (in surface coordinates) that depends on the source box `box`.
+    Rect OutputOf(const Picture& source, const Rect& rect, const Rect& box);
 
     // How one output pixel along an axis is made: from source pixel `a`, blended by weight/256 with `b`.
     struct Tap
@@ -25,10 +32,19 @@ public:
     static std::vector<Tap> Taps(int sourceSize, int size);
 
 private:
-    void ScaleRow(const Picture& source, int row, std::vector<uint32_t>& out) const;
+    // The taps of one axis, and for each source pixel the first and one past the last output pixel
+    // that reads it; each output pixel's first source pixel, and the output pixels that blend.
+    struct Axis
+    {
+        std::vector<Tap> taps;
+        std::vector<int> first, end, from, blended;
+        void Set(int sourceSize, int size);
+    };
+    void Prepare(const Picture& source, const Rect& rect);
+    void ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const;
 
     int sourceW_ = 0, sourceH_ = 0, w_ = 0, h_ = 0;
-    std::vector<Tap> columns_, rows_;
+    Axis columns_, rows_;
     std::vector<uint32_t> line0_, line1_;
 };
 

@@ -3,7 +3,7 @@
 #include "host/Keys.h"
 #include "host/Layout.h"
 #include "host/Picture.h"
-#include "host/Scaler.h"
+#include "host/Screen.h"
 #include "host/SquareWave.h"
 #include "pc/Fatal.h"
 
@@ -12,8 +12,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace blx {
 namespace {
@@ -24,40 +29,54 @@ using Clock = std::chrono::steady_clock;
 // interpreter), emulated time slips instead of rushing to catch up.
 constexpr auto MaxLag = std::chrono::milliseconds(250);
 
-[[noreturn]] void SdlFailure(const std::string& what)
+// Standard error sent to nowhere while it lives: the audio libraries report a missing device in
+// many lines of their own.
+class QuietErrors
 {
-    throw std::runtime_error(what + ": " + SDL_GetError());
-}
-
-template <class T, void (*Free)(T*)> struct SdlDeleter
-{
-    void operator()(T* p) const { Free(p); }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_Window, SDL_DestroyWindow>>;
-using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter<SDL_Surface, SDL_FreeSurface>>;
-
-struct SdlVideo
-{
-    SdlVideo()
+public:
+    QuietErrors()
     {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-            SdlFailure("cannot open a window");
-        // On X11 the window's own shared-memory framebuffer is drawn straight into: no graphics
-        // library is loaded just to show a small picture.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "x11") == 0)
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        std::fflush(stderr);
+        saved_ = dup(2);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            dup2(null, 2);
+        if (null >= 0)
+            close(null);
     }
-    ~SdlVideo() { SDL_Quit(); }
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
+    ~QuietErrors()
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+    }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    int saved_ = -1;
 };
 
-// The speaker through SDL audio, opened at the first tone; without a sound device the game plays on
-// in silence.
+// The speaker through SDL audio, opened at start-up; without a sound device the game plays on in
+// silence, and one line says so.
 class SoundOutput
 {
 public:
+    explicit SoundOutput(std::ostream& notes)
+    {
+        bool opened = false;
+        {
+            const QuietErrors quiet;
+            opened = Open();
+        }
+        if (!opened)
+            notes << "no sound device: playing silent\n" << std::flush;
+    }
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+
     ~SoundOutput()
     {
         if (device_ != 0)
@@ -170,11 +189,11 @@ std::optional<KeyStroke> SpecialKey(SDL_Keycode key)
 struct SdlHost::Impl
 {
     SdlVideo video;
-    WindowPtr window;
-    SurfacePtr canvas; // where the picture is drawn when the window's pixels are not 0xRRGGBB
-    Scaler scaler;
-    int shownW = 0, shownH = 0; // the window size of the last full redraw
+    SdlScreen screen;
     SoundOutput sound;
+    ScreenPicture picture; // what the PC shows, kept up to date box by box
+    Overlay overlay;
+    Picture overlaid; // the picture with the overlay drawn over it
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
@@ -186,39 +205,10 @@ struct SdlHost::Impl
     uint16_t buttonsDown = 0, pressedSince = 0;
     std::vector<KeyStroke> keys;
 
-    // What the window shows now, to redraw only on a change.
-    uint8_t shownMode = 0xFF;
-    std::vector<uint8_t> shownMemory;
-    std::array<Vga::Rgb, 256> shownDac{};
-    Picture frame;
-
-    explicit Impl(Settings settings)
+    explicit Impl(const Settings& settings)
+        : screen(settings), sound(settings.notes ? *settings.notes : std::cerr)
     {
-        int scale = settings.scale;
-        if (scale <= 0) {
-            SDL_Rect usable{};
-            scale = 3;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-                scale = std::max(1, std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240));
-        }
-        Uint32 flags = SDL_WINDOW_RESIZABLE;
-        if (settings.fullscreen)
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window.reset(SDL_CreateWindow("BLX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
-                                      240 * scale, flags));
-        if (!window)
-            SdlFailure("cannot open a window");
-        SDL_SetWindowMinimumSize(window.get(), 320, 240);
-        if (!SDL_GetWindowSurface(window.get()))
-            SdlFailure("cannot draw into the window");
         SDL_StartTextInput();
-    }
-
-    Rect WindowRect() const
-    {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window.get(), &w, &h);
-        return PictureRect(w, h);
     }
 
     void ShowCursor(bool show)
@@ -231,9 +221,10 @@ struct SdlHost::Impl
 
     void ToggleFullscreen()
     {
-        const bool full = SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN;
-        SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        dirty = true;
+        SDL_Window* window = screen.Window();
+        const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        Redraw();
     }
 
     void Handle(const SDL_Event& e)
@@ -243,15 +234,14 @@ struct SdlHost::Impl
             quit = true;
             break;
         case SDL_WINDOWEVENT:
-            dirty = true;
+            Redraw();
             if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 ShowCursor(true);
             break;
         case SDL_MOUSEMOTION: {
-            const Rect rect = WindowRect();
-            pointer = PointerToMouse(rect, e.motion.x, e.motion.y);
+            pointer = screen.PointerAt(e.motion.x, e.motion.y);
             pointerMoved = true;
-            ShowCursor(!Inside(rect, e.motion.x, e.motion.y));
+            ShowCursor(!screen.OnPicture(e.motion.x, e.motion.y));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -341,62 +331,29 @@ struct SdlHost::Impl
         keys.clear();
     }
 
-    bool Changed(const Pc& pc) const
+    // The whole window is drawn again at the next present.
+    void Redraw()
     {
-        const uint8_t mode = pc.VideoMode();
-        if (mode != shownMode || pc.Video().Dac() != shownDac)
-            return true;
-        const uint8_t* memory = ShowsGraphics(pc) ? pc.VideoMemory() : pc.TextMemory();
-        return shownMemory.empty() || std::memcmp(memory, shownMemory.data(), shownMemory.size()) != 0;
+        dirty = true;
+        screen.Invalidate();
     }
 
-    void Remember(const Pc& pc)
-    {
-        shownMode = pc.VideoMode();
-        shownDac = pc.Video().Dac();
-        const bool graphics = ShowsGraphics(pc);
-        const uint8_t* memory = graphics ? pc.VideoMemory() : pc.TextMemory();
-        shownMemory.assign(memory, memory + (graphics ? 64000 : TextScreen::Columns * TextScreen::Rows * 2));
-    }
-
+    // Shows what changed since the last present: only its boxes are scaled and pushed.
     void Present(const Pc& pc)
     {
-        RenderPicture(pc, frame);
-        Remember(pc);
-        SDL_Surface* surface = SDL_GetWindowSurface(window.get());
-        if (!surface)
-            SdlFailure("cannot draw into the window");
-        const bool full = dirty || surface->w != shownW || surface->h != shownH;
+        const std::vector<Rect>& changed = picture.Update(StateOf(pc));
+        if (changed.empty() && !dirty) {
+            screen.Flush(); // a present held back to the display's rate
+            return;
+        }
         dirty = false;
-        SDL_Surface* target = surface;
-        if (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
-            surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-            if (!canvas || canvas->w != surface->w || canvas->h != surface->h)
-                canvas.reset(
-                    SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
-            if (!canvas)
-                SdlFailure("cannot draw into the window");
-            target = canvas.get();
+        if (!overlay) {
+            screen.Present(picture.Current(), changed);
+            return;
         }
-        const Rect rect = PictureRect(surface->w, surface->h);
-        if (SDL_MUSTLOCK(target))
-            SDL_LockSurface(target);
-        if (full) {
-            SDL_FillRect(target, nullptr, 0);
-            shownW = surface->w;
-            shownH = surface->h;
-        }
-        scaler.Draw(frame, static_cast<uint32_t*>(target->pixels), target->pitch / 4, rect);
-        if (SDL_MUSTLOCK(target))
-            SDL_UnlockSurface(target);
-        if (target != surface)
-            SDL_BlitSurface(target, nullptr, surface, nullptr);
-        if (full) {
-            SDL_UpdateWindowSurface(window.get());
-        } else {
-            const SDL_Rect changed{rect.x, rect.y, rect.w, rect.h};
-            SDL_UpdateWindowSurfaceRects(window.get(), &changed, 1);
-        }
+        overlaid = picture.Current();
+        overlay(overlaid);
+        screen.Present(overlaid, {picture.Whole()});
     }
 };
 
@@ -415,8 +372,7 @@ void SdlHost::Retrace(Pc& pc)
     Impl& m = *impl_;
     m.KeepPace(pc.Now());
     m.HandOver(pc);
-    if (m.dirty || m.Changed(pc))
-        m.Present(pc);
+    m.Present(pc);
 }
 
 void SdlHost::Idle(Pc& pc, uint64_t until)
@@ -438,7 +394,7 @@ std::vector<std::string> SdlHost::ChildEnvironment()
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(impl_->window.get(), &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(impl_->screen.Window(), &info) && info.subsystem == SDL_SYSWM_X11)
         return {"BLX_WINDOW_ID=" + std::to_string(static_cast<unsigned long>(info.info.x11.window))};
     return {};
 }
@@ -457,7 +413,7 @@ bool SdlHost::ChildRunning(Pc&)
     }
     m.keys.clear();
     m.pressedSince = 0;
-    m.dirty = true;
+    m.Redraw();
     return !m.quit;
 }
 
@@ -466,6 +422,7 @@ void SdlHost::ShowUntilDismissed(Pc& pc)
     Impl& m = *impl_;
     m.Pump();
     m.StopIfClosed();
+    m.Redraw();
     m.Present(pc);
     m.dismissed = false;
     m.ShowCursor(true);
@@ -478,6 +435,22 @@ void SdlHost::ShowUntilDismissed(Pc& pc)
         if (m.dirty)
             m.Present(pc);
     }
+}
+
+void SdlHost::SetOverlay(Overlay overlay)
+{
+    impl_->overlay = std::move(overlay);
+    impl_->Redraw();
+}
+
+const Picture& SdlHost::CurrentPicture() const
+{
+    return impl_->picture.Current();
+}
+
+const SdlScreen& SdlHost::Screen() const
+{
+    return impl_->screen;
 }
 
 } // namespace blx

@@ -1,11 +1,14 @@
-// The window: the PC's display at 4:3 in a resizable window (Alt+Enter for desktop fullscreen), the
-// pointer and buttons as the mouse driver's, keys into the keyboard buffer, the speaker's tones as a
-// square wave, and emulated time on the wall clock. A poll that finds nothing sleeps until the next
-// thing can happen, and the picture is only redrawn when it changed. Closing the window switches the
-// PC off at once.
+// The window: the PC's display in a resizable window (Alt+Enter for desktop fullscreen), scaled as
+// chosen, the pointer and buttons as the mouse driver's, keys into the keyboard buffer, the speaker's
+// tones as a square wave, and emulated time on the wall clock. A poll that finds nothing sleeps until
+// the next thing can happen; at each retrace only the boxes of the picture that changed are scaled
+// and pushed. Closing the window switches the PC off at once.
 #pragma once
+#include "host/Image.h"
+#include "host/SdlScreen.h"
 #include "pc/Pc.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,13 +18,10 @@ namespace blx {
 class SdlHost : public HostLink
 {
 public:
-    struct Settings
-    {
-        int scale = 0; // window of scale x (320 x 240); 0 = as large as fits the desktop
-        bool fullscreen = false;
-    };
+    using Settings = ScreenSettings;
 
-    // Opens the window; throws std::runtime_error with SDL's message when it cannot.
+    // Opens the window and the sound device (one line when there is none); throws NoDisplay, or
+    // std::runtime_error with SDL's message when it cannot.
     explicit SdlHost(Settings settings);
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
@@ -37,6 +37,15 @@ public:
     void ToneStarted(Pc& pc, const Tone& tone) override;
     std::vector<std::string> ChildEnvironment() override;
     bool ChildRunning(Pc& pc) override;
+
+    // Draws over the picture (320 x 200 or the text screen's 640 x 400, 0xRRGGBB) before it is shown,
+    // while set; an empty function shows the picture as it is. Each change redraws the whole picture.
+    using Overlay = std::function<void(Picture& picture)>;
+    void SetOverlay(Overlay overlay);
+    // The picture as the PC shows it now, without the overlay (for a screenshot).
+    const Picture& CurrentPicture() const;
+    // The window's presenter: its pointer mapping, its drawable, how many presents so far.
+    const SdlScreen& Screen() const;
 
 private:
     struct Impl;

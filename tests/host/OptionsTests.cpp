@@ -21,14 +21,19 @@ TEST(Options, DefaultsWithoutOptions)
     EXPECT_EQ(o.videoKb, 2048);
     EXPECT_EQ(o.mouseButtons, 3);
     EXPECT_EQ(o.scale, 0);
+    EXPECT_EQ(o.scaling, "sharp");
+    EXPECT_EQ(o.renderer, "auto");
+    EXPECT_TRUE(o.vsync);
 }
 
 TEST(Options, EachOptionReachesItsField)
 {
     const auto dir = std::filesystem::temp_directory_path().string();
-    const HostOptions o = ParseHostOptions({"--script", "s.txt", "--data=" + dir, "--time", "01:02:03.45",
-                                            "--scale", "4", "--fullscreen", "--cpu", "286", "--svga", "none",
-                                            "--vram", "512", "--mouse=0", "PIC.ARK", "--", "--odd-name"});
+    const HostOptions o = ParseHostOptions(
+        {"--script", "s.txt",        "--data=" + dir, "--time",    "01:02:03.45", "--scale",
+         "4",        "--fullscreen", "--cpu",         "286",       "--svga",      "none",
+         "--vram",   "512",          "--mouse=0",     "--scaling", "integer",     "--renderer=software",
+         "--vsync",  "off",          "PIC.ARK",       "--",        "--odd-name"});
     EXPECT_TRUE(o.headless) << "a script runs headless";
     EXPECT_EQ(*o.script, "s.txt");
     EXPECT_EQ(*o.dataDir, dir);
@@ -39,6 +44,9 @@ TEST(Options, EachOptionReachesItsField)
     EXPECT_EQ(o.svga, "none");
     EXPECT_EQ(o.videoKb, 512);
     EXPECT_EQ(o.mouseButtons, 0);
+    EXPECT_EQ(o.scaling, "integer");
+    EXPECT_EQ(o.renderer, "software");
+    EXPECT_FALSE(o.vsync);
     EXPECT_EQ(o.positional, (std::vector<std::string>{"PIC.ARK", "--odd-name"}));
 }
 
@@ -56,11 +64,19 @@ TEST(Options, BadOptionsNameWhatIsWrong)
         const char* mentions;
     };
     const Case cases[] = {
-        {{"--frobnicate"}, "--frobnicate"},   {{"--cpu", "586"}, "--cpu"},
-        {{"--cpu"}, "needs a value"},         {{"--mouse", "4"}, "--mouse"},
-        {{"--svga", "hercules"}, "hercules"}, {{"--vram", "lots"}, "--vram"},
-        {{"--time", "25:00:00"}, "--time"},   {{"--scale", "0"}, "--scale"},
-        {{"--headless=yes"}, "no value"},     {{"--data", "/no/such/folder/here"}, "no such folder"},
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--cpu", "586"}, "--cpu"},
+        {{"--cpu"}, "needs a value"},
+        {{"--mouse", "4"}, "--mouse"},
+        {{"--svga", "hercules"}, "hercules"},
+        {{"--vram", "lots"}, "--vram"},
+        {{"--time", "25:00:00"}, "--time"},
+        {{"--scale", "0"}, "--scale"},
+        {{"--headless=yes"}, "no value"},
+        {{"--data", "/no/such/folder/here"}, "no such folder"},
+        {{"--scaling", "smooth"}, "takes sharp, integer or stretch, not 'smooth'"},
+        {{"--renderer", "gpu"}, "takes auto, software or accelerated"},
+        {{"--vsync", "yes"}, "takes on or off"},
     };
     for (const auto& c : cases) {
         try {

@@ -109,7 +109,7 @@ EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampS
 EM_JS(int, blx_held, (double frame), {
     Module['blxFrame'] = frame;
     const hold = Module['blxHold'];
-    return hold != = undefined && frame >= hold ? 1 : 0;
+    return typeof hold == 'number' && frame >= hold ? 1 : 0;
 });
 
 EM_JS(void, blx_resume_audio, (), {
@@ -331,65 +331,25 @@ void WebHost::Present(const Pc& pc, bool full)
     int w = 0, h = 0;
     blx_frame_size(&w, &h);
     const bool resized = w != shownW_ || h != shownH_;
-    const bool graphics = ShowsGraphics(pc);
-    const uint8_t* memory = graphics ? pc.VideoMemory() : pc.TextMemory();
-    const size_t size = graphics ? 64000 : TextScreen::Columns * TextScreen::Rows * 2;
-    full = full || resized || pc.VideoMode() != shownMode_ || pc.Video().Dac() != shownDac_ ||
-           shownMemory_.size() != size || !graphics;
-    // The changed boxes, in picture pixels: one per band of changed rows (the score at the top and
-    // the paddle at the bottom are two small boxes, not one the size of the screen).
-    struct Box
-    {
-        int x, y, w, h;
-    };
-    std::vector<Box> boxes;
-    if (!full) {
-        constexpr int W = 320, H = 200, Gap = 4;
-        int unchangedRun = Gap;
-        for (int row = 0; row < H; ++row) {
-            const uint8_t* now = memory + row * W;
-            const uint8_t* was = shownMemory_.data() + row * W;
-            if (std::memcmp(now, was, W) == 0) {
-                ++unchangedRun;
-                continue;
-            }
-            int left = 0, right = W - 1;
-            while (now[left] == was[left])
-                ++left;
-            while (now[right] == was[right])
-                --right;
-            if (unchangedRun >= Gap || boxes.empty()) {
-                boxes.push_back({left, row, right - left + 1, 1});
-            } else {
-                Box& b = boxes.back();
-                const int x1 = std::max(b.x + b.w, right + 1);
-                b.x = std::min(b.x, left);
-                b.w = x1 - b.x;
-                b.h = row - b.y + 1;
-            }
-            unchangedRun = 0;
-        }
-        if (boxes.empty())
-            return;
-    }
-    shownMode_ = pc.VideoMode();
-    shownDac_ = pc.Video().Dac();
-    shownMemory_.assign(memory, memory + size);
     shownW_ = w;
     shownH_ = h;
+    const std::vector<Rect>& boxes = picture_.Update(StateOf(pc), full || resized);
+    if (boxes.empty())
+        return;
+    Show(picture_.Current(), boxes);
+}
 
-    RenderPicture(pc, frame_);
-    if (full)
-        boxes = {{0, 0, frame_.width, frame_.height}};
-    // Each box enlarged by the whole factors, as RGBA.
-    const Rect rect = PictureRect(w, h);
-    const Factors f = WholeFactors(rect, frame_.width, frame_.height);
-    for (const Box& b : boxes) {
+void WebHost::Show(const Picture& picture, const std::vector<Rect>& boxes)
+{
+    // Each changed box enlarged by the whole factors, as RGBA.
+    const Rect rect = PictureRect(shownW_, shownH_);
+    const Factors f = WholeFactors(rect, picture.width, picture.height);
+    for (const Rect& b : boxes) {
         const int bw = b.w * f.x;
         rgba_.resize(size_t(bw) * size_t(b.h * f.y) * 4);
         for (int y = 0; y < b.h; ++y) {
             uint8_t* line = &rgba_[size_t(y * f.y) * size_t(bw) * 4];
-            const uint32_t* in = &frame_.pixels[size_t(b.y + y) * size_t(frame_.width) + size_t(b.x)];
+            const uint32_t* in = &picture.pixels[size_t(b.y + y) * size_t(picture.width) + size_t(b.x)];
             for (int x = 0; x < b.w; ++x) {
                 const uint8_t rgba[4] = {uint8_t(in[x] >> 16), uint8_t(in[x] >> 8), uint8_t(in[x]), 0xFF};
                 for (int k = 0; k < f.x; ++k)
@@ -398,7 +358,7 @@ void WebHost::Present(const Pc& pc, bool full)
             for (int k = 1; k < f.y; ++k)
                 std::memcpy(line + size_t(k) * size_t(bw) * 4, line, size_t(bw) * 4);
         }
-        blx_show(rgba_.data(), frame_.width * f.x, frame_.height * f.y, b.x * f.x, b.y * f.y, bw, b.h * f.y,
+        blx_show(rgba_.data(), picture.width * f.x, picture.height * f.y, b.x * f.x, b.y * f.y, bw, b.h * f.y,
                  rect.x, rect.y, rect.w, rect.h);
     }
 }

@@ -7,6 +7,7 @@
 #include "host/InputQueue.h"
 #include "host/Pacer.h"
 #include "host/Picture.h"
+#include "host/Screen.h"
 #include "pc/Pc.h"
 
 #include <array>
@@ -49,15 +50,12 @@ private:
     void KeepPace(uint64_t emulatedNs);
     // Shows what changed since the last picture (everything when `full`); nothing when nothing did.
     void Present(const Pc& pc, bool full = false);
+    void Show(const Picture& picture, const std::vector<Rect>& boxes);
 
     Pacer pacer_;
     InputQueue input_;
     double lastYield_ = 0;
-    // What the canvas shows now, to redraw only on a change.
-    uint8_t shownMode_ = 0xFF;
-    std::vector<uint8_t> shownMemory_;
-    std::array<Vga::Rgb, 256> shownDac_{};
-    Picture frame_;
+    ScreenPicture picture_; // what the PC shows, kept up to date box by box
     std::vector<uint8_t> rgba_;
     int shownW_ = 0, shownH_ = 0;
 };

@@ -1,0 +1,67 @@
+// What changed on the screen since the picture last shown, and that picture kept up to date in
+// 0xRRGGBB: the graphics mode's 320 x 200 colour indices, or the 80 x 25 text screen (640 x 400, each
+// ROM character row twice), through 256 colours. Video memory is written behind the host's back, so
+// changes are found by comparing with a copy of what was last shown: the changed rows, gathered into
+// a few boxes. New colours, a new mode or a new visible height change the whole picture.
+// No PC and no SDL here: the window, the intro player and the browser page share it.
+#pragma once
+#include "host/Image.h"
+#include "host/Layout.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace blx {
+
+// 256 colours as 0xRRGGBB.
+using Colours = std::array<uint32_t, 256>;
+
+// 256 colours from three 6-bit DAC levels each.
+Colours ColoursOfDac(const std::array<std::array<uint8_t, 3>, 256>& dac);
+
+// The screen at one moment.
+struct ScreenState
+{
+    enum Kind : uint8_t
+    {
+        Graphics, // `memory`: 320 x 200 colour indices; rows from `rows` down are black
+        Text      // `memory`: 80 x 25 cells of character and attribute; `font`: 256 x 8 rows of bits
+    } kind = Graphics;
+    const uint8_t* memory = nullptr;
+    const uint8_t* font = nullptr;
+    Colours colours{};
+    int rows = 200;
+};
+
+// The boxes (in cells of a `width` x `height` grid of bytes) where `now` differs from `before`: each
+// run of changed rows is one box as wide as its changes, and while there are more than `maxBoxes`,
+// the two nearest neighbours are joined.
+std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height,
+                               size_t maxBoxes);
+
+class ScreenPicture
+{
+public:
+    // Brings the picture up to date with `state`; returns the boxes of the picture (in its pixels)
+    // that changed, empty when nothing did. The first update, and `whole`, change the whole picture.
+    const std::vector<Rect>& Update(const ScreenState& state, bool whole = false);
+    const Picture& Current() const { return picture_; }
+    // The box of the whole picture.
+    Rect Whole() const { return {0, 0, picture_.width, picture_.height}; }
+
+    static constexpr size_t MaxBoxes = 8;
+
+private:
+    void Draw(const ScreenState& state, const Rect& cellBox);
+
+    bool valid_ = false;
+    ScreenState::Kind kind_ = ScreenState::Graphics;
+    int rows_ = 0;
+    Colours colours_{};
+    std::vector<uint8_t> shown_;
+    Picture picture_;
+    std::vector<Rect> boxes_;
+};
+
+} // namespace blx
