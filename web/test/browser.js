@@ -167,9 +167,16 @@ async function main() {
                                    (differ ? ` (${differ < 0 ? 'size' : differ + ' pixels'} differ)` : ''));
         };
 
+        // Loads the page; the intro plays in it until a key ends it.
+        const load = async () => {
+            await page.goto(url + '1');
+            await page.waitForFunction(() => Module.blxIntro == 'playing', {timeout: 30000, polling: 5});
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000, polling: 5});
+        };
         const started = Date.now();
-        await page.goto(url + '1');
-        await page.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000});
+        await load();
+        console.log('ok: the intro plays in the page and a key ends it');
         const firstPicture = await page.evaluate(() => Module.blxFirstPicture);
         console.log(`first picture ${firstPicture.toFixed(0)} ms after navigation`);
         check(await page.evaluate(() => document.activeElement == Module.canvas), 'the canvas has the focus');
@@ -196,16 +203,14 @@ async function main() {
         await page.waitForFunction(() => Module.blxStored >= 1, {timeout: 10000});
 
         // A reload finds the entered name in the table the game reads.
-        await page.goto(url + '1');
-        await page.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000});
+        await load();
         const table = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/hiscrs.pnt')));
         const nativeTable = fs.readFileSync(path.join(nativeRun, 'data', 'hiscrs.pnt'), 'latin1');
         check(nativeTable != LowTable && table == nativeTable,
               'after a reload the high scores are those the game wrote, with the name entered');
 
         // The main thread in play, unheld: Chromium's task time over three seconds of play.
-        await page.goto(url + '1');
-        await page.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000});
+        await load();
         for (const e of session.slice(0, 9)) {
             await holdAt(e.snap ? e.frame : e.frame - 1);
             if (e.key)

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     void Idle(Pc& pc, uint64_t until) override;
     void ToneStarted(Pc& pc, const Tone& tone) override;
     bool ChildRunning(Pc& pc) override;
+    // The intro player ("aaplay SCRIPT"), played in the canvas.
+    std::optional<int> RunProgram(Pc& pc, const std::vector<std::string>& words) override;
 
     // Browser input, from the event callbacks.
     void PointerAt(double cssX, double cssY);
