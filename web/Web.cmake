@@ -12,8 +12,13 @@ add_library(blxintro STATIC ${CMAKE_SOURCE_DIR}/tools/aaplay/IntroPlayer.cpp ${C
 target_include_directories(blxintro PUBLIC ${CMAKE_SOURCE_DIR}/tools/aaplay ${CMAKE_SOURCE_DIR}/tools/kit)
 target_link_libraries(blxhost PUBLIC blxintro)
 
+# ASYNCIFY lets the game's one long call yield to the browser; the C++ streams and formatting never
+# reach the host, so they are left as they are (the wasm file is a tenth smaller).
+set(BLX_WEB_NO_SLEEP "'std::__2::basic_ostream*','std::__2::basic_istream*','std::__2::basic_filebuf*',\
+'std::__2::basic_streambuf*','std::__2::basic_ios*','std::__2::num_put*','std::__2::num_get*','std::__2::locale*',\
+'std::__2::ctype*','std::__2::codecvt*','std::__2::__num_*','*printf*','*scanf*'")
 set(BLX_WEB_LINK_OPTIONS -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-    -sASYNCIFY_STACK_SIZE=65536)
+    -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[${BLX_WEB_NO_SLEEP}]")
 
 add_executable(blxmain-node ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxmain-node PRIVATE blxgame blxhost)
