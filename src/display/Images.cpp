@@ -52,9 +52,9 @@ void XorRow(uint8_t* to, const uint8_t* from, int n)
 
 } // namespace
 
-std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName)
+std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName, size_t maxBytes)
 {
-    auto bytes = g.pc.Files().Read(fileName);
+    auto bytes = g.pc.Files().Read(fileName, maxBytes);
     if (!bytes)
         throw Fatal("File not found: " + std::string(fileName));
     return std::move(*bytes);
@@ -62,7 +62,7 @@ std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName)
 
 void LoadScreenImage(Game& g, std::string_view fileName)
 {
-    const auto file = ReadDataFile(g, fileName);
+    const auto file = ReadDataFile(g, fileName, ScreenImageFileBytes);
     if (file.size() < 7)
         throw Fatal("Input past end of file: " + std::string(fileName));
     const uint32_t segment = file[1] | file[2] << 8;

@@ -43,7 +43,11 @@ void SetGraphicsMode(Game& g);
 // Switches to the 80 x 25 text mode and clears it.
 void SetTextMode(Game& g);
 
-// A data file read in full; a missing one stops the program with "File not found" and its name.
-std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName);
+// A data file, or as much of it as the reader needs (`maxBytes`); a missing one stops the program with
+// "File not found" and its name.
+std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName,
+                                  size_t maxBytes = Dos::DefaultReadLimit);
+// The most of a screen image file its header can describe: 7 bytes of header and 65535 of picture.
+inline constexpr size_t ScreenImageFileBytes = 7 + 65535;
 
 } // namespace blx

@@ -73,7 +73,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     try {
         options = ParseHostOptions(args);
     } catch (const OptionError& e) {
-        err << entry.name << ": " << e.what() << "\n"
+        err << entry.name << ": " << Printable(e.what()) << "\n"
             << Usage(entry) << "Try '" << entry.name << " --help'.\n";
         return exitcode::BadInput;
     }
@@ -98,7 +98,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         try {
             script = LoadScript(*options.script);
         } catch (const ScriptError& e) {
-            err << entry.name << ": " << options.script->string();
+            err << entry.name << ": " << Printable(options.script->string());
             if (e.line > 0)
                 err << " line " << e.line;
             err << ": " << e.what() << "\n";
@@ -166,8 +166,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     } catch (const PowerOff& off) {
         return off.exitCode;
     } catch (const ScriptError& e) {
-        err << entry.name << ": " << options.script.value_or("script").string() << " line " << e.line << ": "
-            << e.what() << "\n";
+        err << entry.name << ": " << Printable(options.script.value_or("script").string()) << " line "
+            << e.line << ": " << e.what() << "\n";
         return exitcode::BadInput;
 #ifndef __EMSCRIPTEN__
     } catch (const NoDisplay& e) {
@@ -178,7 +178,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         err << "Out of memory\n";
         return exitcode::Failed;
     } catch (const std::exception& e) {
-        err << entry.name << ": " << e.what() << "\n";
+        err << entry.name << ": " << Printable(e.what()) << "\n";
         return exitcode::Failed;
     }
 }

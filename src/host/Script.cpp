@@ -1,8 +1,6 @@
 #include "host/Script.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace blx {
 namespace {
@@ -123,7 +121,7 @@ std::vector<ScriptCommand> ParseScript(std::string_view text)
 {
     std::vector<ScriptCommand> script;
     int line = 0;
-    size_t at = 0;
+    size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string_view::npos)
@@ -150,12 +148,15 @@ std::vector<ScriptCommand> ParseScript(std::string_view text)
 
 std::vector<ScriptCommand> LoadScript(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ScriptError(0, "cannot read the script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str());
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = ReadRegularFile(path, ScriptFileLimit, Longer::Refuse);
+    } catch (const FileError& e) {
+        throw ScriptError(0, "cannot read the script: " + e.reason);
+    }
+    if (!bytes)
+        throw ScriptError(0, "cannot read the script: no such file");
+    return ParseScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 } // namespace blx

@@ -11,6 +11,7 @@
 // Input commands run at the start of a retrace, as the window delivers input, so a session played in
 // the window can be written down as the same commands and replayed.
 #pragma once
+#include "formats/Files.h"
 #include "host/Keys.h"
 
 #include <filesystem>
@@ -47,12 +48,19 @@ struct ScriptCommand
 // A script line that cannot be run, or an output file that cannot be written; line 0 is the file.
 struct ScriptError : std::runtime_error
 {
-    ScriptError(int atLine, const std::string& message) : std::runtime_error(message), line(atLine) {}
+    // Control bytes of the message (from the script's own text) are kept escaped: it stays one line.
+    ScriptError(int atLine, std::string_view message) : std::runtime_error(Printable(message)), line(atLine)
+    {}
     int line;
 };
 
+// The most a script file may hold.
+inline constexpr size_t ScriptFileLimit = 16 << 20;
+
+// Parses a script's text; a UTF-8 byte-order mark at its start is passed over.
 std::vector<ScriptCommand> ParseScript(std::string_view text);
-// Reads and parses a script file; an unreadable file is a ScriptError of line 0.
+// Reads and parses a script file; a missing or unreadable file, anything but a regular file and one
+// larger than ScriptFileLimit are a ScriptError of line 0.
 std::vector<ScriptCommand> LoadScript(const std::filesystem::path& path);
 
 } // namespace blx

@@ -1,8 +1,14 @@
-// The DOS file services the game uses, on one data directory (the DOS current directory). Names are
-// matched without regard to case, as DOS does; a name that would leave the directory is refused.
+// The DOS file services the game uses. The DOS current directory is an overlay of two folders: reads
+// see the save folder first and the data folder after it; every write goes to the save folder. Without
+// a save folder, what the game writes is kept in memory for the run (reads see it first) and nothing on
+// disk changes. The data folder is never written. Names are matched without regard to case, as DOS
+// does; a name that would leave the directory is refused. Only regular files are read, and no more of
+// them than the reader asks for.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,27 +20,39 @@ namespace blx {
 class Dos
 {
 public:
-    explicit Dos(std::filesystem::path dataDir) : dir_(std::move(dataDir)) {}
+    explicit Dos(std::filesystem::path dataDir, std::optional<std::filesystem::path> saveDir = std::nullopt)
+        : dir_(std::move(dataDir)), saveDir_(std::move(saveDir))
+    {}
+
+    // What a read takes of a file when the reader does not say: more than any text file of the game.
+    static constexpr size_t DefaultReadLimit = 1 << 20;
 
     const std::filesystem::path& Directory() const { return dir_; }
-    // Serves a file from outside the directory under its own name.
+    const std::optional<std::filesystem::path>& SaveDirectory() const { return saveDir_; }
+    // Serves a file from outside the directory under its own name (read only, like the data folder).
     void AddFile(std::filesystem::path path) { extra_.push_back(std::move(path)); }
     // True when `name` is a plain file name: no drive, no folder, not "." or "..".
     static bool IsPlainName(std::string_view name);
-    // The file a name stands for; a name that is not plain throws Fatal ("Bad file name: ...").
+    // The file on disk a read of the name looks at: the save folder's when it has one of that name,
+    // else the data folder's. A name that is not plain throws Fatal ("Bad file name: ...").
     std::filesystem::path Resolve(std::string_view name) const;
     bool Exists(std::string_view name) const;
-    // The whole file, or nothing when it does not exist. A read error throws Fatal.
-    std::optional<std::vector<uint8_t>> Read(std::string_view name) const;
-    // Replaces the file's contents: a new file written beside it is renamed over the old one, so a
-    // failure leaves the old file as it was. A failure throws Fatal.
-    void Write(std::string_view name, std::span<const uint8_t> bytes) const;
-    // Opening for binary access creates a missing file, empty.
-    void CreateIfMissing(std::string_view name) const;
+    // At most `maxBytes` of the file (the first bytes of a longer one), or nothing when it does not
+    // exist. Anything but a regular file, and a read error, throw Fatal.
+    std::optional<std::vector<uint8_t>> Read(std::string_view name, size_t maxBytes = DefaultReadLimit) const;
+    // Replaces the file's contents in the save folder (or in memory): the old file stays as it was
+    // until the new one has safely taken its place. A failure throws Fatal naming the file.
+    void Write(std::string_view name, std::span<const uint8_t> bytes);
+    // Opening for binary access creates a missing file, empty (in the save folder, or in memory).
+    void CreateIfMissing(std::string_view name);
 
 private:
+    std::optional<std::filesystem::path> InSaveFolder(std::string_view name) const;
+
     std::filesystem::path dir_;
+    std::optional<std::filesystem::path> saveDir_;
     std::vector<std::filesystem::path> extra_;
+    std::map<std::string, std::vector<uint8_t>> written_; // by lower-case name, without a save folder
 };
 
 } // namespace blx

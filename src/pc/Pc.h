@@ -64,6 +64,9 @@ struct MachineConfig
     int videoKb = 2048;                  // video memory of the card
     int mouseButtons = 3;                // buttons of the mouse driver; 0 = no driver installed
     std::filesystem::path dataDir = "."; // the DOS current directory: every data file lives here
+    // Where the game's writes go, and what reads see before the data folder; without one, writes are
+    // kept in memory for the run. The data folder is never written.
+    std::optional<std::filesystem::path> saveDir;
     std::vector<std::filesystem::path> programDirs; // searched first by the command interpreter
     // Files outside the data directory that DOS serves under their own names, as if they lay in it
     // (blxview's palette from another folder).

@@ -1,10 +1,12 @@
 // The command interpreter: runs a program by name and waits for it. Programs are found in the folder
-// of the running program and on the PATH, never in the data directory, so a data set cannot bring
-// code that runs. The program runs with the data directory as its current directory.
+// of the running program and in the absolute folders of the PATH, never in the data directory, so a
+// data set cannot bring code that runs; the program is started by its absolute path, in a process
+// group of its own, with the data directory as its current directory.
 #include "pc/Pc.h"
 
 #include "pc/Fatal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -29,23 +31,31 @@ std::vector<std::string> SplitWords(const std::string& line)
     return words;
 }
 
+// The program of that name: in the program folders, then in the absolute folders of the PATH. A
+// relative PATH entry ("." or an empty one among them) is ignored, as a careful shell does, and
+// neither the data folder nor the save folder is ever searched.
 std::filesystem::path FindProgram(const std::string& name, const MachineConfig& config)
 {
     if (!Dos::IsPlainName(name))
         return {};
-    std::vector<std::filesystem::path> dirs = config.programDirs;
+    std::error_code ec;
+    std::vector<std::filesystem::path> dirs;
+    for (const auto& dir : config.programDirs)
+        dirs.push_back(std::filesystem::absolute(dir, ec));
     if (const char* path = std::getenv("PATH")) {
         std::istringstream in(path);
         for (std::string dir; std::getline(in, dir, ':');)
-            if (!dir.empty())
+            if (std::filesystem::path(dir).is_absolute())
                 dirs.emplace_back(dir);
     }
-    std::error_code ec;
-    const auto data = std::filesystem::weakly_canonical(config.dataDir, ec);
+    std::vector<std::filesystem::path> never = {std::filesystem::weakly_canonical(config.dataDir, ec)};
+    if (config.saveDir)
+        never.push_back(std::filesystem::weakly_canonical(*config.saveDir, ec));
     for (const auto& dir : dirs) {
-        if (std::filesystem::weakly_canonical(dir, ec) == data)
+        const auto canonical = std::filesystem::weakly_canonical(dir, ec);
+        if (ec || std::find(never.begin(), never.end(), canonical) != never.end())
             continue;
-        const auto candidate = dir / name;
+        const auto candidate = canonical / name;
         if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
@@ -90,8 +100,14 @@ int Pc::Shell(const std::string& commandLine)
     posix_spawn_file_actions_init(&actions);
     const auto dir = std::filesystem::absolute(config_.dataDir).string();
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    // A process group of its own, so that switching off ends whatever the program started too.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         text_.Write("Bad command or file name\r\n");
@@ -106,9 +122,10 @@ int Pc::Shell(const std::string& commandLine)
         if (done < 0 && errno != EINTR)
             return 1;
         if (done == 0 && !host_->ChildRunning(*this)) {
-            kill(pid, SIGTERM);
+            kill(-pid, SIGTERM);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
+            kill(-pid, SIGKILL); // what is left of the group once the program itself has gone
             throw PowerOff{0};
         }
     }

@@ -78,7 +78,7 @@ void CaptureInCell(Game& g, int x1, int y1, int x2, int y2, SpriteSheet& sheet, 
 // that is not a plain file name stop the program.
 void ReadLevelFile(Game& g)
 {
-    const auto file = g.pc.Files().Read(g.LevelFileName);
+    const auto file = g.pc.Files().Read(g.LevelFileName, LevelRecordBytes);
     if (!file || file->size() < LevelRecordBytes)
         throw Fatal("File not found: " + g.LevelFileName);
     const std::vector<uint8_t> record(file->begin(), file->begin() + LevelRecordBytes);

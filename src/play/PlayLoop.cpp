@@ -11,8 +11,9 @@
 namespace blx {
 namespace {
 
-// Colour-cycling mode: the offset swings between 1 and 30 and is written over the whole colour table.
-void CycleColours(Game& g)
+// Colour-cycling mode: the offset swings between 1 and 30 and is written over the whole colour table
+// (blxalt has no such mode and compiles the call out).
+[[maybe_unused]] void CycleColours(Game& g)
 {
     g.CycleOffset = Int(g.CycleDirection == 0 ? g.CycleOffset + 1 : g.CycleOffset - 1);
     if (g.CycleOffset > 29)

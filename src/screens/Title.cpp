@@ -64,7 +64,7 @@ void LoadTitleText(Game& g)
 // Loads "lemfont.fnt" onto the screen, captures its 66 glyph cells into FontGlyphs, clears the screen.
 void LoadFont(Game& g)
 {
-    CheckFontFile(ReadDataFile(g, "lemfont.fnt"));
+    CheckFontFile(ReadDataFile(g, "lemfont.fnt", ScreenImageFileBytes));
     LoadScreenImage(g, "lemfont.fnt");
     int x = 0, y = 0;
     for (int k = 1; k <= GlyphCount; ++k) {

@@ -69,8 +69,9 @@ TEST_F(PaletteFixture, MissingPaletteIsCreatedEmptyAndGivesBlack)
     g.PaletteRed[3] = 40;
     g.PaletteFileName = "title.hok";
     LoadPalette(g);
-    EXPECT_TRUE(std::filesystem::exists(m.dir / "title.hok"));
-    EXPECT_EQ(std::filesystem::file_size(m.dir / "title.hok"), 0u);
+    ASSERT_TRUE(m.pc.Files().Read("title.hok"));
+    EXPECT_EQ(m.pc.Files().Read("title.hok")->size(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(m.dir / "title.hok")) << "kept in memory without a save folder";
     EXPECT_EQ(g.PaletteRed[3], 0);
 }
 

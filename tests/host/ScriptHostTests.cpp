@@ -2,10 +2,12 @@
 #include "Harness.h"
 #include "HostKit.h"
 #include "host/HostMain.h"
+#include "host/Script.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
 
 namespace blx {
 namespace {
@@ -210,6 +212,66 @@ TEST_F(HostFixture, UnwritableOutputIsABadScriptLine)
     const Outcome r = Go("wait 1\n\nsnap " + Path("no/such/folder/x.png") + "\n", UntilQ);
     EXPECT_EQ(r.code, exitcode::BadInput);
     EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+}
+
+// Only a regular file of a bounded size is a script; anything else is refused with one line before
+// the program runs, without waiting on it or reading it to its end.
+TEST_F(HostFixture, AScriptIsARegularFileOfBoundedSize)
+{
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder");
+    std::ofstream(dir / "huge");
+    std::filesystem::resize_file(dir / "huge", ScriptFileLimit + 1);
+    const struct
+    {
+        std::string script, reason;
+    } cases[] = {
+        {Path("folder"), "not a regular file"}, {"/dev/zero", "not a regular file"},
+        {Path("fifo"), "not a regular file"},   {Path("huge"), "larger than 16777216 bytes"},
+        {Path("none"), "no such file"},
+    };
+    for (const auto& c : cases) {
+        bool ran = false;
+        const Outcome r = Invoke({"--headless", "--script", c.script}, [&](ProgramRun&) { ran = true; });
+        EXPECT_EQ(r.code, exitcode::BadInput) << c.script;
+        EXPECT_EQ(r.err, "testprog: " + c.script + ": cannot read the script: " + c.reason + "\n");
+        EXPECT_FALSE(ran);
+    }
+}
+
+TEST_F(HostFixture, AScriptMayStartWithAByteOrderMark)
+{
+    EXPECT_EQ(Go("\xEF\xBB\xBFwait 5\nkey q\nwait 5\n", UntilQ).code, exitcode::Ended);
+    const Outcome bad = Go("\xEF\xBB\xBFnope\n", UntilQ);
+    EXPECT_EQ(bad.err, "testprog: " + Path("script.txt") + " line 1: unknown command 'nope'\n");
+}
+
+// Control bytes in a message are shown escaped: every message is one line, and a NUL cuts none short.
+TEST_F(HostFixture, MessagesShowControlBytesEscaped)
+{
+    std::string name = "Bad file name: a\rb";
+    name += '\0';
+    name += "c\x1b";
+    const Outcome fatal = Go("", [&](ProgramRun&) { throw Fatal(name); });
+    EXPECT_EQ(fatal.code, exitcode::Failed);
+    EXPECT_EQ(fatal.err, "Bad file name: a\\rb\\x00c\\x1b\n");
+
+    const struct
+    {
+        std::string line, message;
+    } lines[] = {
+        {std::string("key a\0b", 7), "no key named 'a\\x00b'"},
+        {"wait 1\r\r", "wait takes a number of frames, not '1\\r'"},
+        {"snap\x7f x.png", "unknown command 'snap\\x7f'"},
+    };
+    for (const auto& c : lines)
+        EXPECT_EQ(Go(c.line + "\n", UntilQ).err,
+                  "testprog: " + Path("script.txt") + " line 1: " + c.message + "\n");
+
+    const Outcome time = Invoke({"--headless", "--time", "12:00\n00"}, UntilQ);
+    EXPECT_EQ(time.code, exitcode::BadInput);
+    EXPECT_EQ(time.err.substr(0, time.err.find('\n') + 1),
+              "testprog: option --time takes HH:MM:SS or HH:MM:SS.cc, not '12:00\\n00'\n");
 }
 
 TEST(DataFolder, CurrentFolderWhenItHoldsTheDataSetElseBesideTheProgram)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace blx {
 namespace {
@@ -68,19 +69,64 @@ TEST_F(ShellFixture, NeverRunsAProgramFromTheDataFolder)
     EXPECT_FALSE(std::filesystem::exists(m.dir / "ran.txt"));
 }
 
-TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsIt)
+TEST_F(ShellFixture, RelativePathEntriesAreIgnoredAndTheProgramStartsByItsAbsolutePath)
+{
+    test::TestMachine m(config);
+    const auto elsewhere = test::FreshFolder();
+    std::filesystem::create_directories(elsewhere / "bin");
+    for (const auto& dir : {m.dir, elsewhere, elsewhere / "bin"})
+        WriteScript(dir / "aaplay", "echo ran > ran.txt"); // builtins only: the PATH is odd
+    WriteScript(programs / "blxprog", "echo \"$0\" > seen.txt");
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere);
+    for (const char* entries : {".", "", "bin", "./bin", ":", "bin:."}) {
+        setenv("PATH", entries, 1);
+        EXPECT_EQ(m.pc.Shell("aaplay intro.scr"), 1) << "PATH=" << entries;
+    }
+    setenv("PATH", (elsewhere / "bin").c_str(), 1);
+    EXPECT_EQ(m.pc.Shell("aaplay intro.scr"), 0) << "an absolute entry is searched";
+    EXPECT_EQ(m.pc.Shell("blxprog"), 0);
+    std::filesystem::current_path(cwd);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(ReadText(m.dir / "seen.txt"), (programs / "blxprog").string() + "\n");
+    EXPECT_TRUE(std::filesystem::exists(m.dir / "ran.txt")) << "the absolute entry's program ran";
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "ran.txt"));
+    std::filesystem::remove_all(elsewhere);
+}
+
+TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsItAndWhatItStarted)
 {
     struct OffHost : test::TestHost
     {
-        bool ChildRunning(Pc&) override { return false; }
+        int calls = 0;
+        // The program has a moment to start its own child before the PC goes off.
+        bool ChildRunning(Pc&) override
+        {
+            usleep(20'000);
+            return ++calls < 10;
+        }
     };
-    WriteScript(programs / "slow", "sleep 20");
+    WriteScript(programs / "slow", "sleep 20 &\necho $! > sleep.pid\nwait");
     test::TestMachine m(config);
     OffHost host;
     m.pc.Attach(&host);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(m.pc.Shell("slow"), PowerOff);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    const std::string pid = ReadText(m.dir / "sleep.pid");
+    ASSERT_FALSE(pid.empty());
+    // Gone, or a zombie waiting for init to collect it: either way no longer running.
+    const auto gone = [&] {
+        std::ifstream stat("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        return line.empty() || (close != std::string::npos && line.substr(close + 2, 1) == "Z");
+    };
+    for (int i = 0; i < 200 && !gone(); ++i)
+        usleep(10'000);
+    EXPECT_TRUE(gone()) << "the program's own child still runs";
 }
 
 } // namespace

@@ -55,7 +55,7 @@ struct Walk : ::testing::Test
 };
 
 // A table whose tenth score is below 0, so a game that scored nothing enters it; written to the
-// data folder.
+// data folder, which the game never writes: without a save folder its new table lives for the run.
 std::string LowTable(const std::filesystem::path& data)
 {
     std::string table;
@@ -65,12 +65,6 @@ std::string LowTable(const std::filesystem::path& data)
     table.replace(table.rfind(" 10 \r\n"), std::string::npos, " 10 \r\nLOW\r\n-1 \r\n");
     std::ofstream(data / "hiscrs.pnt", std::ios::binary) << table;
     return table;
-}
-
-// The low table with its tenth row taken by `name` and a score of 0.
-std::string WithTenth(const std::string& table, const std::string& name)
-{
-    return table.substr(0, table.rfind("LOW")) + name + "\r\n 0 \r\n";
 }
 
 // The exit text as the program leaves it on the terminal, with a score of 0.
@@ -99,11 +93,13 @@ TEST_F(Walk, TitleToPlayToGameOverToNameEntryAndBackToTheTitle)
 {
     const std::string table = LowTable(data);
 
-    Play(Click(150, 140) +                                                  // the play button
-         "wait 250\nkey X\nwait 100\nkey X\nwait 100\nkey X\n" +            // three lives lost
-         "wait 200\nstate " + Path("over.json") + "\nkey Space\n" +         // the game-over picture
-         "wait 150\ntype walker\\n\nwait 20\nkey Space\n" +                 // the name, then the table
-         "wait 200\nstate " + Path("title.json") + "\nkey Esc\nwait 20\n"); // the title again
+    Play(Click(150, 140) +                                           // the play button
+         "wait 250\nkey X\nwait 100\nkey X\nwait 100\nkey X\n" +     // three lives lost
+         "wait 200\nstate " + Path("over.json") + "\nkey Space\n" +  // the game-over picture
+         "wait 150\ntype walker\\n\nwait 20\nkey Space\n" +          // the name, then the table
+         "wait 200\nstate " + Path("title.json") + "\n" +            // the title again
+         Click(150, 175) + "wait 150\nstate " + Path("table.json") + // the table read back
+         "\nkey Space\nwait 150\nkey Esc\nwait 20\n");
     EXPECT_EQ(exitCode, 0) << out;
     EXPECT_EQ(out, ""); // Esc on the title: no exit text
     EXPECT_NE(State("over.json").find("\"PaletteFileName\": \"over.hok\""), std::string::npos);
@@ -111,7 +107,10 @@ TEST_F(Walk, TitleToPlayToGameOverToNameEntryAndBackToTheTitle)
     for (const char* value :
          {"\"PaletteFileName\": \"title.hok\"", "\"Lives\": 3", "\"Level\": 1", "\"Score\": 0"})
         EXPECT_NE(title.find(value), std::string::npos) << value;
-    EXPECT_EQ(ReadAll(data / "hiscrs.pnt"), WithTenth(table, "WALKER"));
+    const std::string shown = State("table.json");
+    EXPECT_NE(shown.find("\"WALKER\""), std::string::npos) << "the run's table, read back";
+    EXPECT_EQ(shown.find("\"LOW\""), std::string::npos);
+    EXPECT_EQ(ReadAll(data / "hiscrs.pnt"), table);
 }
 
 TEST_F(Walk, TitleToOptionsToAPasswordToLevelTen)
@@ -149,7 +148,7 @@ TEST_F(Walk, PastTheLastLevelTheEndingAndTheTableComeBeforeTheExitText)
     const std::string ending = State("ending.json");
     for (const char* value : {"\"Level\": 101", "\"PaletteFileName\": \"end.hok\"", "\"PlayMode\": 1"})
         EXPECT_NE(ending.find(value), std::string::npos) << value;
-    EXPECT_EQ(ReadAll(data / "hiscrs.pnt"), WithTenth(table, "WINNER"));
+    EXPECT_EQ(ReadAll(data / "hiscrs.pnt"), table);
     EXPECT_EQ(out, ExitText());
 }
 

@@ -93,6 +93,7 @@ TEST(UpdateHighScores, WritesTheFileLineByLineInTheNumberFormat)
     EXPECT_EQ(file.substr(0, head.size()), head);
     EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 30);
+    EXPECT_EQ(m.DataFile("hiscrs.pnt"), TableText(rows)) << "the data folder is never written";
 }
 
 TEST(UpdateHighScores, RewritesAnUnchangedTableInItsOwnForm)
@@ -147,16 +148,34 @@ TEST(UpdateHighScores, StopsOnAMissingOrShortFile)
     }
 }
 
-TEST(UpdateHighScores, AFailedWriteStopsAndLeavesTheOldTable)
+TEST(UpdateHighScores, WritesToTheSaveFolderAndAFailedWriteLeavesTheOldTable)
 {
-    ScreenMachine m;
-    const std::string old = m.File("hiscrs.pnt");
-    // The new table is written beside the old one before it takes its place: block that name.
-    std::filesystem::create_directory(m.dir / "hiscrs.pnt.new");
-    m.g().Score = 5500;
-    m.Type("bob\r");
-    EXPECT_THROW(UpdateHighScores(m.g()), Fatal);
-    EXPECT_EQ(m.File("hiscrs.pnt"), old);
+    const auto save = test::FreshFolder();
+    MachineConfig config;
+    config.saveDir = save;
+    {
+        ScreenMachine m(config);
+        Update(m, 5500, "bob\r");
+        EXPECT_NE(test::ReadAll(save / "hiscrs.pnt").find("\r\nBOB\r\n 5500 \r\n"), std::string::npos);
+        EXPECT_EQ(m.DataFile("hiscrs.pnt"), TableText(StandardRows()));
+    }
+    {
+        // A table the player protected is left as it is; the game stops with one line naming it.
+        ScreenMachine m(config);
+        const std::string old = test::ReadAll(save / "hiscrs.pnt");
+        std::filesystem::permissions(save / "hiscrs.pnt", std::filesystem::perms(0444));
+        m.g().Score = 5600;
+        m.Type("ann\r");
+        try {
+            UpdateHighScores(m.g());
+            ADD_FAILURE() << "the protected table was replaced";
+        } catch (const Fatal& f) {
+            EXPECT_EQ(std::string(f.what()), "Permission denied: " + (save / "hiscrs.pnt").string() +
+                                                 ": write-protected, left as it is");
+        }
+        EXPECT_EQ(test::ReadAll(save / "hiscrs.pnt"), old);
+    }
+    std::filesystem::remove_all(save);
 }
 
 TEST(UpdateHighScores, ShowsTheTableAndTheNamePrompt)

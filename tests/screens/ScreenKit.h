@@ -191,7 +191,15 @@ struct ScreenMachine : PlayMachine
             line += char(const_cast<Pc&>(pc).Text().CharAt(row - 1, c));
         return line.substr(0, line.find_last_not_of(' ') + 1);
     }
+    // The file as the game sees it now: what it wrote this run (kept in memory without a save folder),
+    // else the data folder's.
     std::string File(const std::string& name) const
+    {
+        const auto bytes = const_cast<Pc&>(pc).Files().Read(name);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    }
+    // The data folder's own file, which the game never writes.
+    std::string DataFile(const std::string& name) const
     {
         std::ifstream in(dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

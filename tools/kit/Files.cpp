@@ -1,41 +1,33 @@
 #include "Files.h"
 
+#include "formats/Files.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
 
 namespace blxkit {
 
-Bytes ReadFile(const std::string& path)
+ToolError::ToolError(std::string_view message) : std::runtime_error(blx::Printable(message)) {}
+
+Bytes ReadFile(const std::string& path, size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ToolError(path + ": cannot open: " + std::strerror(errno));
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw ToolError(path + ": read error");
-    return data;
+    std::optional<Bytes> data;
+    try {
+        data = blx::ReadRegularFile(path, maxBytes, blx::Longer::Refuse);
+    } catch (const blx::FileError& e) {
+        throw ToolError(path + ": cannot open: " + e.reason);
+    }
+    if (!data)
+        throw ToolError(path + ": cannot open: " + std::strerror(ENOENT));
+    return std::move(*data);
 }
 
 void WriteFileAtomic(const std::string& path, const Bytes& data)
 {
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f)
-        throw ToolError(path + ": cannot write: " + std::strerror(errno));
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) {
-        std::remove(temp.c_str());
-        throw ToolError(path + ": write error");
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        std::remove(temp.c_str());
-        throw ToolError(path + ": cannot replace: " + std::strerror(err));
+    try {
+        blx::WriteFileSafely(path, data);
+    } catch (const blx::FileError& e) {
+        throw ToolError(path + ": cannot write: " + e.reason);
     }
 }
 

@@ -1,24 +1,34 @@
-// Whole-file reading and atomic writing for the tools, with one-line errors naming the file.
+// File reading and writing for the tools, with one-line errors naming the file: reads take regular files
+// only, up to a size bound; writes go through a new file created beside the old one without following
+// links, synced and renamed into place (see formats/Files.h).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace blxkit {
 
-// A failure of a tool: one line, naming the file (and line) it is about.
+// A failure of a tool: one line, naming the file (and line) it is about; control bytes in it are kept
+// escaped.
 struct ToolError : std::runtime_error
 {
-    using std::runtime_error::runtime_error;
+    explicit ToolError(std::string_view message);
 };
 
 using Bytes = std::vector<uint8_t>;
 
-// Reads a whole file; a missing or unreadable file is a ToolError.
-Bytes ReadFile(const std::string& path);
+// The most a tool reads of one file: far more than any data file or picture source.
+inline constexpr size_t ReadLimit = 64 << 20;
+
+// Reads a whole regular file of at most `maxBytes`; a missing, unreadable, larger or irregular file
+// (a FIFO, a device, a folder) is a ToolError.
+Bytes ReadFile(const std::string& path, size_t maxBytes = ReadLimit);
 
 // Writes a whole file through a temporary beside it and a rename, so a reader never sees half a file.
+// A link or a write-protected file in its place is a ToolError and stays as it is.
 void WriteFileAtomic(const std::string& path, const Bytes& data);
 void WriteFileAtomic(const std::string& path, const std::string& text);
 

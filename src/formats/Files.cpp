@@ -1,0 +1,277 @@
+#include "formats/Files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace blx {
+namespace {
+
+// A descriptor closed when it goes out of scope (its close checked by Close where that matters).
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    void Reset(int fd)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes now; false (errno set) when the close reports an error, as a delayed write error is.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::string Reason(int err)
+{
+    return std::strerror(err);
+}
+
+FileError::Kind WriteKind(int err)
+{
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? FileError::Kind::NoSpace : FileError::Kind::Io;
+}
+
+// The temporaries of `name` are "<name>.new-<pid>-<n>": a writer's process id in the name tells a
+// leftover of a killed writer from one another writer is using right now.
+std::string TempPrefix(const std::string& name)
+{
+    return name + ".new-";
+}
+
+void RemoveLeftovers(const std::filesystem::path& folder, const std::string& name)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::string prefix = TempPrefix(name);
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view entry = e->d_name;
+        if (entry.substr(0, prefix.size()) != prefix)
+            continue;
+        const std::string rest(entry.substr(prefix.size()));
+        // Exactly "<pid>-<n>", both in digits: nothing else of the player's is taken for one.
+        const size_t dash = rest.find('-');
+        const auto digits = [](std::string_view d) {
+            return !d.empty() && d.size() <= 18 &&
+                   d.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (dash == std::string::npos || !digits(std::string_view(rest).substr(0, dash)) ||
+            !digits(std::string_view(rest).substr(dash + 1)))
+            continue;
+        const long long pid = std::stoll(rest.substr(0, dash));
+        if (pid <= 0 || pid == ::getpid() || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            stale.emplace_back(entry);
+    }
+    ::closedir(dir);
+    for (const auto& s : stale)
+        ::unlink((folder / s).c_str()); // removes a link itself, never what it points at
+}
+
+void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& file)
+{
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0)
+        throw FileError(FileError::Kind::Io, file, "cannot sync its folder: " + Reason(errno));
+    // Some file systems cannot sync a folder; what they do not support they keep safe otherwise.
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+        throw FileError(FileError::Kind::Io, file, "cannot sync its folder: " + Reason(errno));
+}
+
+} // namespace
+
+FileError::FileError(Kind k, const std::filesystem::path& p, std::string_view reason)
+    : std::runtime_error(Printable(p.string() + ": " + std::string(reason))), kind(k), path(p),
+      reason(Printable(reason))
+{}
+
+std::optional<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes,
+                                                    Longer longer)
+{
+    // Not blocking: a FIFO opens at once and is refused below instead of waiting for a writer.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw FileError(errno == EISDIR ? FileError::Kind::NotRegular : FileError::Kind::Access, path,
+                        errno == EISDIR ? "not a regular file" : Reason(errno));
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd.get(), &st) != 0)
+        throw FileError(FileError::Kind::Io, path, Reason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw FileError(FileError::Kind::NotRegular, path, "not a regular file");
+    if (longer == Longer::Refuse && uint64_t(st.st_size) > maxBytes)
+        throw FileError(FileError::Kind::TooLarge, path,
+                        "larger than " + std::to_string(maxBytes) + " bytes");
+    std::vector<uint8_t> bytes(std::min<uint64_t>(uint64_t(st.st_size), maxBytes));
+    size_t got = 0;
+    // The size may change while we read: read to the end or to the limit, whichever comes first.
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() == maxBytes)
+                break;
+            bytes.resize(std::min<size_t>(maxBytes, bytes.size() + 4096));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(FileError::Kind::Io, path, Reason(errno));
+        if (n == 0)
+            break;
+        got += size_t(n);
+    }
+    bytes.resize(got);
+    if (longer == Longer::Refuse && got == maxBytes) {
+        char extra = 0;
+        ssize_t n = 0;
+        while ((n = ::read(fd.get(), &extra, 1)) < 0 && errno == EINTR) {
+        }
+        if (n > 0)
+            throw FileError(FileError::Kind::TooLarge, path,
+                            "larger than " + std::to_string(maxBytes) + " bytes");
+    }
+    return bytes;
+}
+
+void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes)
+{
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const std::string name = path.filename().string();
+
+    // What is there now decides whether it may be replaced, and the new file's permissions.
+    mode_t mode = 0666; // less the umask, as for any new file
+    bool replacing = false;
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode))
+            throw FileError(FileError::Kind::Link, path, "a symbolic link, not replaced");
+        if (!S_ISREG(st.st_mode))
+            throw FileError(FileError::Kind::NotRegular, path, "not a regular file");
+        // The mode bits, not access(): a privileged process may write anything, the player still
+        // protected the file.
+        if ((st.st_mode & S_IWUSR) == 0)
+            throw FileError(FileError::Kind::WriteProtected, path, "write-protected, left as it is");
+        mode = st.st_mode & 07777;
+        replacing = true;
+    } else if (errno != ENOENT) {
+        throw FileError(FileError::Kind::Access, path, Reason(errno));
+    }
+
+    RemoveLeftovers(folder, name);
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temp;
+    Fd fd;
+    for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
+        temp = folder / (TempPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (fd.get() < 0 && errno != EEXIST)
+            throw FileError(errno == ENOSPC || errno == EDQUOT ? FileError::Kind::NoSpace
+                                                               : FileError::Kind::Access,
+                            path, Reason(errno));
+    }
+    if (fd.get() < 0)
+        throw FileError(FileError::Kind::Access, path, "no free name for the new file");
+
+    const auto fail = [&](FileError::Kind kind, const std::string& reason) {
+        ::unlink(temp.c_str());
+        throw FileError(kind, path, reason);
+    };
+    if (replacing)
+        ::fchmod(fd.get(), mode); // the umask may have taken bits the old file had
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? WriteKind(errno) : FileError::Kind::Io, n < 0 ? Reason(errno) : "nothing written");
+        done += size_t(n);
+    }
+    if (::fsync(fd.get()) != 0)
+        fail(WriteKind(errno), Reason(errno));
+    if (!fd.Close())
+        fail(WriteKind(errno), Reason(errno));
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        fail(FileError::Kind::Access, Reason(errno));
+    SyncFolder(folder, path);
+}
+
+bool CreateEmptyFile(const std::filesystem::path& path)
+{
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fd.get() >= 0) {
+        if (!fd.Close())
+            throw FileError(WriteKind(errno), path, Reason(errno));
+        SyncFolder(path.has_parent_path() ? path.parent_path() : ".", path);
+        return true;
+    }
+    if (errno != EEXIST)
+        throw FileError(errno == ENOSPC || errno == EDQUOT ? FileError::Kind::NoSpace
+                                                           : FileError::Kind::Access,
+                        path, Reason(errno));
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) != 0)
+        throw FileError(FileError::Kind::Access, path, Reason(errno));
+    if (S_ISLNK(st.st_mode))
+        throw FileError(FileError::Kind::Link, path, "a symbolic link, not followed");
+    if (!S_ISREG(st.st_mode))
+        throw FileError(FileError::Kind::NotRegular, path, "not a regular file");
+    return false;
+}
+
+std::string Printable(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = uint8_t(c);
+        if (b == '\r')
+            out += "\\r";
+        else if (b == '\n')
+            out += "\\n";
+        else if (b == '\t')
+            out += "\\t";
+        else if (b < 0x20 || b == 0x7F)
+            out += {'\\', 'x', Hex[b >> 4], Hex[b & 15]};
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace blx
