@@ -10,6 +10,7 @@ file(GLOB BLX_WEB_DATA_FILES CONFIGURE_DEPENDS ${BLX_WEB_DATA_DIR}/*)
 add_library(blxintro STATIC ${CMAKE_SOURCE_DIR}/tools/aaplay/IntroPlayer.cpp ${CMAKE_SOURCE_DIR}/tools/kit/IntroScript.cpp
             ${CMAKE_SOURCE_DIR}/tools/kit/Picture.cpp ${CMAKE_SOURCE_DIR}/tools/kit/Files.cpp)
 target_include_directories(blxintro PUBLIC ${CMAKE_SOURCE_DIR}/tools/aaplay ${CMAKE_SOURCE_DIR}/tools/kit)
+target_link_libraries(blxintro PUBLIC blxformats)
 target_link_libraries(blxhost PUBLIC blxintro)
 
 # ASYNCIFY lets the game's one long call yield to the browser; the C++ streams and formatting never
