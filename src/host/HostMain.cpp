@@ -1,5 +1,7 @@
 #include "host/HostMain.h"
 
+#include "host/Desktop.h"
+#include "host/InstallPaths.h"
 #include "host/Options.h"
 #include "host/ScriptHost.h"
 #ifdef __EMSCRIPTEN__
@@ -9,11 +11,19 @@
 #endif
 #include "pc/Fatal.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <unistd.h>
 
 namespace blx {
 namespace {
@@ -43,6 +53,34 @@ std::string Usage(const ProgramEntry& entry)
            (entry.arguments.empty() ? "" : " " + entry.arguments) + "\n";
 }
 
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(uint8_t(c)));
+    return text;
+}
+
+// "a, b and c"
+std::string Listed(const std::vector<std::string>& items, const char* last)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? std::string(" ") + last + " " : ", ") + items[i];
+    return text;
+}
+
+// The names of the regular files in `dir`, lower-cased.
+std::vector<std::string> LowerFileNames(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec))
+            names.push_back(Lower(entry.path().filename().string()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
 
 std::filesystem::path ProgramFolder()
@@ -52,12 +90,110 @@ std::filesystem::path ProgramFolder()
     return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
-std::filesystem::path DefaultDataFolder(const std::filesystem::path& current,
-                                        const std::filesystem::path& programDir)
+std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
+                                          const std::vector<std::string>& dataSet)
 {
-    if (Dos(current).Exists("pal.hok"))
-        return current;
-    return programDir / "data";
+    if (dataSet.empty())
+        return {};
+    const auto present = LowerFileNames(dir);
+    std::vector<std::string> missing;
+    for (const auto& name : dataSet)
+        if (!std::binary_search(present.begin(), present.end(), Lower(name)))
+            missing.push_back(name);
+    return missing;
+}
+
+std::vector<std::filesystem::path> DataFolderPlaces(const std::filesystem::path& current,
+                                                    const std::filesystem::path& programDir)
+{
+    return {current, programDir / "data", (programDir / InstalledDataFolder).lexically_normal()};
+}
+
+std::optional<std::filesystem::path> DefaultDataFolder(const std::filesystem::path& current,
+                                                       const std::filesystem::path& programDir,
+                                                       const std::vector<std::string>& dataSet)
+{
+    for (const auto& place : DataFolderPlaces(current, programDir)) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(place, ec) && MissingDataFiles(place, dataSet).empty())
+            return place;
+    }
+    return std::nullopt;
+}
+
+std::string DataSetId(const std::filesystem::path& dir)
+{
+    constexpr uintmax_t Bound = 1 << 20; // no file of the set is larger; past it only the size counts
+    static const std::vector<std::string> kinds = {".ark", ".hok", ".fnt", ".spc", ".lev", ".scr"};
+    uint64_t hash = 0xcbf29ce484222325; // FNV-1a, 64 bits
+    const auto mix = [&](const char* bytes, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            hash = (hash ^ uint8_t(bytes[i])) * 0x100000001b3;
+    };
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = Lower(entry.path().filename().string());
+        const std::string kind = Lower(entry.path().extension().string());
+        if (entry.is_regular_file(ec) && name != "hiscrs.pnt" &&
+            std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+            files.emplace_back(name, entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<char> buffer(64 * 1024);
+    for (const auto& [name, path] : files) {
+        mix(name.c_str(), name.size() + 1);
+        uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec)
+            size = 0;
+        const std::string sizeText = std::to_string(size) + ":";
+        mix(sizeText.data(), sizeText.size());
+        std::ifstream in(path, std::ios::binary);
+        for (uintmax_t left = std::min(size, Bound); in && left > 0;) {
+            in.read(buffer.data(), std::streamsize(std::min<uintmax_t>(left, buffer.size())));
+            const auto got = size_t(in.gcount());
+            if (got == 0)
+                break;
+            mix(buffer.data(), got);
+            left -= got;
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(text, 12);
+}
+
+std::optional<std::filesystem::path> PlayerSaveFolder(const std::string& dataSetId)
+{
+    const auto absolute = [](const char* value) {
+        return value && *value && std::filesystem::path(value).is_absolute();
+    };
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); absolute(xdg))
+        return std::filesystem::path(xdg) / "blx" / dataSetId;
+    if (const char* home = std::getenv("HOME"); absolute(home))
+        return std::filesystem::path(home) / ".local" / "share" / "blx" / dataSetId;
+    return std::nullopt;
+}
+
+std::string PrepareSaveFolder(const std::filesystem::path& dir)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec)
+        return ec.message();
+    if (!std::filesystem::is_directory(dir, ec))
+        return "not a folder";
+    std::string probe = (dir / ".blx-write-check-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0)
+        return std::strerror(errno);
+    const bool written = write(fd, "x", 1) == 1;
+    const int error = errno;
+    const bool closed = close(fd) == 0;
+    unlink(probe.c_str());
+    if (!written || !closed)
+        return std::strerror(written ? errno : error);
+    return "";
 }
 
 int RunHosted(int argc, char** argv, const ProgramEntry& entry)
@@ -111,10 +247,46 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     config.svga = options.svga;
     config.videoKb = options.videoKb;
     config.mouseButtons = options.mouseButtons;
-    std::error_code ec;
-    config.dataDir = options.dataDir ? *options.dataDir
-                                     : DefaultDataFolder(std::filesystem::current_path(ec), ProgramFolder());
-    config.programDirs = {ProgramFolder()};
+    const auto programDir = ProgramFolder();
+    if (options.dataDir) {
+        const auto missing = MissingDataFiles(*options.dataDir, entry.dataSet);
+        if (!missing.empty()) {
+            err << entry.name << ": " << options.dataDir->string() << " does not hold the data set: no "
+                << Listed(missing, "and") << "\n";
+            return exitcode::Failed;
+        }
+        config.dataDir = *options.dataDir;
+    } else {
+        std::error_code ec;
+        const auto current = std::filesystem::current_path(ec);
+        if (const auto found = DefaultDataFolder(current, programDir, entry.dataSet)) {
+            config.dataDir = *found;
+        } else {
+            std::vector<std::string> places;
+            for (const auto& place : DataFolderPlaces(current, programDir))
+                places.push_back(place.string());
+            err << entry.name << ": no data set in " << Listed(places, "or")
+                << " (name one with --data DIR)\n";
+            return exitcode::Failed;
+        }
+    }
+    config.programDirs = {programDir, (programDir / InstalledHelperFolder).lexically_normal()};
+    std::optional<std::filesystem::path> save = options.saveDir;
+    if (!save && !options.headless && entry.saves) {
+        save = PlayerSaveFolder(DataSetId(config.dataDir));
+        if (!save)
+            err << entry.name << ": no save folder (neither XDG_DATA_HOME nor HOME names a folder): what "
+                << "the game saves is kept for this run only\n";
+    }
+    if (save && entry.saves) {
+        if (const std::string problem = PrepareSaveFolder(*save); problem.empty())
+            config.saveDir = *save;
+        else
+            err << entry.name << ": cannot write the save folder " << save->string() << " (" << problem
+                << "): what the game saves is kept for this run only\n";
+    }
+    if (!options.headless)
+        SetWindowClass();
     config.startSeconds = options.startSeconds ? *options.startSeconds
                           : options.headless   ? HeadlessStart
                                                : LocalTimeOfDay();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct ProgramEntry
     // the data folder at its picture). `dataGiven` tells whether --data chose the data folder. May throw
     // Fatal.
     std::function<void(MachineConfig&, std::vector<std::string>& arguments, bool dataGiven)> prepare;
+    // The files a folder must hold to be taken as the data folder; empty: any folder will do.
+    std::vector<std::string> dataSet;
+    // Whether the program writes files of its own and so gets a save folder.
+    bool saves = false;
 };
 
 // Exit codes of a run.
@@ -49,11 +54,29 @@ int RunHosted(int argc, char** argv, const ProgramEntry& entry);
 int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,
               std::ostream& err);
 
-// The data folder when --data does not name one: the current folder when it holds the data set (as
-// on DOS), else the folder `data` beside the program.
-std::filesystem::path DefaultDataFolder(const std::filesystem::path& current,
-                                        const std::filesystem::path& programDir);
+// The names of `dataSet` that `dir` does not hold as files, matched without regard to case.
+std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
+                                          const std::vector<std::string>& dataSet);
+// Where the data set is looked for when --data names no folder, in order: the current folder (as on
+// DOS), the folder `data` beside the program (a build), the installed data folder relative to it.
+std::vector<std::filesystem::path> DataFolderPlaces(const std::filesystem::path& current,
+                                                    const std::filesystem::path& programDir);
+// The first of those places that holds every file of `dataSet`; nothing when none does.
+std::optional<std::filesystem::path> DefaultDataFolder(const std::filesystem::path& current,
+                                                       const std::filesystem::path& programDir,
+                                                       const std::vector<std::string>& dataSet);
 // The folder of the running program.
 std::filesystem::path ProgramFolder();
+
+// A short name for the data set in `dir`: a hash of the names (without regard to case) and contents
+// of the game's files there (pictures, palettes, font, scroll text, levels, intro script), the
+// high-score table left out. The same set gives the same name wherever it lies.
+std::string DataSetId(const std::filesystem::path& dir);
+// The player's own folder for a data set: $XDG_DATA_HOME/blx/ID, or ~/.local/share/blx/ID when
+// XDG_DATA_HOME is unset or not absolute; nothing when neither gives a home.
+std::optional<std::filesystem::path> PlayerSaveFolder(const std::string& dataSetId);
+// Creates the save folder when missing and checks that a file can be written in it; returns what
+// went wrong, or "" when it can be used.
+std::string PrepareSaveFolder(const std::filesystem::path& dir);
 
 } // namespace blx

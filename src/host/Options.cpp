@@ -1,5 +1,6 @@
 #include "host/Options.h"
 
+#include "host/InstallPaths.h"
 #include "pc/Vga.h"
 
 #include <algorithm>
@@ -134,6 +135,11 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             if (dir.empty() || !std::filesystem::is_directory(dir, ec))
                 throw OptionError("option --data: no such folder: " + dir);
             o.dataDir = dir;
+        } else if (a == "--save") {
+            const std::string dir = in.Value(a);
+            if (dir.empty())
+                throw OptionError("option --save needs a folder");
+            o.saveDir = dir;
         } else if (a == "--time") {
             const std::string text = in.Value(a);
             o.startSeconds = ParseTimeOfDay(text);
@@ -190,8 +196,14 @@ std::string HostOptionsHelp()
            "  --headless            no window and no sound; a virtual clock that skips ahead while the\n"
            "                        program only polls; without --script the run ends at the first retrace\n"
            "  --script FILE         run headless on the commands of FILE (implies --headless)\n"
-           "  --data DIR            the data folder (default: the current folder when it holds the data\n"
-           "                        set, else the folder data beside the program)\n"
+           "  --data DIR            the data folder; without it the first that holds the data set of:\n"
+           "                        the current folder, data beside the program (a build), the\n"
+           "                        installed one, " +
+           std::string(InstalledDataFolder) +
+           " from the program's folder\n"
+           "  --save DIR            the save folder for the files the game writes (the high scores);\n"
+           "                        default in a window: $XDG_DATA_HOME/blx/ID (~/.local/share/blx/ID),\n"
+           "                        ID naming the data set; headless: kept in memory for the run\n"
            "  --time HH:MM:SS.cc    the time of day the PC starts at (headless default 12:00:00.00)\n"
            "  --scale N             window of N times 320 x 240 (default: as large as fits)\n"
            "  --fullscreen          start in desktop fullscreen; Alt+Enter toggles it\n"

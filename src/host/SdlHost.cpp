@@ -1,5 +1,6 @@
 #include "host/SdlHost.h"
 
+#include "host/Desktop.h"
 #include "host/Keys.h"
 #include "host/Layout.h"
 #include "host/Picture.h"
@@ -208,6 +209,7 @@ struct SdlHost::Impl
     explicit Impl(const Settings& settings)
         : screen(settings), sound(settings.notes ? *settings.notes : std::cerr)
     {
+        ShowWindowIcon(screen.Window());
         SDL_StartTextInput();
     }
 

@@ -2,6 +2,7 @@
 #include "flow/Flow.h"
 #include "flow/StateDump.h"
 #include "host/HostMain.h"
+#include "programs/DataSet.h"
 
 #include <memory>
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
     blx::ProgramEntry entry;
     entry.name = "blxmain";
     entry.about = "BLX, the brick-and-paddle ball game";
+    entry.dataSet = blx::GameDataSet;
+    entry.saves = true;
     entry.run = [](blx::ProgramRun& run) {
         auto game = std::make_unique<blx::Game>(run.pc);
         run.stateDump = [&game] { return blx::DumpState(*game); };

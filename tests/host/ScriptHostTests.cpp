@@ -277,9 +277,11 @@ TEST_F(HostFixture, MessagesShowControlBytesEscaped)
 TEST(DataFolder, CurrentFolderWhenItHoldsTheDataSetElseBesideTheProgram)
 {
     const auto here = test::FreshFolder(), program = test::FreshFolder();
-    EXPECT_EQ(DefaultDataFolder(here, program), program / "data");
+    std::filesystem::create_directory(program / "data");
+    std::ofstream(program / "data" / "pal.hok") << "x";
+    EXPECT_EQ(DefaultDataFolder(here, program, {"pal.hok"}), program / "data");
     std::ofstream(here / "PAL.HOK") << "x";
-    EXPECT_EQ(DefaultDataFolder(here, program), here);
+    EXPECT_EQ(DefaultDataFolder(here, program, {"pal.hok"}), here);
     std::filesystem::remove_all(here);
     std::filesystem::remove_all(program);
 }

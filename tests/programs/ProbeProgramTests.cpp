@@ -21,13 +21,14 @@ struct ProgramResult
     std::string screen; // the text screen as the script's `screen` command wrote it
 };
 
-// Runs blxmain headless with `options` on an empty data folder and the script lines given.
+// Runs blxmain headless with `options` on the built data set and the script lines given.
 ProgramResult RunBlxmain(const std::string& options, const std::string& script = "")
 {
     const std::filesystem::path program = std::filesystem::path(BLX_BUILD_DIR) / "blxmain";
     const std::filesystem::path dir = blx::test::FreshFolder();
     std::ofstream(dir / "run.script") << script << "screen " << (dir / "screen.txt").string() << "\n";
-    const std::string command = "'" + program.string() + "' --headless --data '" + dir.string() +
+    const std::filesystem::path data = std::filesystem::path(BLX_BUILD_DIR) / "data";
+    const std::string command = "'" + program.string() + "' --headless --data '" + data.string() +
                                 "' --script '" + (dir / "run.script").string() + "' " + options + " >'" +
                                 (dir / "out.txt").string() + "' 2>/dev/null";
     ProgramResult run;
@@ -81,9 +82,9 @@ TEST(ProbeProgram, WithoutMouseOnlyAKeyLeavesTheProbeScreen)
     EXPECT_EQ(buttons.exitCode, 3);
     EXPECT_EQ(buttons.screen, probe);
 
-    // A key goes on to the title, which this empty data folder cannot show.
+    // A key goes on to the title, in the graphics mode: the text screen is left.
     const ProgramResult key = RunBlxmain("--mouse 0", "wait 2\nkey Space\nwait 5\n");
-    EXPECT_NE(key.exitCode, 3);
+    EXPECT_EQ(key.exitCode, 3);
     EXPECT_EQ(key.screen, "");
 }
 

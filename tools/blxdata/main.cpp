@@ -1,10 +1,13 @@
 // blxdata: makes the game's data set. Usage: blxdata OUTPUT-FOLDER
 #include "DataSet.h"
+#include "Icon.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--icons") // blxdata --icons OUTPUT-FOLDER NAME
+        return blxdata::WriteIconsCommand(BLX_ASSETS_DIR, argv[2], argv[3]);
     if (argc != 2) {
         std::fprintf(stderr, "usage: blxdata OUTPUT-FOLDER\n");
         return 2;

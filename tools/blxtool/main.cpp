@@ -14,15 +14,28 @@ using namespace blxkit;
 
 namespace {
 
+// The commands, one a line after "usage: " (and after "  or:  " in --help).
+constexpr const char* Commands[] = {
+    "blxtool ark2png PICTURE.ark PALETTE.hok OUT.png [--scale N]",
+    "blxtool png2ark IN.png OUT.ark [OUT.hok]",
+    "blxtool lev2txt FILE.LEV",
+    "blxtool txt2lev FILE.txt [OUT.LEV]",
+    "blxtool levpng FILE.LEV OUT.png [--scale N]",
+    "blxtool sheet OUT.png [--data FOLDER]",
+    "blxtool check FILE.LEV|FILE.txt",
+};
+
+std::string UsageLines(const char* first, const char* others)
+{
+    std::string text;
+    for (const char* c : Commands)
+        text += std::string(text.empty() ? first : others) + c + "\n";
+    return text;
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: blxtool ark2png PICTURE.ark PALETTE.hok OUT.png [--scale N]\n"
-                         "       blxtool png2ark IN.png OUT.ark [OUT.hok]\n"
-                         "       blxtool lev2txt FILE.LEV\n"
-                         "       blxtool txt2lev FILE.txt [OUT.LEV]\n"
-                         "       blxtool levpng FILE.LEV OUT.png [--scale N]\n"
-                         "       blxtool sheet OUT.png [--data FOLDER]\n"
-                         "       blxtool check FILE.LEV|FILE.txt\n");
+    std::fputs(UsageLines("usage: ", "       ").c_str(), stderr);
     return 2;
 }
 
@@ -159,6 +172,17 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     std::string command = argv[1];
+    if (command == "--help" || command == "-h") {
+        std::printf(
+            "%s\nThe author's tools for BLX pictures and levels: pictures to PNG and back, levels to text\n"
+            "and back, a level as the player sees it, a contact sheet of the data set, a level check.\n",
+            UsageLines("Usage: ", "  or:  ").c_str());
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("blxtool 1.0\n");
+        return 0;
+    }
     std::vector<std::string> args(argv + 2, argv + argc);
     try {
         if (command == "ark2png")
