@@ -28,17 +28,29 @@ target_link_options(blxmain-node PRIVATE ${BLX_WEB_LINK_OPTIONS} -sNODERAWFS=1 -
     --pre-js ${BLX_WEB_DIR}/node.js)
 set_target_properties(blxmain-node PROPERTIES LINK_DEPENDS ${BLX_WEB_DIR}/node.js)
 
+# The page's shell with BLX's icon (drawn by blxdata --icons in the native build) as its favicon.
+set(BLX_WEB_ICON "${BLX_WEB_DATA_DIR}/../icons/hicolor/32x32/apps/io.github.blx.Blx.png" CACHE FILEPATH
+    "The page's icon")
+find_program(BLX_NODE node REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/shell.html
+                   COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON}
+                           ${CMAKE_BINARY_DIR}/shell.html
+                   DEPENDS ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON})
+add_custom_target(blxshell DEPENDS ${CMAKE_BINARY_DIR}/shell.html)
+
 set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
-    -sMINIFY_HTML=0 --shell-file ${BLX_WEB_DIR}/shell.html --pre-js ${BLX_WEB_DIR}/page.js)
-set(BLX_WEB_PAGE_DEPENDS ${BLX_WEB_DIR}/shell.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DATA_FILES})
+    -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell.html --pre-js ${BLX_WEB_DIR}/page.js)
+set(BLX_WEB_PAGE_DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DATA_FILES})
 
 add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpage PRIVATE blxgame blxhost)
 set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+add_dependencies(blxpage blxshell)
 target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
 
 add_executable(blxpagesingle ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpagesingle PRIVATE blxgame blxhost)
 set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+add_dependencies(blxpagesingle blxshell)
 target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)

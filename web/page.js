@@ -8,7 +8,7 @@
     const dataFolder = '/data'; // the data set the page carries
     let failure = '';
 
-    Module['arguments'] = ['--data', dataFolder];
+    Module['arguments'] = ['--data', dataFolder, '--save', saveFolder];
     // ?hold=N: the step mode of the page's tests. The PC stops at retrace N (see WebHost) and starts
     // at noon, as a headless run does, so the pictures can be compared with one.
     const query = new URLSearchParams(location.search);
@@ -41,9 +41,10 @@
         statusLine.textContent += ' Reload the page to start again.';
     };
 
-    // What the game writes (the high scores) is kept in IndexedDB: at start-up the files saved there
-    // are laid over the data set, and each file the game writes (a new file, then renamed over the
-    // old one) is copied there and stored.
+    // The save folder (what the game writes: the high scores) lives in IndexedDB: read in before the
+    // game starts, and stored again each time the game has written a file there. Every write ends
+    // with a new file renamed over the old one; the store waits for that, never for a file that may be
+    // gone again when it is read.
     let storing = false, again = false;
     function store() {
         if (storing) {
@@ -63,8 +64,7 @@
             }
         });
     }
-    const inData = path => path && path.startsWith(dataFolder + '/');
-    const saved = path => saveFolder + path.substring(dataFolder.length);
+    const saved = path => path && path.startsWith(saveFolder + '/');
     Module['preRun'] = Module['preRun'] || [];
     Module['preRun'].push(function() {
         FS.mkdir(saveFolder);
@@ -75,33 +75,13 @@
                 Module['printErr']('cannot read the high scores kept in this browser: ' + error);
             removeRunDependency('saved files');
         });
-        const close = FS.close, rename = FS.rename;
-        FS.close = function(stream) {
-            const path = stream.path, writing = (stream.flags & 3) != 0; // O_WRONLY or O_RDWR
-            close.call(FS, stream);
-            if (writing && inData(path) && !starting)
-                FS.writeFile(saved(path), FS.readFile(path));
-        };
+        const rename = FS.rename;
         FS.rename = function(from, to) {
             rename.call(FS, from, to);
-            if (inData(to) && !starting) {
-                FS.writeFile(saved(to), FS.readFile(to));
-                if (inData(from) && FS.analyzePath(saved(from)).exists)
-                    FS.unlink(saved(from));
+            if (saved(to))
                 store();
-            }
         };
     });
-    // Once the data set and the saved files are both in, just before the game starts.
-    let starting = true;
-    Module['onRuntimeInitialized'] = function() {
-        for (const name of FS.readdir(saveFolder)) {
-            const from = saveFolder + '/' + name;
-            if (FS.isFile(FS.stat(from).mode))
-                FS.writeFile(dataFolder + '/' + name, FS.readFile(from));
-        }
-        starting = false;
-    };
 
     function toggleFullscreen() {
         if (document.fullscreenElement)

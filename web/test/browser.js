@@ -52,7 +52,7 @@ const session = [
     {frame: 652, key: 'Enter'},
     {frame: 750, snap: 'table'},
 ];
-// A table whose tenth score is beaten by any score, laid over the data set as the saved file.
+// A table whose tenth score is beaten by any score, put in the save folder (IndexedDB) as if saved.
 const LowTable = Array.from({length: 10}, (_, i) => ` ${i + 1} \nLOW\n 0 \n`).join('');
 
 function scriptText() {
@@ -105,10 +105,10 @@ async function main() {
     try {
         // The native pictures of the session, on the same data set with the same saved table.
         const nativeRun = path.join(top, 'native');
-        fs.cpSync(path.join(nativeDir, 'data'), path.join(nativeRun, 'data'), {recursive: true});
-        fs.writeFileSync(path.join(nativeRun, 'data', 'hiscrs.pnt'), LowTable);
+        fs.mkdirSync(path.join(nativeRun, 'save'), {recursive: true});
+        fs.writeFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), LowTable);
         fs.writeFileSync(path.join(nativeRun, 'session.txt'), scriptText());
-        const r = spawnSync(path.join(nativeDir, 'blxmain'), ['--headless', '--script', 'session.txt', '--data', 'data'],
+        const r = spawnSync(path.join(nativeDir, 'blxmain'), ['--headless', '--script', 'session.txt', '--data', path.join(nativeDir, 'data'), '--save', 'save'],
                             {cwd: nativeRun, encoding: 'utf8', timeout: 60000, env: {...process.env, HOME: top}});
         if (r.status != 3)
             throw new Error(`the native run ended with ${r.status}: ${r.stderr}`);
@@ -180,7 +180,7 @@ async function main() {
         const firstPicture = await page.evaluate(() => Module.blxFirstPicture);
         console.log(`first picture ${firstPicture.toFixed(0)} ms after navigation`);
         check(await page.evaluate(() => document.activeElement == Module.canvas), 'the canvas has the focus');
-        await page.evaluate(t => Module.FS.writeFile('/data/hiscrs.pnt', t), LowTable);
+        await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
 
         for (const e of session) {
             await holdAt(e.snap ? e.frame : e.frame - 1);
@@ -204,8 +204,8 @@ async function main() {
 
         // A reload finds the entered name in the table the game reads.
         await load();
-        const table = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/hiscrs.pnt')));
-        const nativeTable = fs.readFileSync(path.join(nativeRun, 'data', 'hiscrs.pnt'), 'latin1');
+        const table = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/hiscrs.pnt')));
+        const nativeTable = fs.readFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), 'latin1');
         check(nativeTable != LowTable && table == nativeTable,
               'after a reload the high scores are those the game wrote, with the name entered');
 
