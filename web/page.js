@@ -37,8 +37,8 @@
         if (end.textContent)
             end.style.display = 'block';
         if (!failure)
-            statusLine.textContent = 'BLX has ended.';
-        statusLine.textContent += ' Reload the page to start again.';
+            statusLine.textContent = '';
+        statusLine.textContent += (statusLine.textContent ? '\n' : '') + 'Reload the page to start again.';
     };
 
     // The save folder (what the game writes: the high scores) lives in IndexedDB: read in before the

@@ -6,6 +6,7 @@
 #include "host/ScriptHost.h"
 #ifdef __EMSCRIPTEN__
 #include "host/web/WebHost.h"
+#include <emscripten.h>
 #else
 #include "host/SdlHost.h"
 #endif
@@ -199,7 +200,14 @@ std::string PrepareSaveFolder(const std::filesystem::path& dir)
 int RunHosted(int argc, char** argv, const ProgramEntry& entry)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return RunHosted(args, entry, std::cout, std::cerr);
+    const int code = RunHosted(args, entry, std::cout, std::cerr);
+#ifdef __EMSCRIPTEN__
+    // In the page the run has yielded to the browser and been resumed, so main's return would go
+    // nowhere: the program ends here.
+    std::cout.flush();
+    emscripten_force_exit(code);
+#endif
+    return code;
 }
 
 int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,

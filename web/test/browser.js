@@ -209,6 +209,17 @@ async function main() {
         check(nativeTable != LowTable && table == nativeTable,
               'after a reload the high scores are those the game wrote, with the name entered');
 
+        // The single-file page works opened straight from disk.
+        const single = await browser.newPage();
+        await single.setViewport({width: 640, height: 520});
+        await single.goto('file://' + path.join(webDir, 'blx.html') + '?hold=1');
+        await single.waitForFunction(() => Module.blxIntro == 'playing', {timeout: 30000, polling: 5});
+        await single.keyboard.press('Escape');
+        await single.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000, polling: 5});
+        const singleStatus = await single.evaluate(() => document.getElementById('status').textContent);
+        check(singleStatus == '', `blx.html opened from disk runs the game (status line: "${singleStatus}")`);
+        await single.close();
+
         // The main thread in play, unheld: Chromium's task time over three seconds of play.
         await load();
         for (const e of session.slice(0, 9)) {
