@@ -52,10 +52,17 @@ const session = [
     {frame: 652, key: 'Enter'},
     {frame: 750, snap: 'table'},
 ];
+// The same into play with a tap on the touch screen: a tap is the left button, pressed for one
+// retrace.
+const touchSession = [
+    {frame: 2, key: 'Enter'},
+    {frame: 152, tap: [150, 140]},
+    {frame: 276, snap: 'board-by-touch'},
+];
 // A table whose tenth score is beaten by any score, put in the save folder (IndexedDB) as if saved.
 const LowTable = Array.from({length: 10}, (_, i) => ` ${i + 1} \nLOW\n 0 \n`).join('');
 
-function scriptText() {
+function scriptText(session) {
     let lines = [], frame = 0;
     for (const e of session) {
         if (e.frame > frame)
@@ -71,6 +78,10 @@ function scriptText() {
             lines.push(`buttons ${e.buttons}`);
         if (e.snap)
             lines.push(`snap ${e.snap}.png`);
+        if (e.tap) {
+            lines.push(`mouse ${e.tap[0]} ${e.tap[1]} 1`, 'wait 1', 'buttons 0');
+            frame += 1;
+        }
     }
     return lines.join('\n') + '\n';
 }
@@ -107,11 +118,16 @@ async function main() {
         const nativeRun = path.join(top, 'native');
         fs.mkdirSync(path.join(nativeRun, 'save'), {recursive: true});
         fs.writeFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), LowTable);
-        fs.writeFileSync(path.join(nativeRun, 'session.txt'), scriptText());
-        const r = spawnSync(path.join(nativeDir, 'blxmain'), ['--headless', '--script', 'session.txt', '--data', path.join(nativeDir, 'data'), '--save', 'save'],
-                            {cwd: nativeRun, encoding: 'utf8', timeout: 60000, env: {...process.env, HOME: top}});
-        if (r.status != 3)
-            throw new Error(`the native run ended with ${r.status}: ${r.stderr}`);
+        const touchRun = path.join(top, 'touch');
+        fs.mkdirSync(touchRun);
+        for (const [dir, events] of [[nativeRun, session], [touchRun, touchSession]]) {
+            fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(events));
+            const r = spawnSync(path.join(nativeDir, 'blxmain'),
+                                ['--headless', '--script', 'session.txt', '--data', path.join(nativeDir, 'data'), '--save', 'save'],
+                                {cwd: dir, encoding: 'utf8', timeout: 60000, env: {...process.env, HOME: top}});
+            if (r.status != 3)
+                throw new Error(`the native run ended with ${r.status}: ${r.stderr}`);
+        }
 
         server = await serve(webDir);
         const url = `http://127.0.0.1:${server.address().port}/index.html?hold=`;
@@ -143,8 +159,8 @@ async function main() {
             const left = Math.floor((c.clientWidth - w) / 2), top = Math.floor((c.clientHeight - h) / 2);
             return [b.left + left + Math.floor((x + 0.5) * w / 320), b.top + top + Math.floor((y + 0.5) * h / 200)];
         }, [x, y]);
-        const samePicture = async name => {
-            const want = readPng(path.join(nativeRun, name + '.png'));
+        const samePicture = async (name, dir = nativeRun) => {
+            const want = readPng(path.join(dir, name + '.png'));
             // The canvas holds the picture enlarged by whole factors: one pixel of each block.
             const got = await page.evaluate(() => {
                 const c = Module.canvas, fx = c.width / 320 | 0, fy = c.height / 200 | 0;
@@ -208,6 +224,18 @@ async function main() {
         const nativeTable = fs.readFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), 'latin1');
         check(nativeTable != LowTable && table == nativeTable,
               'after a reload the high scores are those the game wrote, with the name entered');
+
+        // Into play by touch.
+        await load();
+        for (const e of touchSession) {
+            await holdAt(e.snap ? e.frame : e.frame - 1);
+            if (e.key)
+                await page.keyboard.press(e.key);
+            if (e.tap)
+                await page.touchscreen.tap(...(await pointAt(e.tap)));
+            if (e.snap)
+                await samePicture(e.snap, touchRun);
+        }
 
         // The single-file page works opened straight from disk.
         const single = await browser.newPage();
