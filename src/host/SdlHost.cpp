@@ -1,6 +1,7 @@
 #include "host/SdlHost.h"
 
 #include "host/Desktop.h"
+#include "host/InputQueue.h"
 #include "host/Keys.h"
 #include "host/Layout.h"
 #include "host/Picture.h"
@@ -201,10 +202,7 @@ struct SdlHost::Impl
     bool cursorShown = true;
 
     // Input waiting for the next retrace.
-    Point pointer;
-    bool pointerMoved = false;
-    uint16_t buttonsDown = 0, pressedSince = 0;
-    std::vector<KeyStroke> keys;
+    InputQueue input;
 
     explicit Impl(const Settings& settings)
         : screen(settings), sound(settings.notes ? *settings.notes : std::cerr)
@@ -241,18 +239,16 @@ struct SdlHost::Impl
                 ShowCursor(true);
             break;
         case SDL_MOUSEMOTION: {
-            pointer = screen.PointerAt(e.motion.x, e.motion.y);
-            pointerMoved = true;
+            input.Move(screen.PointerAt(e.motion.x, e.motion.y));
             ShowCursor(!screen.OnPicture(e.motion.x, e.motion.y));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            buttonsDown |= ButtonBit(e.button.button);
-            pressedSince |= ButtonBit(e.button.button);
+            input.Press(ButtonBit(e.button.button));
             dismissed = true;
             break;
         case SDL_MOUSEBUTTONUP:
-            buttonsDown &= uint16_t(~ButtonBit(e.button.button));
+            input.Release(ButtonBit(e.button.button));
             break;
         case SDL_KEYDOWN:
             if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
@@ -264,14 +260,14 @@ struct SdlHost::Impl
             if (!e.key.repeat)
                 dismissed = true;
             if (const auto key = SpecialKey(e.key.keysym.sym))
-                keys.push_back(*key);
+                input.Key(*key);
             break;
         case SDL_TEXTINPUT:
             if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))
                 break;
             if (const auto bytes = Utf8ToCp437(e.text.text))
                 for (const uint8_t b : *bytes)
-                    keys.push_back(CharacterKey(b));
+                    input.Key(CharacterKey(b));
             break;
         default:
             break;
@@ -321,18 +317,6 @@ struct SdlHost::Impl
         SleepUntil(target);
     }
 
-    void HandOver(Pc& pc)
-    {
-        if (pointerMoved)
-            pc.Mouse().SetPosition(pointer.x, pointer.y);
-        pointerMoved = false;
-        pc.Mouse().SetButtons(uint16_t(buttonsDown | pressedSince));
-        pressedSince = 0;
-        for (const auto& k : keys)
-            pc.Keys().Push(k.ascii, k.scan); // a full buffer drops the key, as the BIOS does
-        keys.clear();
-    }
-
     // The whole window is drawn again at the next present.
     void Redraw()
     {
@@ -373,7 +357,7 @@ void SdlHost::Retrace(Pc& pc)
 {
     Impl& m = *impl_;
     m.KeepPace(pc.Now());
-    m.HandOver(pc);
+    m.input.HandOver(pc);
     m.Present(pc);
 }
 
@@ -413,8 +397,7 @@ bool SdlHost::ChildRunning(Pc&)
                 m.quit = true;
         } while (SDL_PollEvent(&e));
     }
-    m.keys.clear();
-    m.pressedSince = 0;
+    m.input.Drop();
     m.Redraw();
     return !m.quit;
 }
