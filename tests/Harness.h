@@ -5,12 +5,14 @@
 #include "pc/Pc.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -30,6 +32,11 @@ struct TestHost : HostLink
             onRetrace(pc, pc.FrameCount());
     }
     void Idle(Pc& pc, uint64_t until) override { pc.AdvanceTo(until); }
+    bool ChildRunning(Pc&) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    }
 };
 
 inline std::filesystem::path FreshFolder()

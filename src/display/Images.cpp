@@ -1,8 +1,11 @@
 #include "display/Images.h"
 
+#include "formats/Picture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace blx {
 namespace {
@@ -65,16 +68,15 @@ void LoadScreenImage(Game& g, std::string_view fileName)
     const auto file = ReadDataFile(g, fileName, ScreenImageFileBytes);
     if (file.size() < 7)
         throw Fatal("Input past end of file: " + std::string(fileName));
-    const uint32_t segment = file[1] | file[2] << 8;
-    const uint32_t offset = file[3] | file[4] << 8;
-    const size_t length = file[5] | file[6] << 8;
-    if (file.size() - 7 < length)
+    const ImageHeader header = *ReadImageHeader(file);
+    const size_t length = header.length;
+    if (!ImageBytes(file))
         throw Fatal("Input past end of file: " + std::string(fileName));
     // Every image goes to video memory; a header that points anywhere else is refused.
-    const uint32_t start = segment * 16 + offset;
+    const uint32_t start = header.Start();
     if (start < 0xA0000 || start + length > 0xB0000)
         throw Fatal("Bad file format: " + std::string(fileName));
-    std::memcpy(g.pc.Linear(start), file.data() + 7, length);
+    g.pc.WriteBlock(0xA000, uint16_t(start - 0xA0000), std::span(file).subspan(7, length));
 }
 
 void CaptureSprite(Game& g, int x1, int y1, int x2, int y2, SpriteSheet& sheet, int slot)
@@ -249,11 +251,6 @@ void PrintText(Game& g, std::string_view text, bool endLine)
     }
     if (endLine)
         NextGraphicsRow(g);
-}
-
-std::string NumberText(int n)
-{
-    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
 }
 
 void PrintNumber(Game& g, int n, bool endLine)

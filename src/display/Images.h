@@ -2,6 +2,7 @@
 // exclusive-or, boxes, lines, pixels, circles, and text in 8 x 8 cells of a 40 x 25 grid.
 #pragma once
 #include "flow/Game.h"
+#include "formats/Numbers.h"
 
 #include <string>
 #include <string_view>
@@ -34,8 +35,7 @@ void MoveTextCursor(Game& g, int row, int column);
 // Prints at the text cursor: in the graphics mode into 8 x 8 cells in the current colour on colour 0,
 // in the text mode on the 80 x 25 text screen.
 void PrintText(Game& g, std::string_view text, bool endLine = false);
-// A number as the game prints it: a blank or a minus sign, the digits, one blank.
-std::string NumberText(int n);
+// NumberText (formats/Numbers.h): a number as the game prints it.
 void PrintNumber(Game& g, int n, bool endLine = false);
 
 // Switches to the 320 x 200, 256-colour mode (clears the screen, colour 15, cursor home).

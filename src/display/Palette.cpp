@@ -2,6 +2,7 @@
 
 #include "display/Images.h"
 #include "flow/Seams.h"
+#include "formats/Picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ void LoadPalette(Game& g)
     g.pc.Files().CreateIfMissing(g.PaletteFileName);
     const auto file = ReadDataFile(g, g.PaletteFileName, 768);
     // An empty file (a missing one was just created so) gives black; a part of a palette is a failure.
-    if (!file.empty() && file.size() < 768)
+    if (!file.empty() && file.size() < PaletteBytes)
         throw Fatal("Input past end of file: " + g.PaletteFileName);
     for (int n = 0; n < 256; ++n)
         for (int c = 0; c < 3; ++c)

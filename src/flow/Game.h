@@ -59,13 +59,10 @@ struct MouseLayerState
     uint8_t MouseReady = 0;
 };
 
-struct Game
+// Every variable of the game. An aggregate, so that a test can count its members against the list
+// the state dump writes (flow/StateDump.h).
+struct GameState
 {
-    explicit Game(Pc& machine) : pc(machine) {}
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    Pc& pc;
 
     // --- Core game variables.
     Int Score = 0, Lives = 0, Level = 0, PlayMode = 0, SoundMode = 0;
@@ -102,14 +99,14 @@ struct Game
     float SetOriginX = 0, SetOriginY = 0; // cell of the brick set in "set1.ark"
     std::string ShownPassword;
 
-    // --- Sprite sheets: cells per slot x slots.
-    SpriteSheet ObjectSprites{80, 7}; // 1 ball, 2 paddle, 4 under the paddle, 5 under the capsule
+    // --- Sprite sheets: cells per slot x slots (display/SpriteSlots.h names the slots).
+    SpriteSheet ObjectSprites{80, 7};
     SpriteSheet BrickSprites{51, 6};
     SpriteSheet CapsuleSprites{51, 10};
-    SpriteSheet IconSprites{50, 6}; // 1 bonus-ball icon, 2..6 tokens 1..5
+    SpriteSheet IconSprites{50, 6};
     SpriteSheet BrickBackgrounds{51, 50};
     SpriteSheet BallBackgrounds{15, 4};
-    SpriteSheet FallingBackgrounds{50, 2}; // 1 under the bonus ball, 2 under the falling token
+    SpriteSheet FallingBackgrounds{50, 2};
     SpriteSheet TokenSlotBackgrounds{50, 5};
     SpriteSheet LifeSlotBackgrounds{9, 10};
     SpriteSheet FloorBackground{46, 1};
@@ -163,6 +160,17 @@ struct Game
     RegisterBlock MouseRegsIn, MouseRegsOut;
     Int DelayCount = 0;
     Int OptionsRequest = 0;
+};
+
+// The game object that every routine receives: the variables and the PC they run on. A new variable
+// goes into GameState, and into the state dump's list.
+struct Game : GameState
+{
+    explicit Game(Pc& machine) : pc(machine) {}
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Pc& pc;
 };
 
 // The words the options screen's password field compares against.

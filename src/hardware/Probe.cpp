@@ -100,8 +100,9 @@ Match TestVesa(Pc& pc, Kept&)
     r.es = BufferSegment;
     r.di = 0;
     pc.Interrupt(0x10, r);
-    const uint8_t* buffer = pc.Linear(uint32_t(BufferSegment) * 16);
-    if (r.ax != 0x004F || std::memcmp(buffer, "VESA", 4) != 0)
+    std::array<uint8_t, 256> buffer;
+    pc.ReadBlock(BufferSegment, 0, buffer);
+    if (r.ax != 0x004F || std::memcmp(buffer.data(), "VESA", 4) != 0)
         return {};
     // The largest of 1280 x 1024, 1024 x 768, 640 x 480 in 256 colours that the card supports.
     static constexpr std::array<std::pair<uint16_t, Int>, 3> Modes = {
@@ -113,7 +114,7 @@ Match TestVesa(Pc& pc, Kept&)
         info.es = BufferSegment;
         info.di = 0;
         pc.Interrupt(0x10, info);
-        if (buffer[0] & 0x01)
+        if (pc.Peek(BufferSegment, 0) & 0x01)
             return {16, kb};
     }
     return {16, 256};

@@ -315,7 +315,10 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         pc = std::make_unique<Pc>(config);
         run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}});
         if (options.headless) {
-            scriptHost = std::make_unique<ScriptHost>(std::move(script), run->stateDump);
+            // The program registers its dump once it runs; `run` outlives the host.
+            scriptHost = std::make_unique<ScriptHost>(std::move(script), [&program = *run] {
+                return program.stateDump ? program.stateDump() : std::string("{}\n");
+            });
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {

@@ -1,6 +1,8 @@
 // A picture in 0xRRGGBB pixels, and the DAC's 6-bit levels widened to 8 bits: what the window, the
 // intro player and the screenshots share, with no PC and no SDL behind it.
 #pragma once
+#include "formats/Colours.h" // WidenLevel
+
 #include <cstdint>
 #include <vector>
 
@@ -11,12 +13,5 @@ struct Picture
     int width = 0, height = 0;
     std::vector<uint32_t> pixels;
 };
-
-// A 6-bit DAC level widened to 8 bits.
-constexpr uint8_t WidenLevel(uint8_t level)
-{
-    level &= 0x3F;
-    return uint8_t(level << 2 | level >> 4);
-}
 
 } // namespace blx

@@ -2,8 +2,10 @@
 
 #include "pc/Fatal.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 namespace blx {
 namespace {
@@ -31,9 +33,15 @@ std::string ToneList(const std::vector<Tone>& tones)
     return out;
 }
 
-ScriptHost::ScriptHost(std::vector<ScriptCommand> script, const std::function<std::string()>& stateDump)
-    : script_(std::move(script)), stateDump_(stateDump)
+ScriptHost::ScriptHost(std::vector<ScriptCommand> script, std::function<std::string()> stateDump)
+    : script_(std::move(script)), stateDump_(std::move(stateDump))
 {}
+
+bool ScriptHost::ChildRunning(Pc&)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+}
 
 void ScriptHost::Start(Pc& pc)
 {

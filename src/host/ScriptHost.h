@@ -19,8 +19,8 @@ class ScriptHost : public HostLink
 public:
     static constexpr int RanOut = 3; // exit code of a run whose script ran out
 
-    // `stateDump` is the program's dump, registered once the program runs; it is read when needed.
-    ScriptHost(std::vector<ScriptCommand> script, const std::function<std::string()>& stateDump);
+    // `stateDump` writes the program's state for the `state` command; it is called only then.
+    ScriptHost(std::vector<ScriptCommand> script, std::function<std::string()> stateDump);
 
     // Runs the commands before the first wait, at power-on.
     void Start(Pc& pc);
@@ -28,6 +28,8 @@ public:
     void Retrace(Pc& pc) override;
     void Idle(Pc& pc, uint64_t until) override { pc.AdvanceTo(until); }
     std::vector<std::string> ChildEnvironment() override { return {"BLX_HEADLESS=1"}; }
+    // Waits a few milliseconds of wall-clock time: a started program runs for real, even headless.
+    bool ChildRunning(Pc& pc) override;
 
 private:
     void RunDue(Pc& pc);
@@ -39,7 +41,7 @@ private:
     size_t next_ = 0;
     uint64_t resumeFrame_ = 0;
     std::deque<KeyStroke> pendingKeys_;
-    const std::function<std::string()>& stateDump_;
+    std::function<std::string()> stateDump_;
     Picture picture_;
 };
 

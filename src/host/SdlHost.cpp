@@ -61,6 +61,19 @@ private:
     int saved_ = -1;
 };
 
+// Holds the audio device locked, so the audio thread does not run its callback meanwhile.
+class AudioLock
+{
+public:
+    explicit AudioLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~AudioLock() { SDL_UnlockAudioDevice(device_); }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
 // The speaker through SDL audio, opened at start-up; without a sound device the game plays on in
 // silence, and one line says so.
 class SoundOutput
@@ -91,9 +104,8 @@ public:
     {
         if (!Open())
             return;
-        SDL_LockAudioDevice(device_);
+        const AudioLock lock(device_);
         wave_->Queue(hz, durationNs);
-        SDL_UnlockAudioDevice(device_);
     }
 
 private:

@@ -2,12 +2,12 @@
 
 #include "pc/Pc.h"
 
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
 
 namespace blx {
 
-ModelCard::ModelCard(std::string name, int kb) : name_(std::move(name)), kb_(kb)
+VideoCard::VideoCard(std::string name, int kb) : name_(std::move(name)), kb_(kb)
 {
     // The standard VGA registers: sequencer 00h..04h, graphics controller 00h..08h, CRT controller
     // 00h..18h, attribute controller 00h..14h.
@@ -23,19 +23,19 @@ ModelCard::ModelCard(std::string name, int kb) : name_(std::move(name)), kb_(kb)
     Set(CardBank::Graphics, 0x06, 0x0E);
 }
 
-void ModelCard::Define(CardBank bank, uint8_t index, uint8_t value, uint8_t writable)
+void VideoCard::Define(CardBank bank, uint8_t index, uint8_t value, uint8_t writable)
 {
     Cell(bank, index) = {true, value, writable};
     if (bank == CardBank::Extended)
         extended_ = true;
 }
 
-void ModelCard::DefinePort(uint16_t port, uint8_t value, uint8_t writable)
+void VideoCard::DefinePort(uint16_t port, uint8_t value, uint8_t writable)
 {
     ports_[port] = {true, value, writable};
 }
 
-void ModelCard::RomBytes(uint16_t offset, std::string_view bytes)
+void VideoCard::RomBytes(uint16_t offset, std::string_view bytes)
 {
     // The character shapes and the VESA mode list have their own places in the ROM.
     const uint32_t begin = offset, end = offset + uint32_t(bytes.size());
@@ -46,19 +46,26 @@ void ModelCard::RomBytes(uint16_t offset, std::string_view bytes)
     rom_.emplace_back(offset, std::string(bytes));
 }
 
-void ModelCard::FillRom(uint8_t* rom)
+void VideoCard::FillRom(std::span<uint8_t, 0x8000> rom) const
 {
     for (const auto& [offset, bytes] : rom_)
-        std::memcpy(rom + offset, bytes.data(), bytes.size());
+        std::copy(bytes.begin(), bytes.end(), rom.begin() + offset);
+    if (vesa_) {
+        // The VESA BIOS's list of modes, at C000:7F00.
+        static constexpr uint16_t Modes[] = {0x100, 0x101, 0x103, 0x105, 0x107, 0xFFFF};
+        for (size_t i = 0; i < std::size(Modes); ++i)
+            rom[VesaModeList + 2 * i] = uint8_t(Modes[i]),
+                                   rom[VesaModeList + 2 * i + 1] = uint8_t(Modes[i] >> 8);
+    }
 }
 
-uint8_t ModelCard::Read(CardBank bank, uint8_t index) const
+uint8_t VideoCard::Read(CardBank bank, uint8_t index) const
 {
     const Register& reg = Cell(bank, index);
     return reg.present ? reg.value : 0xFF;
 }
 
-void ModelCard::Write(CardBank bank, uint8_t index, uint8_t value)
+void VideoCard::Write(CardBank bank, uint8_t index, uint8_t value)
 {
     Register& reg = Cell(bank, index);
     if (!reg.present)
@@ -67,42 +74,43 @@ void ModelCard::Write(CardBank bank, uint8_t index, uint8_t value)
     reg.value = uint8_t((reg.value & ~mask) | (value & mask));
 }
 
-ModelCard::Register* ModelCard::Port(uint16_t port)
+VideoCard::Register* VideoCard::Port(uint16_t port)
 {
     const auto it = ports_.find(port);
     return it == ports_.end() ? nullptr : &it->second;
 }
 
-void ModelCard::WritePort(uint16_t port, uint8_t value)
+void VideoCard::WritePort(uint16_t port, uint8_t value)
 {
     if (Register* reg = Port(port))
         reg->value = uint8_t((reg->value & ~reg->writable) | (value & reg->writable));
 }
 
-uint8_t ModelCard::In(Vga& vga, uint16_t port)
+uint8_t VideoCard::In(uint16_t port)
 {
     ++accesses_;
+    const auto bank = [&](CardBank b) { return Read(b, index_[size_t(b)]); };
     switch (port) {
     case 0x3C4: // sequencer index
-        return vga.Index(RegisterFile::Sequencer);
+        return index_[size_t(CardBank::Sequencer)];
     case 0x3C5: // sequencer data
-        return Read(CardBank::Sequencer, vga.Index(RegisterFile::Sequencer));
+        return bank(CardBank::Sequencer);
     case 0x3CE: // graphics controller index
-        return vga.Index(RegisterFile::Graphics);
+        return index_[size_t(CardBank::Graphics)];
     case 0x3CF: // graphics controller data
-        return Read(CardBank::Graphics, vga.Index(RegisterFile::Graphics));
+        return bank(CardBank::Graphics);
     case 0x3D4: // CRT controller index
-        return vga.Index(RegisterFile::Crtc);
+        return index_[size_t(CardBank::Crtc)];
     case 0x3D5: // CRT controller data
-        return Read(CardBank::Crtc, vga.Index(RegisterFile::Crtc));
+        return bank(CardBank::Crtc);
     case 0x3C0: // attribute controller index
-        return vga.Index(RegisterFile::Attribute);
+        return index_[size_t(CardBank::Attribute)];
     case 0x3C1: // attribute controller data: index bits 0..4 select, bit 5 keeps the display on
-        return Read(CardBank::Attribute, vga.Index(RegisterFile::Attribute) & 0x1F);
+        return Read(CardBank::Attribute, index_[size_t(CardBank::Attribute)] & 0x1F);
     case 0x3DE: // extended index, on cards that decode it
-        return extended_ ? extendedIndex_ : 0xFF;
+        return extended_ ? index_[size_t(CardBank::Extended)] : 0xFF;
     case 0x3DF:
-        return extended_ ? Read(CardBank::Extended, extendedIndex_) : 0xFF;
+        return extended_ ? bank(CardBank::Extended) : 0xFF;
     default:
         if (const Register* reg = Port(port))
             return reg->value;
@@ -110,43 +118,44 @@ uint8_t ModelCard::In(Vga& vga, uint16_t port)
     }
 }
 
-void ModelCard::Out(Vga& vga, uint16_t port, uint8_t value)
+void VideoCard::Out(uint16_t port, uint8_t value)
 {
     ++accesses_;
+    const auto bank = [&](CardBank b) { Write(b, index_[size_t(b)], value); };
     switch (port) {
     case 0x3C4:
-        vga.Index(RegisterFile::Sequencer) = value;
+        index_[size_t(CardBank::Sequencer)] = value;
         break;
     case 0x3C5:
-        Write(CardBank::Sequencer, vga.Index(RegisterFile::Sequencer), value);
+        bank(CardBank::Sequencer);
         break;
     case 0x3CE:
-        vga.Index(RegisterFile::Graphics) = value;
+        index_[size_t(CardBank::Graphics)] = value;
         break;
     case 0x3CF:
-        Write(CardBank::Graphics, vga.Index(RegisterFile::Graphics), value);
+        bank(CardBank::Graphics);
         break;
     case 0x3D4:
-        vga.Index(RegisterFile::Crtc) = value;
+        index_[size_t(CardBank::Crtc)] = value;
         break;
     case 0x3D5:
-        Write(CardBank::Crtc, vga.Index(RegisterFile::Crtc), value);
+        bank(CardBank::Crtc);
         break;
     case 0x3C0:
-        // One port for index and data, told apart by the flip-flop that a read of 3DAh resets.
-        if (!vga.attributeFlipFlop)
-            vga.Index(RegisterFile::Attribute) = value;
+        // One port for index and data, told apart by the flip-flop.
+        if (!attributeData_)
+            index_[size_t(CardBank::Attribute)] = value;
         else
-            Write(CardBank::Attribute, vga.Index(RegisterFile::Attribute) & 0x1F, value);
-        vga.attributeFlipFlop = !vga.attributeFlipFlop;
+            Write(CardBank::Attribute, index_[size_t(CardBank::Attribute)] & 0x1F, value);
+        attributeData_ = !attributeData_;
         break;
     case 0x3DE:
         if (extended_)
-            extendedIndex_ = value;
+            index_[size_t(CardBank::Extended)] = value;
         break;
     case 0x3DF:
         if (extended_)
-            Write(CardBank::Extended, extendedIndex_, value);
+            bank(CardBank::Extended);
         break;
     default:
         WritePort(port, value);
@@ -154,7 +163,7 @@ void ModelCard::Out(Vga& vga, uint16_t port, uint8_t value)
     }
 }
 
-bool ModelCard::Int10(Pc& pc, Regs& r)
+bool VideoCard::Int10(Pc& pc, Regs& r)
 {
     ++accesses_;
     if (vesa_ && r.ah() == 0x4F)
@@ -187,29 +196,26 @@ int VesaModeKb(uint16_t mode)
 
 // VESA BIOS extension: 4F00h controller information, 4F01h mode information; the 256-colour modes
 // 100h..107h are supported as far as the card's memory holds them.
-bool ModelCard::VesaBios(Pc& pc, Regs& r)
+bool VideoCard::VesaBios(Pc& pc, Regs& r)
 {
-    uint8_t* buffer = pc.Linear(uint32_t(r.es) * 16 + r.di);
+    // Both functions fill the caller's 256-byte buffer at ES:DI.
+    std::array<uint8_t, 256> buffer{};
     switch (r.al()) {
     case 0x00: {
-        std::memset(buffer, 0, 256);
-        std::memcpy(buffer, "VESA", 4);
-        buffer[4] = 0x02, buffer[5] = 0x01; // version 1.2
-        // The mode list lies in the ROM at C000:7F00.
-        static constexpr uint16_t Modes[] = {0x100, 0x101, 0x103, 0x105, 0x107, 0xFFFF};
-        uint8_t* list = pc.Linear(0xC7F00);
-        for (size_t i = 0; i < std::size(Modes); ++i)
-            list[2 * i] = uint8_t(Modes[i]), list[2 * i + 1] = uint8_t(Modes[i] >> 8);
-        buffer[14] = 0x00, buffer[15] = 0x7F, buffer[16] = 0x00, buffer[17] = 0xC0;
+        std::copy_n("VESA", 4, buffer.begin());
+        buffer[4] = 0x02, buffer[5] = 0x01;                                          // version 1.2
+        buffer[14] = uint8_t(VesaModeList), buffer[15] = uint8_t(VesaModeList >> 8); // the mode list,
+        buffer[16] = 0x00, buffer[17] = 0xC0;                                        // in the ROM
         buffer[18] = uint8_t((kb_ / 64) & 0xFF), buffer[19] = uint8_t((kb_ / 64) >> 8);
+        pc.WriteBlock(r.es, r.di, buffer);
         r.ax = 0x004F;
         return true;
     }
     case 0x01: {
-        std::memset(buffer, 0, 256);
         const int needKb = VesaModeKb(r.cx);
         const bool supported = needKb > 0 && needKb <= kb_;
         buffer[0] = supported ? 0x1B : 0x1A; // bit 0: the mode is supported by this card
+        pc.WriteBlock(r.es, r.di, buffer);
         r.ax = needKb > 0 ? 0x004F : 0x014F;
         return true;
     }

@@ -1,20 +1,24 @@
-// The model every emulated video card is built on: the VGA's register files with only the registers
-// the card decodes (a missing one reads FFh, as the floating bus gives, and ignores writes), which
-// bits of each a write can change, the card's own ports, its video BIOS functions and ROM marks.
-// The chipsets (SvgaCards.cpp) add their locks and quirks by overriding the hooks.
+// The emulated video card: the VGA's register files with only the registers the card decodes (a
+// missing one reads FFh, as the floating bus gives, and ignores writes), which bits of each a write
+// can change, the card's own ports, its video BIOS functions and its ROM marks. A plain VGA is this
+// class as it stands; the Super-VGA chipsets (SvgaCards.cpp) add their locks and quirks by overriding
+// the hooks.
 #pragma once
-#include "pc/Vga.h"
+#include "pc/Regs.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace blx {
+
+class Pc;
 
 // The indexed register files a card may decode; Extended is the index/data pair at 3DEh/3DFh.
 enum class CardBank
@@ -26,17 +30,29 @@ enum class CardBank
     Extended
 };
 
-class ModelCard : public VideoCard
+class VideoCard
 {
 public:
-    ModelCard(std::string name, int kb);
+    VideoCard(std::string name, int kb);
+    virtual ~VideoCard() = default;
+    VideoCard(const VideoCard&) = delete;
+    VideoCard& operator=(const VideoCard&) = delete;
 
-    std::string_view Name() const override { return name_; }
+    std::string_view Name() const { return name_; }
     int Kb() const { return kb_; }
-    void FillRom(uint8_t* rom) override;
-    uint8_t In(Vga& vga, uint16_t port) override;
-    void Out(Vga& vga, uint16_t port, uint8_t value) override;
-    bool Int10(Pc& pc, Regs& r) override;
+    // Lays the card's marks into the video BIOS ROM (segment C000h, 32 KB).
+    void FillRom(std::span<uint8_t, 0x8000> rom) const;
+    // Ports other than the DAC and the input status register; a port the card does not decode
+    // reads FFh.
+    uint8_t In(uint16_t port);
+    void Out(uint16_t port, uint8_t value);
+    // A read of the input status register sends the attribute controller's port 3C0h back to taking
+    // an index.
+    void ResetAttributeFlipFlop() { attributeData_ = false; }
+    // Interrupt 10h functions other than mode set and get; false when the card has none by that number.
+    bool Int10(Pc& pc, Regs& r);
+    // Where a processor read or write (Pc::Peek/Poke) of video memory, A0000h..BFFFFh, lands.
+    virtual uint32_t CpuAddress(uint32_t address) { return address; }
 
     // Adds a VESA BIOS extension (functions 4F00h and 4F01h) in front of the card's own BIOS.
     void AddVesaBios() { vesa_ = true; }
@@ -77,20 +93,26 @@ protected:
 private:
     bool VesaBios(Pc& pc, Regs& r);
 
+    static constexpr uint16_t VesaModeList = 0x7F00; // offset in the ROM
+
     std::string name_;
     int kb_;
     bool vesa_ = false;
-    bool extended_ = false; // the card decodes 3DEh/3DFh
-    uint8_t extendedIndex_ = 0;
+    bool extended_ = false;          // the card decodes 3DEh/3DFh
+    std::array<uint8_t, 5> index_{}; // the index register of each bank
+    bool attributeData_ = false;     // port 3C0h takes data next, not an index
     uint64_t accesses_ = 0;
     std::array<std::array<Register, 256>, 5> banks_{};
     std::map<uint16_t, Register> ports_;
     std::vector<std::pair<uint16_t, std::string>> rom_;
 };
 
-// A card by name ("none", "vesa", "trident", ... as VideoCardNames() lists them), its memory the size
-// nearest to `kb` that the card comes with; nullptr for an unknown name.
-std::unique_ptr<ModelCard> MakeModelCard(std::string_view name, int kb);
+// The card names the hosts offer (`--svga NAME`), "none" being a plain VGA.
+std::vector<std::string> VideoCardNames();
+// A card by name ("none", "vesa", "trident", ... as VideoCardNames() lists them; "NAME+vesa" adds a
+// VESA BIOS to any of them), its memory the size nearest to `kb` that the card comes with; nullptr for
+// an unknown name.
+std::unique_ptr<VideoCard> MakeVideoCard(std::string_view name, int kb);
 // The sizes in KB a card by that name comes with; empty for an unknown name or for "vesa" (any size).
 std::vector<int> CardSizes(std::string_view name);
 

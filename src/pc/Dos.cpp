@@ -1,6 +1,7 @@
 #include "pc/Dos.h"
 
 #include "formats/Files.h"
+#include "formats/Names.h"
 #include "pc/Fatal.h"
 
 #include <algorithm>
@@ -72,10 +73,7 @@ void CheckName(std::string_view name)
 
 bool Dos::IsPlainName(std::string_view name)
 {
-    if (name.empty() || name == "." || name == "..")
-        return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return c == '/' || c == '\\' || c == ':' || c == '\0'; });
+    return blx::IsPlainName(name);
 }
 
 std::optional<std::filesystem::path> Dos::InSaveFolder(std::string_view name) const

@@ -3,14 +3,59 @@
 #include "pc/Fatal.h"
 #include "pc/RomFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace blx {
 
+namespace {
+
+constexpr uint32_t VideoStart = 0xA0000, RomStart = 0xC0000, RomEnd = 0xC8000;
+
+// The bytes from seg:off that lie in one stretch of one kind of memory: the offset does not wrap
+// within them, nor the address, nor do they cross into video memory, the ROM or out of them.
+size_t Stretch(uint32_t address, uint16_t off, size_t count)
+{
+    size_t n = std::min<size_t>(count, 0x10000 - off);
+    n = std::min<size_t>(n, 0x100000 - address);
+    for (const uint32_t edge : {VideoStart, RomStart, RomEnd})
+        if (address < edge)
+            n = std::min<size_t>(n, edge - address);
+    return n;
+}
+
+uint32_t Address(uint16_t seg, uint16_t off)
+{
+    return (uint32_t(seg) * 16 + off) & 0xFFFFF;
+}
+
+// The frame's timing in pixel clocks (25.175 MHz) from the start of its vertical retrace.
+constexpr uint64_t LineClocks = 800, ShownClocks = 640, FirstShownLine = 37, LinesShown = 400;
+
+uint64_t ClocksAt(uint64_t nsInFrame)
+{
+    return nsInFrame * 25'175 / 1'000'000;
+}
+
+// The first nanosecond of the frame at which `clocks` clocks have passed.
+uint64_t NsAt(uint64_t clocks)
+{
+    return (clocks * 1'000'000 + 25'174) / 25'175;
+}
+
+bool Shown(uint64_t clocks)
+{
+    const uint64_t line = clocks / LineClocks;
+    return line >= FirstShownLine && line < FirstShownLine + LinesShown && clocks % LineClocks < ShownClocks;
+}
+
+} // namespace
+
 Pc::Pc(MachineConfig config)
     : config_(std::move(config)), memory_(0x100000, 0), mouse_(config_.mouseButtons),
-      text_(&memory_[0xB8000]), cpu_(config_.cpuClass)
+      text_(std::span<uint8_t, TextScreen::Bytes>(&memory_[0xB8000], TextScreen::Bytes)),
+      cpu_(config_.cpuClass)
 {
     auto card = MakeVideoCard(config_.svga, config_.videoKb);
     if (!card)
@@ -21,7 +66,7 @@ Pc::Pc(MachineConfig config)
         dos_->AddFile(file);
 
     // The video BIOS ROM: its signature, 32 KB long, the character shapes, then the card's own marks.
-    uint8_t* rom = &memory_[0xC0000];
+    const std::span<uint8_t, 0x8000> rom(&memory_[RomStart], 0x8000);
     rom[0] = 0x55, rom[1] = 0xAA, rom[2] = 64;
     std::memcpy(&memory_[RomFontAddress], RomFont8x8.data(), sizeof RomFont8x8);
     vga_->Card().FillRom(rom);
@@ -34,20 +79,67 @@ Pc::~Pc() = default;
 
 uint8_t Pc::Peek(uint16_t seg, uint16_t off)
 {
-    uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
-    if (address >= 0xA0000 && address < 0xC0000)
+    uint32_t address = Address(seg, off);
+    if (address >= VideoStart && address < RomStart)
         address = vga_->Card().CpuAddress(address); // the card decodes video memory
     return memory_[address & 0xFFFFF];
 }
 
 void Pc::Poke(uint16_t seg, uint16_t off, uint8_t value)
 {
-    uint32_t address = (uint32_t(seg) * 16 + off) & 0xFFFFF;
-    if (address >= 0xC0000 && address < 0xC8000)
+    uint32_t address = Address(seg, off);
+    if (address >= RomStart && address < RomEnd)
         return; // the ROM ignores writes
-    if (address >= 0xA0000 && address < 0xC0000)
+    if (address >= VideoStart && address < RomStart)
         address = vga_->Card().CpuAddress(address); // the card decodes video memory
     memory_[address & 0xFFFFF] = value;
+}
+
+void Pc::ReadBlock(uint16_t seg, uint16_t off, std::span<uint8_t> out)
+{
+    for (size_t done = 0; done < out.size();) {
+        const uint32_t address = Address(seg, off);
+        const size_t n = Stretch(address, off, out.size() - done);
+        if (address >= VideoStart && address < RomStart)
+            for (size_t k = 0; k < n; ++k)
+                out[done + k] = Peek(seg, uint16_t(off + k));
+        else
+            std::memcpy(&out[done], &memory_[address], n);
+        done += n;
+        off = uint16_t(off + n);
+    }
+}
+
+void Pc::WriteBlock(uint16_t seg, uint16_t off, std::span<const uint8_t> bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const uint32_t address = Address(seg, off);
+        const size_t n = Stretch(address, off, bytes.size() - done);
+        if (address >= VideoStart && address < RomStart) {
+            for (size_t k = 0; k < n; ++k)
+                Poke(seg, uint16_t(off + k), bytes[done + k]);
+        } else if (address < RomStart || address >= RomEnd) {
+            std::memcpy(&memory_[address], &bytes[done], n);
+        }
+        done += n;
+        off = uint16_t(off + n);
+    }
+}
+
+void Pc::FillBlock(uint16_t seg, uint16_t off, size_t count, uint8_t value)
+{
+    for (size_t done = 0; done < count;) {
+        const uint32_t address = Address(seg, off);
+        const size_t n = Stretch(address, off, count - done);
+        if (address >= VideoStart && address < RomStart) {
+            for (size_t k = 0; k < n; ++k)
+                Poke(seg, uint16_t(off + k), value);
+        } else if (address < RomStart || address >= RomEnd) {
+            std::memset(&memory_[address], value, n);
+        }
+        done += n;
+        off = uint16_t(off + n);
+    }
 }
 
 uint16_t Pc::PeekWord(uint16_t seg, uint16_t off)
@@ -66,12 +158,26 @@ bool Pc::InRetraceAt(uint64_t t) const
     return t >= FrameNs && t % FrameNs < RetraceNs;
 }
 
+bool Pc::DisplayDisabled() const
+{
+    return !Shown(ClocksAt(now_ % FrameNs));
+}
+
 uint64_t Pc::NextStatusChange() const
 {
     const uint64_t frameStart = now_ - now_ % FrameNs;
-    if (InRetrace())
-        return frameStart + RetraceNs;
-    return nextRetrace_;
+    const uint64_t retraceChange = InRetrace() ? frameStart + RetraceNs : nextRetrace_;
+    // The display is shown from the first shown line on, and blanked at the end of every line shown.
+    const uint64_t clocks = ClocksAt(now_ - frameStart), line = clocks / LineClocks;
+    const uint64_t firstShown = FirstShownLine * LineClocks;
+    uint64_t next = frameStart + FrameNs + NsAt(firstShown);
+    if (clocks < firstShown)
+        next = frameStart + NsAt(firstShown);
+    else if (line < FirstShownLine + LinesShown && clocks % LineClocks < ShownClocks)
+        next = frameStart + NsAt(line * LineClocks + ShownClocks);
+    else if (line + 1 < FirstShownLine + LinesShown)
+        next = frameStart + NsAt((line + 1) * LineClocks);
+    return std::min(retraceChange, next);
 }
 
 void Pc::AdvanceTo(uint64_t t)
@@ -97,7 +203,9 @@ void Pc::PollFoundNothing(Poll what, uint64_t nextChange)
     const uint64_t until = idleUntil_;
     idlePolls_ = 0;
     idleUntil_ = UINT64_MAX;
-    if (host_)
+    // A wait within one display line (the edges of the horizontal blanking) passes here: the host
+    // keeps pace at the longer waits and at every retrace.
+    if (host_ && until > now_ + LineNs)
         host_->Idle(*this, until);
     else
         AdvanceTo(until);
@@ -110,10 +218,14 @@ uint8_t Pc::In(uint16_t port)
     case 0x3DA: {
         // Input status 1: bit 3 vertical retrace, bit 0 display disabled. A read resets the
         // attribute controller's flip-flop.
-        vga_->attributeFlipFlop = false;
-        const uint8_t status = InRetrace() ? 0x09 : 0x00;
+        vga_->Card().ResetAttributeFlipFlop();
+        if (now_ >= statusUntil_) {
+            status_ = uint8_t((InRetrace() ? 0x08 : 0x00) | (DisplayDisabled() ? 0x01 : 0x00));
+            statusUntil_ = NextStatusChange();
+        }
+        const uint8_t status = status_;
         if (status == lastStatus_)
-            PollFoundNothing(Poll::Status, NextStatusChange());
+            PollFoundNothing(Poll::Status, statusUntil_);
         else
             Activity();
         lastStatus_ = status;
@@ -130,7 +242,7 @@ uint8_t Pc::In(uint16_t port)
         return vga_->DacReadData();
     default:
         Activity();
-        return vga_->Card().In(*vga_, port);
+        return vga_->Card().In(port);
     }
 }
 
@@ -149,7 +261,7 @@ void Pc::Out(uint16_t port, uint8_t value)
         vga_->DacWriteData(value);
         break;
     default:
-        vga_->Card().Out(*vga_, port, value);
+        vga_->Card().Out(port, value);
     }
 }
 
@@ -165,7 +277,7 @@ void Pc::Interrupt(uint8_t number, Regs& regs)
         const bool position = regs.ax == 3;
         const int x = mouse_.X(), y = mouse_.Y();
         const uint16_t buttons = mouse_.Buttons();
-        mouse_.Interrupt(regs);
+        mouse_.Interrupt(regs, VideoMode());
         // A position read that finds the mouse where it was is a poll that found nothing.
         if (position && lastMouse_ == std::array<int, 3>{x, y, int(buttons)})
             PollFoundNothing(Poll::Mouse, nextRetrace_);

@@ -12,13 +12,12 @@
 #include "Vga.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace blx {
@@ -47,13 +46,10 @@ public:
         return std::nullopt;
     }
     // The command interpreter waits for a program it started: called again and again until the program
-    // ends, each call waiting a short while. Returning false switches the PC off: the program is ended
-    // and the run stops with PowerOff.
-    virtual bool ChildRunning(Pc&)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return true;
-    }
+    // ends, each call waiting a short while on the wall clock (the program runs in real time, outside
+    // the PC). Returning false switches the PC off: the program is ended and the run stops with
+    // PowerOff.
+    virtual bool ChildRunning(Pc& pc) = 0;
 };
 
 // How the machine is put together; the hosts' options choose it.
@@ -77,9 +73,12 @@ struct MachineConfig
 class Pc
 {
 public:
-    // The display's timing in the 320 x 200 mode: 25.175 MHz pixel clock, 800 x 449 per frame.
+    // The display's timing in the 320 x 200 mode: 25.175 MHz pixel clock, 800 x 449 per frame. A frame
+    // starts with the vertical retrace; the 400 lines shown are lines 37..436, and of each line the
+    // first 640 clocks are shown, the rest blanked.
     static constexpr uint64_t FrameNs = 14'268'123; // 70.086 Hz
     static constexpr uint64_t RetraceNs = 63'555;   // vertical sync: two lines of 800 clocks
+    static constexpr uint64_t LineNs = 31'778;      // one line of 800 clocks
 
     explicit Pc(MachineConfig config);
     ~Pc();
@@ -90,12 +89,21 @@ public:
     HostLink* Host() const { return host_; }
     const MachineConfig& Config() const { return config_; }
 
-    // --- Memory: the first megabyte, addressed as segment:offset.
-    uint8_t* Linear(uint32_t address) { return &memory_[address & 0xFFFFF]; }
+    // --- Memory: the first megabyte, addressed as segment:offset as the processor does: the address
+    // wraps at 1 MB, video memory (A0000h..BFFFFh) is decoded by the card, the video BIOS ROM
+    // (C0000h..C7FFFh) ignores writes.
     uint8_t Peek(uint16_t seg, uint16_t off);
     void Poke(uint16_t seg, uint16_t off, uint8_t value);
     uint16_t PeekWord(uint16_t seg, uint16_t off);
     void PokeWord(uint16_t seg, uint16_t off, uint16_t value);
+    // Blocks of bytes: byte k is the byte at seg:(off + k), the offset wrapping at 64 KB as a string
+    // instruction's does, so a block behaves exactly as the same bytes one by one.
+    void ReadBlock(uint16_t seg, uint16_t off, std::span<uint8_t> out);
+    void WriteBlock(uint16_t seg, uint16_t off, std::span<const uint8_t> bytes);
+    void FillBlock(uint16_t seg, uint16_t off, size_t count, uint8_t value);
+    // The megabyte as it is stored, past the card's decoding and the ROM's protection: for the hosts
+    // and the tests.
+    std::span<uint8_t, 0x100000> Memory() { return std::span<uint8_t, 0x100000>(memory_.data(), 0x100000); }
     // Segment A000h: in the 320 x 200 mode pixel (x, y) is byte y * 320 + x.
     uint8_t* VideoMemory() { return &memory_[0xA0000]; }
     const uint8_t* VideoMemory() const { return &memory_[0xA0000]; }
@@ -142,10 +150,18 @@ public:
     uint64_t Now() const { return now_; }
     uint64_t FrameCount() const { return frames_; }
     bool InRetrace() const { return InRetraceAt(now_); }
+    // Bit 0 of port 3DAh: the display shows nothing (horizontal or vertical blanking).
+    bool DisplayDisabled() const;
     uint64_t NextRetraceStart() const { return nextRetrace_; }
     // Moves emulated time on to `t` (never back), calling the host at every retrace start passed.
     void AdvanceTo(uint64_t t);
-    void Spend(uint64_t ns) { AdvanceTo(now_ + ns); }
+    void Spend(uint64_t ns)
+    {
+        if (now_ + ns < nextRetrace_)
+            now_ += ns;
+        else
+            AdvanceTo(now_ + ns);
+    }
     // What a poll looks at.
     enum class Poll
     {
@@ -164,7 +180,7 @@ public:
         idlePolls_ = 0;
         idleUntil_ = UINT64_MAX;
     }
-    // The next time the retrace bit of port 3DAh changes.
+    // The next time bit 0 or bit 3 of port 3DAh changes.
     uint64_t NextStatusChange() const;
 
     static constexpr uint32_t RomFontAddress = 0xC6000;
@@ -188,6 +204,8 @@ private:
     int idlePolls_ = 0; // the polls (Poll bits) that found nothing since the last activity
     std::array<int, 3> lastMouse_{-1, -1, -1};
     int lastStatus_ = -1; // the last value read from port 3DAh
+    uint8_t status_ = 0;  // port 3DAh's bits 0 and 3, as they stay until statusUntil_
+    uint64_t statusUntil_ = 0;
     uint64_t idleUntil_ = UINT64_MAX;
 };
 

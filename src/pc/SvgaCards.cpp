@@ -1,6 +1,6 @@
 // The Super-VGA chipsets the PC can be built with, each as much of the real card as a program that
 // looks for it can see: the extension registers with their writable bits and locks, the vendor
-// BIOS functions and the ROM marks.
+// BIOS functions and the ROM marks; and the cards by name, as the hosts' `--svga NAME` chooses them.
 #include "pc/CardModel.h"
 
 #include "pc/Pc.h"
@@ -31,19 +31,12 @@ bool EverexBios(Regs& r, uint16_t board, int kb)
     return true;
 }
 
-// A plain VGA: the standard registers and nothing else.
-class PlainVga : public ModelCard
-{
-public:
-    PlainVga(std::string name, int kb) : ModelCard(std::move(name), kb) {}
-};
-
 // A card whose only mark is its vendor BIOS function.
-class BiosCard : public ModelCard
+class BiosCard : public VideoCard
 {
 public:
     using Function = std::function<bool(Regs&, int kb)>;
-    BiosCard(std::string name, int kb, Function bios) : ModelCard(std::move(name), kb), bios_(std::move(bios))
+    BiosCard(std::string name, int kb, Function bios) : VideoCard(std::move(name), kb), bios_(std::move(bios))
     {}
 
 protected:
@@ -55,10 +48,10 @@ private:
 
 // ATI: "761295520" at C000:0031h; interrupt 10h AH = 12h, BX = 5506h answers for a mode the BIOS
 // can set by returning BP as the offset of its parameter table (BP = FFFFh stays for none).
-class AtiCard : public ModelCard
+class AtiCard : public VideoCard
 {
 public:
-    AtiCard(int kb) : ModelCard("ati", kb) { RomBytes(0x31, "761295520"); }
+    AtiCard(int kb) : VideoCard("ati", kb) { RomBytes(0x31, "761295520"); }
 
 protected:
     bool Bios(Pc&, Regs& r) override
@@ -74,11 +67,11 @@ protected:
 };
 
 // A card with an extension key: SR05h takes any value; SR10h takes writes only while SR05h holds 01h.
-class KeyedCard : public ModelCard
+class KeyedCard : public VideoCard
 {
 public:
     static constexpr uint8_t Unlock = 0x01;
-    KeyedCard(int kb) : ModelCard("code9", kb)
+    KeyedCard(int kb) : VideoCard("code9", kb)
     {
         Define(S::Sequencer, 0x05, 0x00);
         Define(S::Sequencer, 0x10, 0x5A);
@@ -89,17 +82,17 @@ protected:
     {
         if (bank == S::Sequencer && index == 0x10)
             return Get(S::Sequencer, 0x05) == Unlock ? 0xFF : 0x00;
-        return ModelCard::Writable(bank, index);
+        return VideoCard::Writable(bank, index);
     }
 };
 
 // Trident: SR0Bh the chip version (read-only), SR0Ch bits 5..6 the memory size code from version 3
 // on (the older chips leave them 0 and come with 512 KB), SR0Eh with bit 1 inverted by every write
 // (as the chips in their new mode do).
-class TridentCard : public ModelCard
+class TridentCard : public VideoCard
 {
 public:
-    TridentCard(std::string name, int kb, uint8_t version) : ModelCard(std::move(name), kb)
+    TridentCard(std::string name, int kb, uint8_t version) : VideoCard(std::move(name), kb)
     {
         Define(S::Sequencer, 0x0B, version, 0x00);
         Define(S::Sequencer, 0x0C, uint8_t(0x81 | (version >= 3 ? SizeCode(kb) << 5 : 0)), 0x00);
@@ -112,7 +105,7 @@ protected:
     {
         if (bank == S::Sequencer && index == 0x0E)
             value ^= 0x02;
-        ModelCard::Write(bank, index, value);
+        VideoCard::Write(bank, index, value);
     }
 };
 
@@ -127,10 +120,10 @@ protected:
 };
 
 // Genoa: the word at C000:0037h points to 77h, a board byte, then the word 6699h.
-class GenoaCard : public ModelCard
+class GenoaCard : public VideoCard
 {
 public:
-    GenoaCard(int kb) : ModelCard("genoa", kb)
+    GenoaCard(int kb) : VideoCard("genoa", kb)
     {
         RomBytes(0x37, std::string_view("\x70\x00", 2));
         RomBytes(0x70, std::string_view("\x77\x11\x99\x66", 4));
@@ -139,10 +132,10 @@ public:
 
 // Western Digital / Paradise: "VGA=" at C000:007Dh; GR09h..GR0Eh take writes only while GR0Fh
 // holds x5h in its low three bits; GR0Bh bits 6..7 tell the memory (01 256 KB, 10 512 KB, 11 1 MB).
-class ParadiseCard : public ModelCard
+class ParadiseCard : public VideoCard
 {
 public:
-    ParadiseCard(int kb) : ModelCard("paradise", kb)
+    ParadiseCard(int kb) : VideoCard("paradise", kb)
     {
         RomBytes(0x7D, "VGA=");
         Define(S::Graphics, 0x09, 0x00);
@@ -160,7 +153,7 @@ protected:
     {
         if (bank == S::Graphics && index >= 0x09 && index <= 0x0E && (Get(S::Graphics, 0x0F) & 0x07) != 0x05)
             return 0x00;
-        return ModelCard::Writable(bank, index);
+        return VideoCard::Writable(bank, index);
     }
 };
 
@@ -168,10 +161,10 @@ protected:
 // the extended start address, CR37h the memory configuration) that take writes only after the key
 // (03h to 3BFh, then A0h to 3D8h). The ET3000 has none of them; on a 256 KB board, AR16h bit 4 pairs
 // the processor's even and odd bytes (address bit 0 is not decoded), which 512 KB keeps apart.
-class TsengCard : public ModelCard
+class TsengCard : public VideoCard
 {
 public:
-    TsengCard(std::string name, int kb, bool et4000) : ModelCard(std::move(name), kb), et4000_(et4000)
+    TsengCard(std::string name, int kb, bool et4000) : VideoCard(std::move(name), kb), et4000_(et4000)
     {
         DefinePort(0x3CD, 0x00, et4000 ? 0xFF : 0x7F);
         DefinePort(0x3BF, 0x00, 0x00); // write-only: the key and Hercules compatibility
@@ -198,7 +191,7 @@ protected:
     {
         if (bank == S::Crtc && index >= 0x32 && index <= 0x37 && !keyOpen_)
             return 0x00;
-        return ModelCard::Writable(bank, index);
+        return VideoCard::Writable(bank, index);
     }
     void WritePort(uint16_t port, uint8_t value) override
     {
@@ -212,7 +205,7 @@ protected:
                 keyOpen_ = true;
             keyHalf_ = false;
         }
-        ModelCard::WritePort(port, value);
+        VideoCard::WritePort(port, value);
     }
 
 private:
@@ -221,10 +214,10 @@ private:
 };
 
 // Ahead: GR0Fh bits 0..3 the chip revision (0 model A, 1 model B), bits 4..7 the enable bits.
-class AheadCard : public ModelCard
+class AheadCard : public VideoCard
 {
 public:
-    AheadCard(std::string name, int kb, uint8_t revision) : ModelCard(std::move(name), kb)
+    AheadCard(std::string name, int kb, uint8_t revision) : VideoCard(std::move(name), kb)
     {
         Define(S::Graphics, 0x0F, revision, 0xF0);
         Define(S::Graphics, 0x0C, 0x00);
@@ -234,10 +227,10 @@ public:
 
 // Cirrus Logic: SR06h the unlock register, reading 12h when unlocked by 12h and 0Fh after any other
 // value; SR1Eh bits 0..5 and CR1Bh take writes only when unlocked; SR0Ah bits 3..4 the memory size code.
-class CirrusCard : public ModelCard
+class CirrusCard : public VideoCard
 {
 public:
-    CirrusCard(int kb) : ModelCard("cirrus", kb)
+    CirrusCard(int kb) : VideoCard("cirrus", kb)
     {
         Define(S::Sequencer, 0x06, 0x0F);
         Define(S::Sequencer, 0x0A, uint8_t(0x81 | SizeCode(kb) << 3), 0xE7);
@@ -251,7 +244,7 @@ protected:
         const bool extension = (bank == S::Sequencer && index >= 0x07) || (bank == S::Crtc && index >= 0x19);
         if (extension && Get(S::Sequencer, 0x06) != 0x12)
             return 0x00;
-        return ModelCard::Writable(bank, index);
+        return VideoCard::Writable(bank, index);
     }
     void Write(CardBank bank, uint8_t index, uint8_t value) override
     {
@@ -259,16 +252,16 @@ protected:
             Set(S::Sequencer, 0x06, value == 0x12 ? 0x12 : 0x0F);
             return;
         }
-        ModelCard::Write(bank, index, value);
+        VideoCard::Write(bank, index, value);
     }
 };
 
 // The older Cirrus Logic chips: SR06h the extension control (bit 4 set write-protects SR09h bits
 // 4..5), SR09h a scratch register, SR0Ah bits 0..1 the memory size (0 256 KB, 1 512 KB, 3 1 MB).
-class OldCirrusCard : public ModelCard
+class OldCirrusCard : public VideoCard
 {
 public:
-    OldCirrusCard(int kb) : ModelCard("cirrus-old", kb)
+    OldCirrusCard(int kb) : VideoCard("cirrus-old", kb)
     {
         Define(S::Sequencer, 0x06, 0x00);
         Define(S::Sequencer, 0x09, 0x00);
@@ -281,16 +274,16 @@ protected:
     {
         if (bank == S::Sequencer && index == 0x09 && (Get(S::Sequencer, 0x06) & 0x10))
             return 0xCF;
-        return ModelCard::Writable(bank, index);
+        return VideoCard::Writable(bank, index);
     }
 };
 
 // Oak: its own register file at 3DEh/3DFh; register 0Dh bits 0..5 configuration, bits 6..7 the
 // memory (bit 6 1 MB, else bit 7 clear 512 KB, else 256 KB).
-class OakCard : public ModelCard
+class OakCard : public VideoCard
 {
 public:
-    OakCard(int kb) : ModelCard("oak", kb)
+    OakCard(int kb) : VideoCard("oak", kb)
     {
         const uint8_t memory = kb >= 1024 ? 0xC0 : kb >= 512 ? 0x00 : 0x80;
         Define(S::Extended, 0x0D, uint8_t(memory | 0x05), 0x3F);
@@ -301,10 +294,10 @@ public:
 
 // Code-18 card: SR06h a scratch register, CR19h a full register, CR1Ah bits 0..5 configuration,
 // CR1Eh bits 0..1 the memory size code.
-class Code18Card : public ModelCard
+class Code18Card : public VideoCard
 {
 public:
-    Code18Card(int kb) : ModelCard("code18", kb)
+    Code18Card(int kb) : VideoCard("code18", kb)
     {
         Define(S::Sequencer, 0x06, 0x5C); // a scratch register
         Define(S::Crtc, 0x19, 0x00);
@@ -315,10 +308,10 @@ public:
 
 // Code-19 card: SRA7h the key (87h opens, anything else closes); SRC5h takes writes only while open;
 // SRC2h bits 2..3 the memory size code (0 256 KB, 1 512 KB, 2 1 MB).
-class Code19Card : public ModelCard
+class Code19Card : public VideoCard
 {
 public:
-    Code19Card(int kb) : ModelCard("code19", kb)
+    Code19Card(int kb) : VideoCard("code19", kb)
     {
         Define(S::Sequencer, 0xA7, 0x00);
         Define(S::Sequencer, 0xC2, uint8_t(0x41 | SizeCode(kb) << 2), 0x00);
@@ -330,15 +323,15 @@ protected:
     {
         if (bank == S::Sequencer && index == 0xC5 && Get(S::Sequencer, 0xA7) != 0x87)
             return 0x00;
-        return ModelCard::Writable(bank, index);
+        return VideoCard::Writable(bank, index);
     }
 };
 
 // Code-20 card: GR3Dh bits 0..5 and the ports 3D6h and 3D7h bits 0..4 writable.
-class Code20Card : public ModelCard
+class Code20Card : public VideoCard
 {
 public:
-    Code20Card(int kb) : ModelCard("code20", kb)
+    Code20Card(int kb) : VideoCard("code20", kb)
     {
         Define(S::Graphics, 0x3D, 0x00, 0x3F);
         DefinePort(0x3D6, 0x00, 0x1F);
@@ -349,10 +342,10 @@ public:
 // Code-12 card: SRA7h a scratch register, CR1Fh bits 0..5 writable, the ports 3D6h and 3D7h bits
 // 0..3. The memory is told by CR1Eh bits 0..1 (m, the banks) and CR1Ah bits 6..7 (k, nonzero for the
 // wide chips): 256 KB m = 0, 512 KB m = 1, 768 KB m = 2, 1 MB m = 3, 2 MB m = 3 with k = 1.
-class Code12Card : public ModelCard
+class Code12Card : public VideoCard
 {
 public:
-    Code12Card(int kb) : ModelCard("code12", kb)
+    Code12Card(int kb) : VideoCard("code12", kb)
     {
         Define(S::Sequencer, 0xA7, 0x3C); // a scratch register
         Define(S::Crtc, 0x1F, 0x00, 0x3F);
@@ -369,7 +362,7 @@ struct CardKind
 {
     std::string_view name;
     std::vector<int> sizes; // empty: any size
-    std::function<std::unique_ptr<ModelCard>(int kb)> make;
+    std::function<std::unique_ptr<VideoCard>(int kb)> make;
 };
 
 const std::vector<CardKind>& CardKinds()
@@ -378,7 +371,7 @@ const std::vector<CardKind>& CardKinds()
         {"vesa",
          {},
          [](int kb) {
-             auto card = std::make_unique<PlainVga>("vesa", kb);
+             auto card = std::make_unique<VideoCard>("vesa", kb);
              card->AddVesaBios();
              return card;
          }},
@@ -437,7 +430,7 @@ const std::vector<CardKind>& CardKinds()
         {"code19", {256, 512, 1024}, [](int kb) { return std::make_unique<Code19Card>(kb); }},
         {"code20", {1024}, [](int kb) { return std::make_unique<Code20Card>(kb); }},
         {"code12", {256, 512, 768, 1024, 2048}, [](int kb) { return std::make_unique<Code12Card>(kb); }},
-        {"none", {256}, [](int kb) { return std::make_unique<PlainVga>("none", kb); }},
+        {"none", {256}, [](int kb) { return std::make_unique<VideoCard>("none", kb); }},
     };
     return kinds;
 }
@@ -476,12 +469,19 @@ std::vector<int> CardSizes(std::string_view name)
     return kind ? kind->sizes : std::vector<int>{};
 }
 
-std::unique_ptr<ModelCard> MakeModelCard(std::string_view name, int kb)
+std::unique_ptr<VideoCard> MakeVideoCard(std::string_view name, int kb)
 {
+    constexpr std::string_view WithVesa = "+vesa";
+    const bool vesa = name.size() > WithVesa.size() && name.ends_with(WithVesa);
+    if (vesa)
+        name.remove_suffix(WithVesa.size());
     const CardKind* kind = FindKind(name);
     if (!kind)
         return nullptr;
-    return kind->make(kind->sizes.empty() ? kb : NearestSize(kind->sizes, kb));
+    auto card = kind->make(kind->sizes.empty() ? kb : NearestSize(kind->sizes, kb));
+    if (vesa)
+        card->AddVesaBios();
+    return card;
 }
 
 } // namespace blx

@@ -1,7 +1,7 @@
 #include "pc/TextScreen.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace blx {
 
@@ -25,7 +25,7 @@ void TextScreen::LineFeed()
     if (++row_ < Rows)
         return;
     row_ = Rows - 1;
-    std::memmove(cells_, cells_ + Columns * 2, (Rows - 1) * Columns * 2);
+    std::copy(cells_.begin() + Columns * 2, cells_.end(), cells_.begin());
     for (int c = 0; c < Columns; ++c) {
         cells_[((Rows - 1) * Columns + c) * 2] = ' ';
         cells_[((Rows - 1) * Columns + c) * 2 + 1] = DefaultAttribute;

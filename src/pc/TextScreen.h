@@ -1,7 +1,9 @@
 // The 80 x 25 text screen in segment B800h, written through the BIOS teletype output: a cursor,
 // carriage return, line feed, wrapping and scrolling, characters in code page 437.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,10 @@ class TextScreen
 {
 public:
     static constexpr int Columns = 80, Rows = 25;
+    static constexpr size_t Bytes = Columns * Rows * 2; // a character and an attribute per cell
     static constexpr uint8_t DefaultAttribute = 0x07;
 
-    explicit TextScreen(uint8_t* cells) : cells_(cells) {}
+    explicit TextScreen(std::span<uint8_t, Bytes> cells) : cells_(cells) {}
 
     void Clear();
     // Writes bytes at the cursor: CR to column 0, LF down a row, BS one back; the rest are characters.
@@ -28,7 +31,7 @@ public:
 private:
     void LineFeed();
 
-    uint8_t* cells_;
+    std::span<uint8_t, Bytes> cells_;
     int row_ = 0, column_ = 0;
 };
 

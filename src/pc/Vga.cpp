@@ -3,67 +3,8 @@
 #include "pc/Pc.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace blx {
-
-uint8_t VideoCard::In(Vga& vga, uint16_t port)
-{
-    switch (port) {
-    case 0x3C4:
-        return vga.Index(RegisterFile::Sequencer);
-    case 0x3C5:
-        return vga.Register(RegisterFile::Sequencer, vga.Index(RegisterFile::Sequencer));
-    case 0x3CE:
-        return vga.Index(RegisterFile::Graphics);
-    case 0x3CF:
-        return vga.Register(RegisterFile::Graphics, vga.Index(RegisterFile::Graphics));
-    case 0x3D4:
-        return vga.Index(RegisterFile::Crtc);
-    case 0x3D5:
-        return vga.Register(RegisterFile::Crtc, vga.Index(RegisterFile::Crtc));
-    case 0x3C0:
-        return vga.Index(RegisterFile::Attribute);
-    case 0x3C1:
-        return vga.Register(RegisterFile::Attribute, vga.Index(RegisterFile::Attribute) & 0x1F);
-    default:
-        return 0xFF; // nothing decodes the port
-    }
-}
-
-void VideoCard::Out(Vga& vga, uint16_t port, uint8_t value)
-{
-    switch (port) {
-    case 0x3C4:
-        vga.Index(RegisterFile::Sequencer) = value;
-        break;
-    case 0x3C5:
-        vga.Register(RegisterFile::Sequencer, vga.Index(RegisterFile::Sequencer)) = value;
-        break;
-    case 0x3CE:
-        vga.Index(RegisterFile::Graphics) = value;
-        break;
-    case 0x3CF:
-        vga.Register(RegisterFile::Graphics, vga.Index(RegisterFile::Graphics)) = value;
-        break;
-    case 0x3D4:
-        vga.Index(RegisterFile::Crtc) = value;
-        break;
-    case 0x3D5:
-        vga.Register(RegisterFile::Crtc, vga.Index(RegisterFile::Crtc)) = value;
-        break;
-    case 0x3C0:
-        // One port for index and data, told apart by the flip-flop.
-        if (!vga.attributeFlipFlop)
-            vga.Index(RegisterFile::Attribute) = value;
-        else
-            vga.Register(RegisterFile::Attribute, vga.Index(RegisterFile::Attribute) & 0x1F) = value;
-        vga.attributeFlipFlop = !vga.attributeFlipFlop;
-        break;
-    default:
-        break;
-    }
-}
 
 void Vga::DacWriteData(uint8_t value)
 {
@@ -130,11 +71,11 @@ void Vga::SetMode(Pc& pc, uint8_t mode)
 {
     const bool keepMemory = mode & 0x80;
     mode &= 0x7F;
-    *pc.Linear(0x449) = mode;
+    pc.Poke(0x0040, 0x0049, mode);
     LoadDefaultDac(mode);
     if (mode == 0x13) {
         if (!keepMemory)
-            std::memset(pc.VideoMemory(), 0, 0x10000);
+            pc.FillBlock(0xA000, 0, 0x10000, 0);
     } else {
         if (!keepMemory)
             pc.Text().Clear();

@@ -1,56 +1,22 @@
-// The VGA and its video BIOS: the colour table (DAC) at ports 3C7h..3C9h, the input status register
-// 3DAh, the indexed register files, and interrupt 10h. What a particular Super-VGA card adds (its
-// extra registers, vendor BIOS functions and ROM signatures) is a VideoCard.
+// The VGA and its video BIOS: the colour table (DAC) at ports 3C7h..3C9h, and interrupt 10h's mode
+// set, cursor, teletype and mode query. The register files, the ports of the card's own and the
+// vendor BIOS functions are the card's (pc/CardModel.h); port 3DAh is the PC's, as it follows time.
 #pragma once
+#include "pc/CardModel.h"
 #include "pc/Regs.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace blx {
 
 class Pc;
-class Vga;
-
-// The register files of the VGA, each 256 indexed bytes.
-enum class RegisterFile
-{
-    Sequencer,
-    Graphics,
-    Crtc,
-    Attribute
-};
-
-// What one video card does beyond the plain VGA.
-class VideoCard
-{
-public:
-    virtual ~VideoCard() = default;
-    virtual std::string_view Name() const = 0;
-    // Lays the card's signatures into the video BIOS ROM (segment C000h, 32 KB).
-    virtual void FillRom(uint8_t* /*rom*/) {}
-    // Ports other than the DAC and the input status register.
-    virtual uint8_t In(Vga& vga, uint16_t port);
-    virtual void Out(Vga& vga, uint16_t port, uint8_t value);
-    // Interrupt 10h functions other than mode set and get; false when the card has none by that number.
-    virtual bool Int10(Pc& /*pc*/, Regs& /*r*/) { return false; }
-    // Where a processor read or write (Pc::Peek/Poke) of video memory, A0000h..BFFFFh, lands.
-    virtual uint32_t CpuAddress(uint32_t address) { return address; }
-};
-
-// The card names the hosts offer (`--svga NAME`), "none" being a plain VGA.
-std::vector<std::string> VideoCardNames();
-// Builds a card by name with the given video memory; nullptr for an unknown name.
-std::unique_ptr<VideoCard> MakeVideoCard(std::string_view name, int videoKb);
 
 class Vga
 {
 public:
-    Vga(std::unique_ptr<VideoCard> card) : card_(std::move(card)) {}
+    explicit Vga(std::unique_ptr<VideoCard> card) : card_(std::move(card)) {}
 
     VideoCard& Card() { return *card_; }
 
@@ -68,12 +34,6 @@ public:
     // Loads the colours a mode set gives.
     void LoadDefaultDac(uint8_t mode);
 
-    // --- Register files as plain storage; cards give them their behaviour.
-    uint8_t& Register(RegisterFile file, uint8_t index) { return files_[int(file)][index]; }
-    uint8_t& Index(RegisterFile file) { return index_[int(file)]; }
-    // The attribute controller's index/data flip-flop, reset by a read of the input status register.
-    bool attributeFlipFlop = false;
-
     // --- Interrupt 10h.
     void Int10(Pc& pc, Regs& r);
     void SetMode(Pc& pc, uint8_t mode);
@@ -85,8 +45,6 @@ private:
     bool reading_ = false;
     Rgb pending_{};
     uint64_t dacWrites_ = 0;
-    std::array<std::array<uint8_t, 256>, 4> files_{};
-    std::array<uint8_t, 4> index_{};
 };
 
 } // namespace blx

@@ -2,12 +2,12 @@
 // each axis; the bounces off walls, ceiling, paddle and safety floor, the multi-ball spawn, and drawing
 // them over saved backgrounds.
 #include "display/Images.h"
+#include "display/SpriteSlots.h"
 #include "play/Play.h"
 
 namespace blx {
 namespace {
 
-constexpr int BallImage = 1;
 constexpr Int RestRow = 175; // where a ball stands on the paddle
 constexpr Int LeftWall = 24, RightWall = 194, Ceiling = 14, FloorRow = 187, Bottom = 190;
 

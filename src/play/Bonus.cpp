@@ -1,6 +1,7 @@
 // Bonus items and timed effects: the falling capsules with their ten effects, the five tokens and
 // their prize, the bonus ball, the safety floor and catch mode.
 #include "display/Images.h"
+#include "display/SpriteSlots.h"
 #include "play/Play.h"
 
 #include <cmath>
@@ -8,7 +9,6 @@
 namespace blx {
 namespace {
 
-constexpr int BallImage = 1, UnderCapsule = 5, UnderBonusBall = 1, UnderToken = 2, BonusBallIcon = 1;
 constexpr Int BonusBallX = 105;
 constexpr Int EffectFrames = 870; // the floor and catch mode after a toggle
 constexpr Int SlowFrames = 800;

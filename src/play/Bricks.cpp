@@ -1,12 +1,11 @@
 // Bricks and scoring: the once-a-frame search for a ball that overlaps a standing brick, removing and
 // scoring it, the hit sound, the capsule and token drops, and the bounce.
 #include "display/Images.h"
+#include "display/SpriteSlots.h"
 #include "play/Play.h"
 
 namespace blx {
 namespace {
-
-constexpr int BallImage = 1, UnderCapsule = 5, UnderBonusBall = 1, UnderToken = 2;
 
 // Takes everything that moves off the screen before a brick is removed.
 void TakeOffMovers(Game& g)

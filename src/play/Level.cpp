@@ -5,64 +5,16 @@
 #include "display/Images.h"
 #include "display/Palette.h"
 #include "flow/Seams.h"
+#include "formats/Names.h"
 #include "play/Play.h"
-
-#include <cmath>
-#include <cstdlib>
 
 namespace blx {
 namespace {
-
-constexpr size_t CountOffset = 400, NameOffset = 402, NameSize = 8, SetOffset = 410;
-
-// The value a numeric field reads as: leading blanks skipped, then a sign, digits and a decimal
-// fraction for as far as they form a number; whatever follows is ignored, so "7x" reads 7 and a
-// blank field, or one that starts with anything else, reads 0. Halves round to even.
-double FieldNumber(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        number += text[i++];
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        number += text[i++];
-    if (i < text.size() && text[i] == '.') {
-        number += text[i++];
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-            number += text[i++];
-    }
-    return std::nearbyint(std::strtod(number.c_str(), nullptr));
-}
-
-std::string Field(const std::vector<uint8_t>& record, size_t offset, size_t size)
-{
-    return std::string(record.begin() + std::ptrdiff_t(offset),
-                       record.begin() + std::ptrdiff_t(offset + size));
-}
-
-// The background name as a file name: the field without its trailing blanks and zero bytes.
-std::string PlainBackgroundName(std::string field)
-{
-    while (!field.empty() && (field.back() == ' ' || field.back() == '\0'))
-        field.pop_back();
-    return field;
-}
 
 [[noreturn]] void BadBrick(const Game& g, int i, const std::string& what)
 {
     throw Fatal("Illegal function call: " + g.LevelFileName + ", brick " + std::to_string(i) + " " + what);
 }
-
-struct Origin
-{
-    float x, y;
-};
-
-// The cell of each brick set in "set1.ark", sets 0..9.
-constexpr Origin SetOrigins[10] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
-                                   {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
 
 // Captures a rectangle given relative to the brick set's cell.
 void CaptureInCell(Game& g, int x1, int y1, int x2, int y2, SpriteSheet& sheet, int slot)
@@ -79,38 +31,36 @@ void CaptureInCell(Game& g, int x1, int y1, int x2, int y2, SpriteSheet& sheet, 
 void ReadLevelFile(Game& g)
 {
     const auto file = g.pc.Files().Read(g.LevelFileName, LevelRecordBytes);
-    if (!file || file->size() < LevelRecordBytes)
+    const auto record = file ? LevelFromFile(*file) : std::nullopt;
+    if (!record)
         throw Fatal("File not found: " + g.LevelFileName);
-    const std::vector<uint8_t> record(file->begin(), file->begin() + LevelRecordBytes);
 
     for (int i = 1; i <= 50; ++i) {
-        const size_t at = 8 * size_t(i - 1);
-        g.BrickXField[i] = Field(record, at, 3);
-        g.BrickYField[i] = Field(record, at + 3, 3);
-        g.BrickTypeField[i] = Field(record, at + 6, 1);
-        g.BrickHardField[i] = Field(record, at + 7, 1);
-        const double x = FieldNumber(g.BrickXField[i]), y = FieldNumber(g.BrickYField[i]);
-        const double type = FieldNumber(g.BrickTypeField[i]);
+        g.BrickXField[i] = record->BrickXField(i);
+        g.BrickYField[i] = record->BrickYField(i);
+        g.BrickTypeField[i] = record->BrickTypeField(i);
+        g.BrickHardField[i] = record->BrickHardField(i);
+        const int x = record->BrickX(i), y = record->BrickY(i), type = record->BrickType(i);
         // Every entry is drawn: its image must exist and lie wholly on the screen.
         if (type < 1 || type > 6)
-            BadBrick(g, i, "has type " + std::to_string(int(type)) + " (not 1..6)");
+            BadBrick(g, i, "has type " + std::to_string(type) + " (not 1..6)");
         if (x < 0 || x > 300 || y < 0 || y > 190)
             BadBrick(g, i,
-                     "at " + std::to_string(int64_t(x)) + "," + std::to_string(int64_t(y)) +
+                     "at " + std::to_string(x) + "," + std::to_string(y) +
                          " does not lie wholly on the screen");
         g.BrickX[i] = Int(x);
         g.BrickY[i] = Int(y);
         g.BrickType[i] = Int(type);
-        g.BrickHard[i] = ToInt(FieldNumber(g.BrickHardField[i]));
+        g.BrickHard[i] = ToInt(record->BrickHard(i));
     }
-    g.BricksToClearField = Field(record, CountOffset, 2);
-    g.BackgroundFileNameField = Field(record, NameOffset, NameSize);
-    g.BrickSetField = Field(record, SetOffset, 1);
-    g.BricksToClear = ToInt(FieldNumber(g.BricksToClearField));
-    g.BackgroundFileName = PlainBackgroundName(g.BackgroundFileNameField);
-    g.BrickSet = ToInt(FieldNumber(g.BrickSetField));
+    g.BricksToClearField = record->CountField();
+    g.BackgroundFileNameField = record->Background();
+    g.BrickSetField = record->SetField();
+    g.BricksToClear = ToInt(record->Count());
+    g.BackgroundFileName = record->BackgroundName();
+    g.BrickSet = ToInt(record->Set());
     // The background is looked up in the data directory only.
-    if (!Dos::IsPlainName(g.BackgroundFileName))
+    if (!IsPlainName(g.BackgroundFileName))
         throw Fatal("Bad file name: " + g.LevelFileName + " names the background \"" + g.BackgroundFileName +
                     "\", which is not a plain file name");
 }
@@ -118,21 +68,19 @@ void ReadLevelFile(Game& g)
 // Loads "set1.ark" into the screen and cuts the sprites of the current BrickSet and the shared pictures.
 void CutLevelSprites(Game& g)
 {
-    if (g.BrickSet >= 0 && g.BrickSet <= 9) {
-        g.SetOriginX = SetOrigins[g.BrickSet].x;
-        g.SetOriginY = SetOrigins[g.BrickSet].y;
+    if (const auto cell = SetCell(g.BrickSet)) {
+        g.SetOriginX = float(cell->x);
+        g.SetOriginY = float(cell->y);
     }
     LoadScreenImage(g, "set1.ark");
     CaptureSprite(g, 0, 105, 83, 133, g.PasswordBox, 1);
     for (int k = 1; k <= 6; ++k) {
-        const int x = 20 * ((k - 1) % 2), y = 10 * ((k - 1) / 2);
-        CaptureInCell(g, x, y, x + 19, y + 9, g.BrickSprites, k);
+        const Place at = BrickInCell(k);
+        CaptureInCell(g, at.x, at.y, at.x + 19, at.y + 9, g.BrickSprites, k);
     }
     for (int k = 1; k <= 10; ++k) {
-        // Types 1 and 2 lie under the bricks; 3..10 fill the right half of the cell.
-        const int x = k <= 2 ? 20 * (k - 1) : 40 + 20 * ((k - 3) % 2);
-        const int y = k <= 2 ? 30 : 10 * ((k - 3) / 2);
-        CaptureInCell(g, x, y, x + 19, y + 9, g.CapsuleSprites, k);
+        const Place at = CapsuleInCell(k);
+        CaptureInCell(g, at.x, at.y, at.x + 19, at.y + 9, g.CapsuleSprites, k);
     }
     CaptureInCell(g, 0, 40, 4, 44, g.ObjectSprites, 1);
     CaptureInCell(g, 6, 40, 45, 44, g.ObjectSprites, 2);

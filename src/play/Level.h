@@ -1,10 +1,9 @@
 // Level files (one 411-byte record of text fields) and the board they give.
 #pragma once
 #include "flow/Game.h"
+#include "formats/Level.h"
 
 namespace blx {
-
-inline constexpr size_t LevelRecordBytes = 411;
 
 // Reads the level file named by LevelFileName into the brick arrays, BricksToClear,
 // BackgroundFileName and BrickSet.

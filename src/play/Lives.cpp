@@ -1,12 +1,11 @@
 // Lives and level advance: losing a life, moving on to another level, and the life icons.
 #include "display/Images.h"
 #include "display/Palette.h"
+#include "display/SpriteSlots.h"
 #include "play/Play.h"
 
 namespace blx {
 namespace {
-
-constexpr int LifeIcon = 1; // the ball image
 
 // Twenty falling tones, 1000 Hz down to 620 Hz.
 void LostLifeSound(Game& g)
@@ -87,7 +86,7 @@ Screen DrawLives(Game& g)
     for (int k = 1; k <= 10; ++k)
         PutSprite(g, 220 + 10 * (k - 1), 100, g.LifeSlotBackgrounds, k, DrawMode::Opaque);
     for (int k = 1; k <= g.Lives; ++k)
-        PutSprite(g, 220 + 10 * (k - 1), 100, g.ObjectSprites, LifeIcon, DrawMode::Opaque);
+        PutSprite(g, 220 + 10 * (k - 1), 100, g.ObjectSprites, BallImage, DrawMode::Opaque);
     return Screen::Continue;
 }
 

@@ -1,6 +1,7 @@
 // The paddle: a 40 x 5 sprite on row 180 whose left edge is MouseX; how the mouse moves it, how fast
 // it is judged to move, the reversed controls, and drawing it over a saved background.
 #include "display/Images.h"
+#include "display/SpriteSlots.h"
 #include "flow/Seams.h"
 #include "play/Play.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr Int PaddleRow = 180;
 constexpr Int PaddleLeftmost = 21, PaddleRightmost = 161;
-constexpr int PaddleImage = 2, UnderPaddle = 4;
 
 } // namespace
 

@@ -18,6 +18,24 @@ enum class FrameWait
 // or after a lost life); anything else: play is over and hands over to that screen.
 [[nodiscard]] Screen PlayFrame(Game& g, FrameWait wait = FrameWait::Wait);
 
+// Where a step of the frame loop sends play: on through this frame, to the first step of the next
+// frame, or out of play to a screen.
+struct [[nodiscard]] FrameStep
+{
+    enum class Go
+    {
+        On,
+        NextFrame,
+        Leave
+    };
+    Go go = Go::On;
+    Screen to = Screen::Continue; // for Leave: the screen play hands over to
+
+    static FrameStep NextFrame() { return {Go::NextFrame, Screen::Continue}; }
+    // After a routine that returns a Screen: Continue goes on through the frame, any other leaves.
+    static FrameStep After(Screen s) { return s == Screen::Continue ? FrameStep{} : FrameStep{Go::Leave, s}; }
+};
+
 // Paddle.
 void ReadPaddle(Game& g);  // keeps the last paddle position, then reads the mouse
 void PaddleInput(Game& g); // clamp, speed class and mirroring after the mouse read

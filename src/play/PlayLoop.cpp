@@ -44,33 +44,32 @@ Screen OpenOptions(Game& g)
     return RunOptions(g);
 }
 
-// The keys of play. Continue: the frame goes on; Play: the frame ends and the next one starts at its
-// first step; anything else: play is over.
-Screen KeyCommands(Game& g)
+// The keys of play.
+FrameStep KeyCommands(Game& g)
 {
     const std::string& key = g.KeyText;
     const bool practice = g.PlayMode == 1;
     if (key == "D" && practice)
         g.BonusBallFalling = 1;
     if (key == "+" && practice)
-        return AdvanceLevel(g);
+        return FrameStep::After(AdvanceLevel(g));
     if (key == "-" && practice && g.Level > 1) {
         g.Level = Int(g.Level - 2);
-        return AdvanceLevel(g);
+        return FrameStep::After(AdvanceLevel(g));
     }
     if (key == "O") {
         if constexpr (IsAlt) {
             g.OptionsRequest = 1;
         } else if (const Screen s = OpenOptions(g); s != Screen::Continue) {
-            return s;
+            return FrameStep::After(s);
         }
     }
     if (key == "G")
         ToggleGreyPalette(g);
     if (key == "X") {
-        // With a life left, LoseLife's Continue starts the next frame from the first step.
+        // With a life left, the next frame starts from the first step.
         const Screen s = LoseLife(g);
-        return s == Screen::Continue ? Screen::Play : s;
+        return s == Screen::Continue ? FrameStep::NextFrame() : FrameStep::After(s);
     }
     if (key == "L" && practice)
         ToggleFloor(g);
@@ -78,9 +77,9 @@ Screen KeyCommands(Game& g)
         g.HighScoresFromPlay = 1;
         FlashToWhite(g);
         if (const Screen s = ShowHighScores(g); s != Screen::Continue)
-            return s;
+            return FrameStep::After(s);
     }
-    return Screen::Continue;
+    return {};
 }
 
 // The score and the level in the top row, in the swinging score colour.
@@ -117,8 +116,11 @@ Screen PlayFrame(Game& g, FrameWait wait)
         g.Score = 0;
 
     TakeKey(g);
-    if (const Screen s = KeyCommands(g); s != Screen::Continue)
-        return s == Screen::Play ? Screen::Continue : s;
+    const FrameStep keys = KeyCommands(g);
+    if (keys.go == FrameStep::Go::NextFrame)
+        return Screen::Continue;
+    if (keys.go == FrameStep::Go::Leave)
+        return keys.to;
 
     g.CatchTimer = Int(g.CatchTimer - 1);
     if (g.CatchTimer == 1)

@@ -14,8 +14,9 @@ int main(int argc, char** argv)
     entry.dataSet = blx::GameDataSet;
     entry.saves = true;
     entry.run = [](blx::ProgramRun& run) {
-        auto game = std::make_unique<blx::Game>(run.pc);
-        run.stateDump = [&game] { return blx::DumpState(*game); };
+        // The dump shares the game, so it stays valid however long the host keeps it.
+        const auto game = std::make_shared<blx::Game>(run.pc);
+        run.stateDump = [game] { return blx::DumpState(*game); };
         blx::RunGame(*game);
     };
     return blx::RunHosted(argc, argv, entry);

@@ -2,6 +2,7 @@
 // open the password entry or ask whether to quit, with swinging circles, a bouncing picture and stars.
 #include "display/Images.h"
 #include "display/Palette.h"
+#include "display/SpriteSlots.h"
 #include "flow/Seams.h"
 #include "play/Level.h"
 #include "screens/Screens.h"
@@ -11,7 +12,6 @@
 namespace blx {
 namespace {
 
-constexpr int BallImage = 1, PaddleImage = 2; // slots of ObjectSprites
 constexpr int Background = 6;
 constexpr int CircleColour = 9;
 constexpr float CircleRadius = 81;

@@ -2,6 +2,7 @@
 // level, and the codes that switch the play modes.
 #include "display/Images.h"
 #include "display/Palette.h"
+#include "display/SpriteSlots.h"
 #include "play/Play.h"
 #include "screens/Screens.h"
 
@@ -10,7 +11,7 @@ namespace blx {
 // Reads an entry at the password field and acts on it; a level password hands over to play.
 Screen EnterPassword(Game& g)
 {
-    PutSprite(g, g.OptBallX, g.OptBallY, g.ObjectSprites, 1, DrawMode::Opaque);
+    PutSprite(g, g.OptBallX, g.OptBallY, g.ObjectSprites, BallImage, DrawMode::Opaque);
     MoveTextCursor(g, 13, 17);
     PrintText(g, "        ");
     MoveTextCursor(g, 13, 17);

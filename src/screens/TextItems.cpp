@@ -1,7 +1,9 @@
 #include "screens/TextItems.h"
 
+#include "formats/Numbers.h"
+
 #include <algorithm>
-#include <cmath>
+#include <string_view>
 
 namespace blx {
 
@@ -53,23 +55,13 @@ Int TextItems::Number()
     while (!AtItemEnd() && !At(' '))
         ++pos_;
     // The number is as much of the item as reads as one: a sign, digits, a fraction; otherwise 0.
-    size_t i = start;
-    double sign = 1;
-    if (i < pos_ && (bytes_[i] == '+' || bytes_[i] == '-'))
-        sign = bytes_[i++] == '-' ? -1 : 1;
-    double value = 0;
-    for (; i < pos_ && bytes_[i] >= '0' && bytes_[i] <= '9'; ++i)
-        value = value * 10 + (bytes_[i] - '0');
-    if (i < pos_ && bytes_[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < pos_ && bytes_[i] >= '0' && bytes_[i] <= '9'; ++i, scale /= 10)
-            value += (bytes_[i] - '0') * scale;
-    }
+    const std::string_view item(reinterpret_cast<const char*>(bytes_.data()) + start, pos_ - start);
+    const double rounded = NumberValue(item);
     EndItem();
-    const double rounded = std::nearbyint(sign * value);
-    if (!(rounded >= -32768 && rounded <= 32767))
+    const auto value = Int16Value(rounded);
+    if (!value)
         throw Fatal("Overflow: " + fileName_);
-    return Int(rounded);
+    return *value;
 }
 
 std::string TextItems::Text()

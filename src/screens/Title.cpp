@@ -3,6 +3,7 @@
 #include "display/Images.h"
 #include "display/Palette.h"
 #include "flow/Seams.h"
+#include "formats/Picture.h"
 #include "play/Level.h"
 #include "screens/Screens.h"
 #include "screens/TextItems.h"
@@ -28,14 +29,10 @@ constexpr Box HighScoreButton{121, 168, 192, 183};
 // Refuses a font file that cannot fill the glyph rows from the top-left corner of the screen.
 void CheckFontFile(const std::vector<uint8_t>& file)
 {
-    if (file.size() < 7)
+    if (!ImageBytes(file))
         throw Fatal("Input past end of file: lemfont.fnt");
-    const unsigned segment = file[1] | file[2] << 8;
-    const unsigned offset = file[3] | file[4] << 8;
-    const size_t length = file[5] | file[6] << 8;
-    if (file.size() - 7 < length)
-        throw Fatal("Input past end of file: lemfont.fnt");
-    if (segment != 0xA000 || offset != 0 || length < FontRowsBytes || length > FullScreenBytes)
+    const ImageHeader h = *ReadImageHeader(file);
+    if (h.segment != VideoSegment || h.offset != 0 || h.length < FontRowsBytes || h.length > FullScreenBytes)
         throw Fatal("Bad file format: lemfont.fnt");
 }
 

@@ -10,6 +10,7 @@
 namespace blx {
 namespace {
 
+// Written by hand, not through the format, since it must also write headers that lie about the length.
 std::vector<uint8_t> ImageFile(uint16_t segment, uint16_t offset, uint16_t length, size_t dataBytes,
                                uint8_t base = 0)
 {

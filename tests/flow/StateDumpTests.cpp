@@ -5,6 +5,9 @@
 #include <cctype>
 #include <cstring>
 #include <map>
+#include <set>
+#include <type_traits>
+#include <utility>
 
 namespace blx {
 namespace {
@@ -146,6 +149,111 @@ TEST(DumpState, IsOneJsonObjectWithEveryVariableUnderItsName)
     ASSERT_EQ(bricks.size(), 6u);
     EXPECT_EQ(bricks[0].size(), 2u * 51 * 4);
     EXPECT_EQ(bricks[0].substr(0, 8), "a0000a00"); // 160 bits wide, 10 high
+}
+
+TEST(DumpState, HoldsTheProbesAndTheMouseLayersVariables)
+{
+    test::PlayMachine m({{100, 50, 2, 0}});
+    Game& g = m.g();
+    g.Probe = {1, 16, 2048};
+    g.MouseLayer = {1, 1};
+    g.MouseRegsIn.DX = 513;
+    const std::string text = DumpState(g);
+    Json json{text};
+    const auto members = json.Object();
+    EXPECT_EQ(members.at("SvgaProbeDone"), "1");
+    EXPECT_EQ(members.at("SvgaCode"), "16");
+    EXPECT_EQ(members.at("VideoMemoryKb"), "2048");
+    EXPECT_EQ(members.at("MousePresent"), "1");
+    EXPECT_EQ(members.at("MouseReady"), "1");
+    EXPECT_EQ(
+        members.at("MouseRegsIn"),
+        "{\"AX\": 0, \"BX\": 0, \"CX\": 0, \"DX\": 513, \"BP\": 0, \"SI\": 0, \"DI\": 0, \"FLAGS\": 0}");
+}
+
+// The number of members of an aggregate: the most initialisers a brace list takes, each one a value
+// that converts to any member type.
+struct AnyMember
+{
+    template <typename T> operator T&() const;
+};
+
+template <typename T, size_t... I> constexpr bool TakesInitialisers(std::index_sequence<I...>)
+{
+    return requires
+    {
+        T{(void(I), AnyMember{})...};
+    };
+}
+
+template <typename T, size_t N = 0> constexpr size_t MemberCount()
+{
+    if constexpr (TakesInitialisers<T>(std::make_index_sequence<N + 1>{}))
+        return MemberCount<T, N + 1>();
+    else
+        return N;
+}
+
+// Where each listed variable lies in its object, and under which name.
+template <typename Object> struct Layout
+{
+    const Object& object;
+    std::set<std::string> names;
+    std::map<size_t, size_t> ranges; // offset -> size
+    bool outside = false;
+
+    template <typename T> void operator()(const char* name, const T& v) { Add(name, &v, sizeof v); }
+    template <typename A> void operator()(const char* name, const ArrayFrom<A>& a)
+    {
+        Add(name, &a.array, sizeof a.array);
+    }
+    void Add(const char* name, const void* at, size_t size)
+    {
+        names.insert(name);
+        const auto offset = size_t(static_cast<const char*>(at) - reinterpret_cast<const char*>(&object));
+        outside |= offset + size > sizeof(Object);
+        ranges.emplace(offset, size);
+    }
+    // True when no two listed variables share a byte.
+    bool Apart() const
+    {
+        size_t end = 0;
+        for (const auto& [offset, size] : ranges) {
+            if (offset < end)
+                return false;
+            end = offset + size;
+        }
+        return true;
+    }
+};
+
+template <typename Object> Layout<Object> LayoutOf(const Object& object)
+{
+    Layout<Object> layout{object, {}, {}, false};
+    VisitVariables(object, layout);
+    return layout;
+}
+
+// A member added to the game's state without a line in the list fails here, as does a line that
+// names one member twice.
+TEST(DumpState, ListsEveryMemberOfTheGameOnce)
+{
+    test::PlayMachine m({{100, 50, 2, 0}});
+    const auto check = [](const auto& object, size_t members, const char* what) {
+        const auto layout = LayoutOf(object);
+        EXPECT_EQ(layout.ranges.size(), members) << what;
+        EXPECT_EQ(layout.names.size(), members) << what << ": a name twice";
+        EXPECT_TRUE(layout.Apart()) << what;
+        EXPECT_FALSE(layout.outside) << what;
+    };
+    check(static_cast<const GameState&>(m.g()), MemberCount<GameState>(), "GameState");
+    check(m.g().Probe, MemberCount<ProbeState>(), "ProbeState");
+    check(m.g().MouseLayer, MemberCount<MouseLayerState>(), "MouseLayerState");
+    check(m.g().MouseRegsIn, MemberCount<RegisterBlock>(), "RegisterBlock");
+    EXPECT_EQ(MemberCount<ProbeState>(), 3u);
+    EXPECT_EQ(MemberCount<RegisterBlock>(), 8u);
+    // Game itself holds nothing but the PC it runs on.
+    EXPECT_EQ(sizeof(Game), sizeof(GameState) + sizeof(Pc*));
 }
 
 } // namespace

@@ -60,6 +60,15 @@ TEST(Mouse, InitResetsTheDriverOnceAsIfInThe640x350Mode)
     EXPECT_EQ(m.pc.Mouse().MickeysX(), 8);
     EXPECT_EQ(m.pc.Mouse().MickeysY(), 8);
     EXPECT_EQ(g.MouseLayer.MouseReady, 1);
+    // The driver took the 640 x 350 mode's range and centre, and now moves one unit per mickey.
+    EXPECT_EQ(m.pc.Mouse().MaxX(), 639);
+    EXPECT_EQ(m.pc.Mouse().MaxY(), 349);
+    EXPECT_EQ(m.pc.Mouse().X(), 320);
+    EXPECT_EQ(m.pc.Mouse().Y(), 175);
+    m.pc.Mouse().Move(-7, 200);
+    ReadMouse(g, g.MouseX, g.MouseY, g.MouseButtons);
+    EXPECT_EQ(g.MouseX, 313);
+    EXPECT_EQ(g.MouseY, 349);
 }
 
 TEST(Mouse, ReadGivesPositionAndButtons)

@@ -23,9 +23,9 @@ MachineConfig Machine(std::string svga, int kb, int cpu = 486)
     return config;
 }
 
-ModelCard& CardOf(TestMachine& m)
+VideoCard& CardOf(TestMachine& m)
 {
-    return dynamic_cast<ModelCard&>(m.pc.Video().Card());
+    return m.pc.Video().Card();
 }
 
 struct CardCase

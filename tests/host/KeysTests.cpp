@@ -42,6 +42,28 @@ TEST(Keys, EveryKeyCanBeWrittenDownAndReadBack)
     }
 }
 
+// The table both ways against literal BIOS codes, so an entry wrong in both directions shows.
+TEST(Keys, KeysHaveTheirNamesAndCodes)
+{
+    const std::pair<KeyStroke, const char*> cases[] = {
+        {{0, 0x47}, "Home"},    {{0, 0x4F}, "End"},    {{0, 0x49}, "PgUp"},      {{0, 0x51}, "PgDn"},
+        {{0, 0x52}, "Insert"},  {{0, 0x53}, "Delete"}, {{0, 0x48}, "Up"},        {{0, 0x50}, "Down"},
+        {{0, 0x4B}, "Left"},    {{0, 0x4D}, "Right"},  {{0, 0x3F}, "F5"},        {{0, 0x43}, "F9"},
+        {{27, 0x01}, "Esc"},    {{13, 0x1C}, "Enter"}, {{8, 0x0E}, "Backspace"}, {{9, 0x0F}, "Tab"},
+        {{' ', 0x39}, "Space"}, {{'q', 0x10}, "q"},    {{'Z', 0x2C}, "Z"},       {{'0', 0x0B}, "0"},
+        {{'=', 0x0D}, "="},     {{0x81, 0}, "ü"},
+    };
+    for (const auto& [key, name] : cases) {
+        EXPECT_EQ(KeyName(key), name) << name;
+        const auto k = NamedKey(name);
+        ASSERT_TRUE(k) << name;
+        EXPECT_EQ(*k, key) << name;
+    }
+    EXPECT_EQ(CharacterKey('q'), (KeyStroke{'q', 0x10}));
+    EXPECT_EQ(CharacterKey(' '), (KeyStroke{' ', 0x39}));
+    EXPECT_EQ(CharacterKey(0x81), (KeyStroke{0x81, 0}));
+}
+
 TEST(Keys, Utf8ToCodePage437)
 {
     EXPECT_EQ(*Utf8ToCp437("Az9"), (std::vector<uint8_t>{'A', 'z', '9'}));

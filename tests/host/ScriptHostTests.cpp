@@ -3,6 +3,7 @@
 #include "HostKit.h"
 #include "host/HostMain.h"
 #include "host/Script.h"
+#include "host/ScriptHost.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,19 @@ TEST_F(HostFixture, WaitCountsDisplayFrames)
     EXPECT_EQ(test::ReadText(dir / "a.json"), "{}\n") << "before the program registered its dump";
     EXPECT_EQ(test::ReadText(dir / "b.json"), "5");
     EXPECT_EQ(test::ReadText(dir / "c.json"), "75");
+}
+
+TEST_F(HostFixture, TheHostKeepsTheDumpItIsGiven)
+{
+    MachineConfig config;
+    config.dataDir = dir;
+    Pc pc(config);
+    ScriptHost host(ParseScript("wait 1\nstate " + Path("a.json") + "\n"),
+                    [] { return std::string("{\"k\": 1}\n"); });
+    pc.Attach(&host);
+    host.Start(pc);
+    EXPECT_THROW(pc.AdvanceTo(10 * Pc::FrameNs), PowerOff) << "the script runs out";
+    EXPECT_EQ(test::ReadText(dir / "a.json"), "{\"k\": 1}\n");
 }
 
 TEST_F(HostFixture, MouseAndButtonsReachTheDriver)

@@ -82,5 +82,24 @@ TEST(SquareWave, InaudibleTonesAreSilenceAndABacklogIsDropped)
     EXPECT_TRUE(behind.Silent()) << "no more than a quarter second was kept";
 }
 
+// What waits is dropped only when it is more than a quarter second: 11025 samples at 44100 Hz.
+TEST(SquareWave, TheBacklogBoundIsAQuarterSecondExactly)
+{
+    const struct
+    {
+        uint64_t firstNs; // 11025 and 11026 samples
+        bool dropped;
+    } cases[] = {{250'000'000, false}, {250'022'700, true}};
+    for (const auto& c : cases) {
+        SquareWave wave(Rate);
+        wave.Queue(440, c.firstNs);
+        wave.Queue(880, 10'000'000); // 441 samples
+        Play(wave, 1000);
+        EXPECT_EQ(wave.Silent(), c.dropped) << c.firstNs;
+        Play(wave, 11025 + 441 + 500 - 1000);
+        EXPECT_TRUE(wave.Silent()) << c.firstNs;
+    }
+}
+
 } // namespace
 } // namespace blx

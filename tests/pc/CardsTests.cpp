@@ -76,7 +76,7 @@ TEST(Cards, PlainVgaDecodesOnlyTheStandardRegisters)
 
 TEST(Cards, FactoryPicksTheNearestSizeAndAddsAVesaBios)
 {
-    EXPECT_EQ(MakeModelCard("no-such-card", 512), nullptr);
+    EXPECT_EQ(MakeVideoCard("no-such-card", 512), nullptr);
     EXPECT_EQ(MakeVideoCard("+vesa", 512), nullptr);
     EXPECT_EQ(MakeVideoCard("trident+vesa+vesa", 512), nullptr);
 
@@ -85,7 +85,7 @@ TEST(Cards, FactoryPicksTheNearestSizeAndAddsAVesaBios)
         {"code12", 900, 1024}, {"et3000", 64, 256},   {"vesa", 768, 768},
     };
     for (const auto& [name, asked, built] : sizes)
-        EXPECT_EQ(MakeModelCard(name, asked)->Kb(), built) << name << " " << asked;
+        EXPECT_EQ(MakeVideoCard(name, asked)->Kb(), built) << name << " " << asked;
 
     // With "+vesa" the chipset keeps its registers and gains the VESA BIOS.
     TestMachine m(Card("cirrus+vesa", 1024));
@@ -190,7 +190,7 @@ TEST(Cards, Et3000With256KbPairsEvenAndOddBytesWhileAr16hBit4IsSet)
         m.pc.In(0x3DA);
         m.pc.Out(0x3C0, 0x36);
         m.pc.Out(0x3C0, c.ar16);
-        EXPECT_EQ(dynamic_cast<ModelCard&>(m.pc.Video().Card()).Get(CardBank::Attribute, 0x16), c.ar16);
+        EXPECT_EQ(m.pc.Video().Card().Get(CardBank::Attribute, 0x16), c.ar16);
         m.pc.PokeWord(0xA000, 1, 0x9C65);
         m.pc.PokeWord(0xA000, 3, 0x9C65);
         EXPECT_EQ(m.pc.PeekWord(0xA000, 2), c.readBack);
@@ -211,7 +211,7 @@ TEST(Cards, VesaBiosSupportsTheModesItsMemoryHolds)
         r.es = 0x8000;
         m.pc.Interrupt(0x10, r);
         EXPECT_EQ(r.ax, 0x004F);
-        EXPECT_EQ(*m.pc.Linear(0x80000) & 1, supported ? 1 : 0) << kb << " KB, mode " << mode;
+        EXPECT_EQ(m.pc.Peek(0x8000, 0) & 1, supported ? 1 : 0) << kb << " KB, mode " << mode;
     }
 }
 

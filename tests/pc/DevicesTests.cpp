@@ -6,36 +6,87 @@
 namespace blx {
 namespace {
 
-TEST(MouseDriver, ResetReportsInstalledAndCentres)
+TEST(MouseDriver, ResetSetsTheRangeByTheVideoModeAndCentres)
 {
-    MouseDriver driver(3);
-    driver.SetPosition(10, 20);
-    Regs r;
-    driver.Interrupt(r);
-    EXPECT_EQ(r.ax, 0xFFFF);
-    EXPECT_EQ(r.bx, 3);
-    EXPECT_EQ(driver.X(), 160);
-    EXPECT_EQ(driver.Y(), 100);
+    struct Case
+    {
+        uint8_t mode;
+        int centreY, lastRow;
+    };
+    const Case cases[] = {{0x03, 100, 199}, {0x13, 100, 199}, {0x0D, 100, 199}, {0x10, 175, 349},
+                          {0x0F, 175, 349}, {0x12, 240, 479}, {0x11, 240, 479}};
+    for (const auto& c : cases) {
+        MouseDriver driver(3);
+        driver.SetPosition(10, 20);
+        Regs r;
+        driver.Interrupt(r, c.mode);
+        EXPECT_EQ(r.ax, 0xFFFF);
+        EXPECT_EQ(r.bx, 3);
+        EXPECT_EQ(driver.X(), 320) << int(c.mode);
+        EXPECT_EQ(driver.Y(), c.centreY) << int(c.mode);
+        driver.SetPosition(5000, 5000);
+        EXPECT_EQ(driver.X(), 639) << int(c.mode);
+        EXPECT_EQ(driver.Y(), c.lastRow) << int(c.mode);
+        driver.SetPosition(-1, -1);
+        EXPECT_EQ(driver.X(), 0);
+        EXPECT_EQ(driver.Y(), 0);
+    }
 }
 
-TEST(MouseDriver, PositionButtonsAndRatio)
+TEST(MouseDriver, StartsAsAResetInTheTextModeLeavesIt)
 {
     MouseDriver driver(2);
-    driver.SetPosition(400, -5); // clamped to the picture
+    EXPECT_EQ(driver.X(), 320);
+    EXPECT_EQ(driver.Y(), 100);
+    EXPECT_EQ(driver.MaxY(), 199);
+    EXPECT_EQ(driver.MickeysX(), 8);
+    EXPECT_EQ(driver.MickeysY(), 16);
+    EXPECT_EQ(driver.ResetCount(), 0);
+}
+
+TEST(MouseDriver, PositionAndButtonsComeAsTheyAre)
+{
+    MouseDriver driver(2);
+    driver.SetPosition(400, 150);
     driver.SetButtons(0x0D);
     Regs r;
     r.ax = 3;
-    driver.Interrupt(r);
-    EXPECT_EQ(r.cx, 319);
-    EXPECT_EQ(r.dx, 0);
+    driver.Interrupt(r, 0x03);
+    EXPECT_EQ(r.cx, 400);
+    EXPECT_EQ(r.dx, 150);
     EXPECT_EQ(r.bx, 5);
-    Regs ratio;
-    ratio.ax = 0x0F;
-    ratio.cx = 8;
-    ratio.dx = 8;
-    driver.Interrupt(ratio);
-    EXPECT_EQ(driver.MickeysX(), 8);
-    EXPECT_EQ(driver.MickeysY(), 8);
+}
+
+TEST(MouseDriver, TheRatioTurnsMickeysIntoUnits)
+{
+    struct Case
+    {
+        uint16_t ratioX, ratioY; // mickeys per 8 units; 0: the reset's 8 and 16
+        int mickeysX, mickeysY;  // moved three times
+        int x, y;                // from 320, 100
+    };
+    const Case cases[] = {
+        {0, 0, 4, 4, 332, 106},      // 1 unit per mickey across, half a unit down
+        {8, 8, 4, -4, 332, 88},      // one unit per mickey both ways
+        {16, 16, 3, 3, 324, 104},    // 1.5 units a move: the halves add up
+        {4, 2, -10, 10, 260, 199},   // 2 and 4 units per mickey, down to the last row
+        {8, 8, -200, 0, 0, 100},     // held at the edge
+        {0x8000, 0, 8, 8, 344, 112}, // an out-of-range ratio leaves the reset's
+    };
+    for (const auto& c : cases) {
+        MouseDriver driver(3);
+        if (c.ratioX != 0) {
+            Regs ratio;
+            ratio.ax = 0x0F;
+            ratio.cx = c.ratioX;
+            ratio.dx = c.ratioY;
+            driver.Interrupt(ratio, 0x03);
+        }
+        for (int k = 0; k < 3; ++k)
+            driver.Move(c.mickeysX, c.mickeysY);
+        EXPECT_EQ(driver.X(), c.x) << c.ratioX << " " << c.mickeysX;
+        EXPECT_EQ(driver.Y(), c.y) << c.ratioY << " " << c.mickeysY;
+    }
 }
 
 TEST(MouseDriver, WithoutDriverNoRegisterChanges)
@@ -47,7 +98,7 @@ TEST(MouseDriver, WithoutDriverNoRegisterChanges)
         r.bx = 0x1111;
         r.cx = 0x2222;
         r.dx = 0x3333;
-        none.Interrupt(r);
+        none.Interrupt(r, 0x03);
         EXPECT_EQ(r.ax, function);
         EXPECT_EQ(r.bx, 0x1111);
         EXPECT_EQ(r.cx, 0x2222);
@@ -92,6 +143,32 @@ TEST(TextScreen, WrapsScrollsAndSpeaksUtf8)
     EXPECT_EQ(t.CharAt(0, 0), 'x') << "the first row scrolled away";
     t.Write("ab\bc\xC9\xCD\x82");
     EXPECT_EQ(t.ToUtf8(), std::string(80, 'x') + "\n" + std::string(23, '\n') + "ac╔═é\n");
+}
+
+// A scroll moves rows 1..24 up by one, characters and attributes, and blanks row 24 alone.
+TEST(TextScreen, AScrollMovesEveryRowUpByOne)
+{
+    test::TestMachine m;
+    TextScreen& t = m.pc.Text();
+    uint8_t* cells = m.pc.TextMemory();
+    cells[4000] = 0x5A, cells[4001] = 0xA5; // just past the screen
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            cells[(r * 80 + c) * 2 + 1] = uint8_t(0x10 + r);
+    for (int r = 0; r < 25; ++r) {
+        t.MoveCursor(r, 0);
+        t.Write(std::string(80, char('A' + r))); // the last row's 80th character scrolls
+    }
+    EXPECT_EQ(t.Row(), 24);
+    EXPECT_EQ(t.Column(), 0);
+    for (int r = 0; r < 25; ++r)
+        for (int c : {0, 79}) {
+            const int at = (r * 80 + c) * 2;
+            EXPECT_EQ(cells[at], r < 24 ? 'B' + r : ' ') << "row " << r << " column " << c;
+            EXPECT_EQ(cells[at + 1], r < 24 ? 0x11 + r : 0x07) << "row " << r << " column " << c;
+        }
+    EXPECT_EQ(cells[4000], 0x5A);
+    EXPECT_EQ(cells[4001], 0xA5);
 }
 
 TEST(Clock, TimeOfDayInHundredths)

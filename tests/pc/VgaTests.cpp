@@ -76,8 +76,56 @@ TEST_F(VgaFixture, StatusBit3IsHighDuringRetrace)
     for (const auto& c : cases) {
         test::TestMachine fresh;
         fresh.pc.AdvanceTo(c.at);
-        EXPECT_EQ((fresh.pc.In(0x3DA) & 0x08) != 0, c.retrace) << c.at;
+        const uint8_t status = fresh.pc.In(0x3DA);
+        EXPECT_EQ((status & 0x08) != 0, c.retrace) << c.at;
+        // The display is disabled all through a vertical retrace (bit 0); the other bits stay low.
+        if (c.retrace) {
+            EXPECT_EQ(status & 0x01, 0x01) << c.at;
+        }
+        EXPECT_EQ(status & 0xF6, 0) << c.at;
     }
+}
+
+// Bit 0: the display shows nothing: in the vertical blanking around the retrace (lines 0..36 and
+// 437..448 of a frame from its retrace) and at the end of every line shown, after its 640 clocks.
+TEST_F(VgaFixture, StatusBit0IsHighWhileTheDisplayIsBlanked)
+{
+    struct Case
+    {
+        uint64_t at; // into the frame that starts at the first retrace; the read comes 1 us later
+        uint8_t status;
+    };
+    const Case cases[] = {
+        {10, 0x09},         // the retrace
+        {100'000, 0x01},    // line 3: blanked, the retrace over
+        {1'147'000, 0x01},  // line 36
+        {1'179'000, 0x00},  // line 37, clock 106: shown
+        {3'189'000, 0x00},  // line 100, clock 308
+        {3'205'000, 0x01},  // line 100, clock 711: the line's blanking
+        {13'855'000, 0x00}, // line 436, the last shown
+        {13'887'000, 0x01}, // line 437
+    };
+    for (const auto& c : cases) {
+        test::TestMachine fresh;
+        fresh.pc.AdvanceTo(Pc::FrameNs + c.at);
+        EXPECT_EQ(fresh.pc.In(0x3DA), c.status) << c.at;
+    }
+}
+
+TEST_F(VgaFixture, AProgramPollingTheStatusSeesEveryLineShown)
+{
+    test::TestMachine m;
+    m.pc.AdvanceTo(Pc::FrameNs + 10);
+    uint8_t last = m.pc.In(0x3DA);
+    int changes = 0, reads = 0;
+    while (m.pc.FrameCount() < 2 && reads < 100'000) {
+        const uint8_t status = m.pc.In(0x3DA);
+        changes += (status ^ last) & 0x01;
+        last = status;
+        ++reads;
+    }
+    EXPECT_EQ(changes, 800) << "each of the 400 lines shown starts and ends once";
+    EXPECT_LT(reads, 4000) << "the reads between two changes are skipped";
 }
 
 TEST_F(VgaFixture, StatusReadResetsTheAttributeFlipFlop)

@@ -111,11 +111,9 @@ TEST(Capsule, TypeTenScoresARandomZeroTo149)
     Game& g = m.g();
     g.MouseX = 100;
     m.Capsule(10, 110, 174);
-    const uint64_t state = g.RandomState;
-    const int expected = RandomInt(g, 150);
-    g.RandomState = state;
+    g.RandomState = 136; // the next draw of 150 is 149, the highest (a draw of 151 would give 150)
     ASSERT_EQ(UpdateCapsule(g), Screen::Continue);
-    EXPECT_EQ(g.Score, expected);
+    EXPECT_EQ(g.Score, 149);
 }
 
 TEST(Capsule, ChoosesItsTypeInItsFirstFrameUnlessAnEarlierChoiceSurvived)
@@ -124,13 +122,11 @@ TEST(Capsule, ChoosesItsTypeInItsFirstFrameUnlessAnEarlierChoiceSurvived)
     Game& g = m.g();
     g.MouseX = 21;
     g.CapsuleFalling = 1, g.CapsuleType = 0, g.CapsuleChosen = 0, g.CapsuleX = 150, g.CapsuleY = 50;
-    const uint64_t state = g.RandomState;
-    const int expected = RandomInt(g, 10) + 1;
-    g.RandomState = state;
+    g.RandomState = 2; // the next draw of 10 is 7
     ASSERT_EQ(UpdateCapsule(g), Screen::Continue);
-    EXPECT_EQ(g.CapsuleType, expected);
+    EXPECT_EQ(g.CapsuleType, 8);
     EXPECT_EQ(g.CapsuleChosen, 1);
-    EXPECT_EQ(m.Pixel(150, 53), test::CapsuleColour(expected, 1));
+    EXPECT_EQ(m.Pixel(150, 53), test::CapsuleColour(8, 1));
 
     // A lost life cuts the fall short; the type and the choice stay for the next capsule.
     const Int type = g.CapsuleType;
@@ -238,13 +234,9 @@ TEST(Token, TheFifthDifferentTokenGivesThePrize)
         g.BallX[1] = 60, g.BallY[1] = 60;
         g.TokensHeld = {0, 1, 1, 0, 1, 1};
         g.FallingToken = 4, g.TokenX = 110, g.TokenY = 175;
-        for (uint64_t s = 1;; ++s) {
-            g.RandomState = s;
-            if (RandomInt(g, 4) == p.r) {
-                g.RandomState = s;
-                break;
-            }
-        }
+        // States whose next draw of four is 0, 1, 2 and 3.
+        constexpr uint64_t PrizeStates[4] = {3, 1, 10, 2};
+        g.RandomState = PrizeStates[p.r];
         DrawFallingToken(g);
         MoveFallingToken(g);
         EXPECT_EQ(g.Score, 500) << "prize " << p.r;

@@ -31,17 +31,13 @@ struct BrickMachine : PlayMachine
     }
 };
 
-// A random state from which the next draws satisfy `want`, found by trying.
-uint64_t StateWhere(Game& g, const std::function<bool(Game&)>& want)
-{
-    for (uint64_t s = 1;; ++s) {
-        g.RandomState = s;
-        if (want(g)) {
-            g.RandomState = s;
-            return s;
-        }
-    }
-}
+// Random states pinned for the draws a brick hit makes: a capsule roll of five, a token roll of ten,
+// then which token of five.
+constexpr uint64_t NoDropState = 1;       // capsule roll 0, token roll 0
+constexpr uint64_t CapsuleState = 12;     // capsule roll 1
+constexpr uint64_t FourthTokenState = 25; // capsule roll not 1, token roll 2, token 3 of 0..4
+constexpr uint64_t TokenFirstState = 44;  // token roll 2, token 0 of 0..4 (no capsule roll before)
+constexpr uint64_t NoTokenState = 1;      // token roll not 2
 
 TEST(CheckBricks, HitsTheBoxAroundTheBrickAndBouncesByBand)
 {
@@ -92,7 +88,7 @@ TEST(CheckBricks, RemovesTheBrickAndRedrawsTheBallOverItsPlace)
 {
     BrickMachine m({{100, 50, 4, 0}});
     Game& g = m.g();
-    StateWhere(g, [](Game& r) { return RandomInt(r, 5) != 1 && RandomInt(r, 10) != 2; }); // no drop
+    g.RandomState = NoDropState;
     m.Ball(1, 110, 49);
     CheckBricks(g);
     EXPECT_EQ(g.BrickGone[1], 1);
@@ -178,7 +174,7 @@ TEST(CheckBricks, ABreakableBrickDropsACapsuleOnARollOfOne)
 {
     BrickMachine m({{100, 50, 1, 0}});
     Game& g = m.g();
-    StateWhere(g, [](Game& r) { return RandomInt(r, 5) == 1; });
+    g.RandomState = CapsuleState;
     m.Ball(1, 110, 49);
     CheckBricks(g);
     EXPECT_EQ(g.CapsuleFalling, 1);
@@ -188,12 +184,32 @@ TEST(CheckBricks, ABreakableBrickDropsACapsuleOnARollOfOne)
     EXPECT_EQ(g.FallingToken, 0); // no token roll after a capsule drop
 }
 
+// Over many seeds one hit in five drops a capsule and one in ten of the others a token: 5000 seeds
+// give counts within four standard deviations of 1000 and 400 (one in six would give about 833).
+TEST(CheckBricks, CapsuleAndTokenOddsOverManySeeds)
+{
+    BrickMachine m({{100, 50, 1, 0}});
+    Game& g = m.g();
+    int capsules = 0, tokens = 0;
+    for (int k = 0; k < 5000; ++k) {
+        g.BrickGone[1] = 0;
+        g.CapsuleFalling = g.CapsuleRoll = g.FallingToken = g.TokenRoll = 0;
+        SeedRandom(g, k);
+        m.Ball(1, 110, 49);
+        CheckBricks(g);
+        ASSERT_EQ(g.BrickGone[1], 1);
+        capsules += g.CapsuleFalling;
+        tokens += g.FallingToken > 1 ? 1 : 0;
+    }
+    EXPECT_NEAR(capsules, 1000, 113); // sd 28.3
+    EXPECT_NEAR(tokens, 400, 76);     // of 4000 other hits; sd 19
+}
+
 TEST(CheckBricks, OtherwiseATokenOnARollOfTwo)
 {
     BrickMachine m({{100, 50, 1, 0}});
     Game& g = m.g();
-    StateWhere(g,
-               [](Game& r) { return RandomInt(r, 5) != 1 && RandomInt(r, 10) == 2 && RandomInt(r, 5) == 3; });
+    g.RandomState = FourthTokenState;
     m.Ball(1, 110, 49);
     CheckBricks(g);
     EXPECT_EQ(g.CapsuleFalling, 0);
@@ -214,7 +230,7 @@ TEST(CheckBricks, NoCapsuleRollWhileACapsuleFalls)
     Game& g = m.g();
     g.CapsuleFalling = 1, g.CapsuleType = 0, g.CapsuleX = 150, g.CapsuleY = 120;
     g.CapsuleRoll = 3;
-    StateWhere(g, [](Game& r) { return RandomInt(r, 10) == 2 && RandomInt(r, 5) == 0; });
+    g.RandomState = TokenFirstState;
     m.Ball(1, 110, 49);
     CheckBricks(g);
     EXPECT_EQ(g.CapsuleRoll, 3);
@@ -226,7 +242,7 @@ TEST(CheckBricks, RemovingABrickUnderAFallingCapsuleLeavesNoTrace)
 {
     BrickMachine m({{100, 50, 1, 0}});
     Game& g = m.g();
-    StateWhere(g, [](Game& r) { return RandomInt(r, 10) != 2; }); // and no token
+    g.RandomState = NoTokenState;
     // A capsule of type 5 half over the brick, drawn over its saved background.
     g.CapsuleFalling = 1, g.CapsuleType = 5, g.CapsuleChosen = 1, g.CapsuleX = 110, g.CapsuleY = 55;
     CaptureSprite(g, 110, 55, 129, 64, g.ObjectSprites, 5);

@@ -77,9 +77,11 @@ TEST(ReadLevelFile, DropsTrailingBlanksAndZeroBytesOfTheBackgroundName)
     }
 }
 
+// Blanks inside a name and control bytes are no part of a DOS name either.
 TEST(ReadLevelFile, RefusesABackgroundNameWithAPath)
 {
-    for (const std::string name : {"../x.ark", "a/b.ark", "c:bg.ark", "\\bg.ark", "..", ""}) {
+    for (const std::string name :
+         {"../x.ark", "a/b.ark", "c:bg.ark", "\\bg.ark", "..", "", "a b.ark", "bg\r.ark"}) {
         PlayMachine m;
         m.WriteFile("L001.LEV", LevelRecordText({{100, 50}}, 1, name));
         m.g().LevelFileName = "L001.LEV";

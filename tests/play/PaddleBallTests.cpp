@@ -73,7 +73,9 @@ TEST(Balls, StayWithinTheWallsCeilingAndFloor)
         {25, 100, 1, 0, 2, 0, 24, 102, 0, 0, 1}, // the left wall: set to 24 and turned right
         {24, 100, 1, 0, 4, 0, 24, 104, 0, 0, 1},
         {193, 100, 0, 0, 2, 0, 194, 102, 1, 0, 1}, // the right wall
-        {100, 15, 0, 1, 2, 0, 102, 14, 0, 0, 1},   // the ceiling
+        {26, 100, 1, 0, 2, 0, 24, 102, 1, 0, 1},   // landing exactly on a wall turns nothing
+        {192, 100, 0, 0, 2, 0, 194, 102, 0, 0, 1},
+        {100, 15, 0, 1, 2, 0, 102, 14, 0, 0, 1}, // the ceiling
         {100, 16, 0, 1, 2, 0, 102, 14, 0, 0, 1},
         {100, 17, 0, 1, 2, 0, 102, 15, 0, 1, 1},
         {100, 188, 0, 0, 2, 0, 102, 190, 0, 0, 1}, // still in play at 190

@@ -2,6 +2,9 @@
 // block of its own colour, and a patterned background. Free of any test framework, for the
 // benchmarks too.
 #pragma once
+#include "formats/Level.h"
+#include "formats/Picture.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -14,36 +17,37 @@ struct BrickEntry
     int x, y, type = 1, hard = 0;
 };
 
-// A field right-aligned with blanks.
-inline std::string FieldText(int value, int width)
-{
-    std::string s = std::to_string(value);
-    return std::string(size_t(std::max(0, width - int(s.size()))), ' ') + s;
-}
-
-// Entries past the given bricks are parked, unbreakable, on the side panel where no ball reaches.
+// A level record written through the level format; entries past the given bricks are parked,
+// unbreakable, on the side panel where no ball reaches. The record's layout itself is pinned byte by
+// byte in the format's own tests.
 inline std::string LevelRecordText(const std::vector<BrickEntry>& bricks, int count,
                                    const std::string& name = "bg.ark", int set = 1)
 {
-    std::string r;
-    for (int i = 1; i <= 50; ++i) {
+    LevelRecord r;
+    const auto put = [&](size_t offset, int value, int width) {
+        r.Put(offset, FieldText(value, width).value());
+    };
+    for (int i = 1; i <= LevelBricks; ++i) {
         const BrickEntry b = i <= int(bricks.size()) ? bricks[size_t(i - 1)] : BrickEntry{290, 150, 6, 1};
-        r += FieldText(b.x, 3) + FieldText(b.y, 3) + FieldText(b.type, 1) + FieldText(b.hard, 1);
+        put(BrickFieldOffset(i), b.x, 3);
+        put(BrickFieldOffset(i) + 3, b.y, 3);
+        put(BrickFieldOffset(i) + 6, b.type, 1);
+        put(BrickFieldOffset(i) + 7, b.hard, 1);
     }
-    r += FieldText(count, 2);
-    r += (name + std::string(8, ' ')).substr(0, 8);
-    r += FieldText(set, 1);
-    return r;
+    put(CountOffset, count, 2);
+    r.Put(NameOffset, (name + std::string(NameSize, ' ')).substr(0, NameSize));
+    put(SetOffset, set, 1);
+    return std::string(r.bytes.begin(), r.bytes.end());
 }
 
+// A screen image file for the start of video memory.
 inline std::vector<uint8_t> ScreenImageFile(const std::vector<uint8_t>& pixels)
 {
-    std::vector<uint8_t> file = {
-        0xFD, 0x00, 0xA0, 0x00, 0x00, uint8_t(pixels.size()), uint8_t(pixels.size() >> 8)};
-    file.insert(file.end(), pixels.begin(), pixels.end());
-    return file;
+    return ImageFile(pixels);
 }
 
+// The sprite-sheet picture below is an independent oracle for cutting the sprites: it lays out the
+// brick set cells from its own table, not from the level format's, so a wrong cell in either shows.
 // Colours of the sprite-sheet picture: brick type k of set s is 10 k + s, capsule type k of set s is
 // 70 + 10 (k - 1) + s, the ball 170 + s, the paddle 180 + s; the shared pictures 200 (bonus ball),
 // 201..205 (tokens 1..5), 210 (password box).

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -423,7 +424,7 @@ const fs::path DataSet = fs::path(BLX_BUILD_DIR) / "data";
 struct Result
 {
     bool finished = false;
-    int left = 0, toClear = 0;
+    int left = 0, toClear = 0, hard = 0;
     int frames = 0;
     std::string how;
 };
@@ -449,6 +450,8 @@ Result PlayLevel(int level)
     }
     m.pc.Mouse().SetButtons(0);
     r.toClear = g.BricksToClear;
+    for (int i = 1; i <= 50; ++i)
+        r.hard += g.BrickX[i] < 199 && g.BrickHard[i] != 0;
 
     // The frame loop of play, with the controller's turn between frames.
     Controller player(level);
@@ -486,11 +489,16 @@ TEST_P(ShippedLevelPlay, EveryLevelIsFinishedWithinTheBudget)
     ASSERT_TRUE(fs::exists(DataSet / "L001.LEV"))
         << "no data set in " << DataSet << ": run blxdata on it first";
     const int first = GetParam();
+    int frames = 0, bricks = 0, hard = 0;
     for (int level = first; level < first + 10; ++level) {
         const Result r = PlayLevel(level);
         EXPECT_TRUE(r.finished) << "level " << level << ": " << r.how << ", " << r.left << " of " << r.toClear
                                 << " bricks left after " << r.frames << " frames";
+        frames += r.frames, bricks += r.toClear, hard += r.hard;
     }
+    // the difficulty curve, one line a block of ten levels
+    std::printf("levels %3d..%3d: %6d frames, %3d bricks to clear, %3d unbreakable in the field\n", first,
+                first + 9, frames, bricks, hard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelPlay, testing::Range(1, 101, 10),

@@ -46,9 +46,11 @@ TEST(RunOptions, TheBallMeetsTheTargetItWasLaunchedUnder)
     {
         int mouseX;
         Target target;
+        int ballX; // the paddle is held to 1..280 and the ball launched 18 right of its left end
     } cases[] = {
-        {0, Sound},      {62, Sound}, {80, Sound}, {81, None},  {99, None},  {100, Password},
-        {183, Password}, {184, None}, {202, None}, {203, Quit}, {280, Quit}, {319, Quit},
+        {0, Sound, 19},   {1, Sound, 19},       {62, Sound, 80},      {80, Sound, 98},  {81, None, 99},
+        {99, None, 117},  {100, Password, 118}, {183, Password, 201}, {184, None, 202}, {202, None, 220},
+        {203, Quit, 221}, {279, Quit, 297},     {280, Quit, 298},     {281, Quit, 298}, {319, Quit, 298},
     };
     for (const auto& c : cases) {
         ScreenMachine m;
@@ -59,7 +61,7 @@ TEST(RunOptions, TheBallMeetsTheTargetItWasLaunchedUnder)
         m.watch = [&] { asked = asked || m.TextColourAt(13, 35) == 40; }; // "NO" chosen
         Launch(m, c.mouseX, 40);
         EXPECT_EQ(OpenFromTitle(m), Screen::Continue) << c.mouseX;
-        EXPECT_EQ(g.OptBallX, std::clamp(c.mouseX, 1, 280) + 18) << c.mouseX;
+        EXPECT_EQ(g.OptBallX, c.ballX) << c.mouseX;
         EXPECT_EQ(g.SoundMode, c.target == Sound ? 2 : 0) << c.mouseX;
         EXPECT_EQ(g.PasswordText, c.target == Password ? "AB" : "********") << c.mouseX;
         EXPECT_EQ(asked, c.target == Quit) << c.mouseX;

@@ -112,7 +112,7 @@ struct ScreenMachine : PlayMachine
         host.onRetrace = [this](Pc&, uint64_t frame) { OnRetrace(frame); };
         // Character shapes that tell every character apart: the blank is empty, any other character c
         // has c in its top row and the complement below it.
-        uint8_t* shapes = pc.Linear(Pc::RomFontAddress);
+        uint8_t* shapes = &pc.Memory()[Pc::RomFontAddress];
         for (int c = 0; c < 256; ++c) {
             std::fill(shapes + 8 * c, shapes + 8 * c + 8, uint8_t(0));
             if (c != ' ')

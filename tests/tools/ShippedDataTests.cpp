@@ -10,7 +10,10 @@
 #include <cctype>
 #include <cstdio>
 #include <dirent.h>
+#include <iterator>
+#include <map>
 #include <set>
+#include <vector>
 
 using namespace blxkit;
 
@@ -75,6 +78,61 @@ TEST(ShippedLevels, LaterLevelsHaveMoreUnbreakableBricks)
     EXPECT_LT(hardIn(34, 66), hardIn(67, 100));
 }
 
+// The bricks of a level that the ball can reach, as their places.
+std::set<std::pair<int, int>> FieldPlaces(const LevelRecord& l)
+{
+    std::set<std::pair<int, int>> places;
+    for (int i = 1; i <= LevelBricks; ++i)
+        if (l.BrickX(i) < UnreachableLeft)
+            places.insert({l.BrickX(i), l.BrickY(i)});
+    return places;
+}
+
+TEST(ShippedLevels, NoTwoLevelsShareAPlanAndMilestonesDifferByMany)
+{
+    std::map<std::set<std::pair<int, int>>, int> plans;
+    for (int n = 1; n <= 100; ++n) {
+        auto [at, fresh] = plans.insert({FieldPlaces(DecodeLevel(Data().at(LevelName(n)), LevelName(n))), n});
+        EXPECT_TRUE(fresh) << "levels " << at->second << " and " << n << " place their bricks alike";
+    }
+    // every tenth level is an event of its own: two of them differ in at least 16 brick places
+    for (int a = 10; a <= 100; a += 10)
+        for (int b = a + 10; b <= 100; b += 10) {
+            auto pa = FieldPlaces(DecodeLevel(Data().at(LevelName(a)), LevelName(a)));
+            auto pb = FieldPlaces(DecodeLevel(Data().at(LevelName(b)), LevelName(b)));
+            std::vector<std::pair<int, int>> differ;
+            std::set_symmetric_difference(pa.begin(), pa.end(), pb.begin(), pb.end(),
+                                          std::back_inserter(differ));
+            EXPECT_GE(differ.size(), 16u) << "milestones " << a << " and " << b;
+            auto la = DecodeLevel(Data().at(LevelName(a)), LevelName(a));
+            auto lb = DecodeLevel(Data().at(LevelName(b)), LevelName(b));
+            EXPECT_FALSE(la.Set() == lb.Set() && la.BackgroundName() == lb.BackgroundName())
+                << "milestones " << a << " and " << b << " share their brick set and background";
+        }
+}
+
+TEST(ShippedLevels, LaterLevelsAreDenserAndParkTheirSpares)
+{
+    for (int n = 1; n <= 100; ++n) {
+        SCOPED_TRACE(LevelName(n));
+        LevelRecord l = DecodeLevel(Data().at(LevelName(n)), LevelName(n));
+        int spares = 0;
+        for (int i = 1; i <= LevelBricks; ++i) {
+            if (l.BrickX(i) < UnreachableLeft)
+                continue;
+            ++spares;
+            // parked on the panel's legend of the steel brick
+            EXPECT_EQ(l.BrickX(i), 252);
+            EXPECT_EQ(l.BrickY(i), 140);
+            EXPECT_EQ(l.BrickType(i), 6);
+        }
+        EXPECT_GE(spares, 1) << "the legend's socket would stay empty";
+        if (n > 40) {
+            EXPECT_GE(ReachableBreakable(l), 33) << "the second half is denser than the first";
+        }
+    }
+}
+
 TEST(ShippedData, PicturesAndPalettesHaveTheirFormats)
 {
     const char* screens[] = {"set1.ark", "title.ark",  "options.ark", "hiscrs.ark", "over.ark",
@@ -105,9 +163,12 @@ TEST(ShippedData, ScreensKeepTheirPlacesFree)
     for (int y = 112; y <= 173; ++y)
         for (int x = 1; x <= 319; ++x)
             ASSERT_EQ(options.At(x, y), 6) << x << "," << y;
+    // the circles (centres x 30 and 290, radius 81) reach x 112 and 208 at most; the picture's block
+    // is cleared only where it is captured
     for (int y = 0; y <= 70; ++y) {
         for (int x = 0; x <= 319; ++x) {
-            if (x < 143 || x > 177 || y < 30 || y > 60) {
+            bool circles = x <= 112 || x >= 208, shaft = x >= 143 && x <= 177 && (y < 30 || y > 60);
+            if (circles || shaft) {
                 ASSERT_EQ(options.At(x, y), 6) << x << "," << y;
             }
         }
@@ -133,6 +194,39 @@ TEST(ShippedData, ScreensKeepTheirPlacesFree)
         const auto& c = play.rgb[size_t(i)];
         EXPECT_GE(std::max({c[0], c[1], c[2]}), 50) << "score colour " << i << " must read on black";
     }
+}
+
+// Every colour a picture uses is one its palette sets: no text or shape drawn in an entry left black.
+// Colour 0 is black on purpose; the title's 128..255 are the pointer's inverses.
+TEST(ShippedData, EveryColourAPictureUsesIsSetInItsPalette)
+{
+    const std::pair<const char*, const char*> pairs[] = {
+        {"set1.ark", "pal.hok"},      {"options.ark", "pal.hok"}, {"hiscrs.ark", "pal.hok"},
+        {"bg01.ark", "pal.hok"},      {"bg02.ark", "pal.hok"},    {"bg03.ark", "pal.hok"},
+        {"bg04.ark", "pal.hok"},      {"bg05.ark", "pal.hok"},    {"bg06.ark", "pal.hok"},
+        {"bg07.ark", "pal.hok"},      {"bg08.ark", "pal.hok"},    {"bg09.ark", "pal.hok"},
+        {"bg10.ark", "pal.hok"},      {"title.ark", "title.hok"}, {"lemfont.fnt", "title.hok"},
+        {"over.ark", "over.hok"},     {"end.ark", "end.hok"},     {"intro1.ark", "intro1.hok"},
+        {"intro2.ark", "intro2.hok"},
+    };
+    for (const auto& [picture, palette] : pairs) {
+        SCOPED_TRACE(std::string(picture) + " under " + palette);
+        Picture pic = DecodeArk(Data().at(picture), picture);
+        Palette pal = DecodePalette(Data().at(palette), palette);
+        std::set<int> unset;
+        for (int y = 0; y < pic.rows; ++y)
+            for (int x = 0; x < 320; ++x) {
+                int c = pic.At(x, y);
+                const auto& rgb = pal.rgb[size_t(c)];
+                if (c != 0 && rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0)
+                    unset.insert(c);
+            }
+        for (int c : unset)
+            ADD_FAILURE() << "colour " << c << " is used but black in the palette";
+    }
+    // what the game itself prints: the high-score table in 255, score and level in 16..41 (above)
+    Palette play = DecodePalette(Data().at("pal.hok"), "pal.hok");
+    EXPECT_GE(std::max({play.rgb[255][0], play.rgb[255][1], play.rgb[255][2]}), 50);
 }
 
 TEST(ShippedData, BackgroundsShowTheScoreFieldsTokenSlotsAndFloor)

@@ -87,7 +87,7 @@ IndexedImage TestImage(int rows = 200)
         for (int x = 0; x < 320; ++x)
             img.pixels[size_t(y * 320 + x)] = uint8_t((x / 40) * 16 + (y / 25) + (x == y ? 200 : 0));
     for (int i = 0; i < 256; ++i)
-        img.palette.push_back({Expand6(i % 64), Expand6((i * 7) % 64), Expand6(63 - i % 64)});
+        img.palette.push_back({WidenLevel(i % 64), WidenLevel((i * 7) % 64), WidenLevel(63 - i % 64)});
     return img;
 }
 
@@ -224,7 +224,7 @@ TEST(Pictures, BrokenFilesAreRefused)
 TEST(Pictures, SixBitLevelsRoundTripThroughEightBits)
 {
     for (int v = 0; v < 64; ++v)
-        EXPECT_EQ(Reduce8(Expand6(v)), v);
+        EXPECT_EQ(NarrowLevel(WidenLevel(v)), v);
 }
 
 TEST_F(ToolFolder, PngToPictureToPngKeepsEveryPixelAndColour)
@@ -264,6 +264,23 @@ TEST_F(ToolFolder, TextToLevelToTextToLevelIsExact)
     EXPECT_EQ(l.Count(), 22);
     EXPECT_EQ(l.BrickX(4), 41);
     EXPECT_EQ(l.BrickHard(4), 1);
+}
+
+// The game plays record 1 of a longer file, so the tools read the same record from it.
+TEST_F(ToolFolder, ALongerLevelFileIsReadAsItsFirstRecord)
+{
+    Write("a.txt", "set 2\nbackground bg03.ark\ncount auto\nmap 31 "
+                   "24\n|1111222233334444\n|5555666611112222\n|3333444455556666\n"
+                   "spares\n");
+    ASSERT_EQ(Run(Bin + "/blxtool txt2lev a.txt"), 0) << errors;
+    const Bytes record = ReadFile(Path("a.LEV"));
+    Write("long.LEV", std::string(record.begin(), record.end()) + "\x1a");
+    ASSERT_EQ(Run(Bin + "/blxtool lev2txt a.LEV"), 0) << errors;
+    const std::string text = output;
+    EXPECT_EQ(Run(Bin + "/blxtool lev2txt long.LEV"), 0) << errors;
+    EXPECT_EQ(output, text);
+    EXPECT_EQ(Run(Bin + "/blxtool check a.LEV"), 0) << output << errors;
+    EXPECT_EQ(Run(Bin + "/blxtool check long.LEV"), 0) << output << errors;
 }
 
 TEST_F(ToolFolder, BrokenInputGetsOneLineAndLeavesNothing)

@@ -14,7 +14,7 @@ struct CellOrigin
 {
     int x, y;
 };
-CellOrigin SetOrigin(int set); // same as blxkit::SetCell
+CellOrigin SetOrigin(int set); // blx::SetCell
 
 // The level backgrounds: walls, score bar, token slots, side panel and the play field's own picture.
 constexpr int BackgroundCount = 10;
@@ -37,6 +37,7 @@ Screen IntroLogo();
 Screen IntroScene();
 
 // Shared drawing pieces.
+void DrawToken(blxkit::Canvas& c, int x, int y, int k); // token k = 0..4 (B, O, N, U, S), 15 x 12
 void DrawBigText(blxkit::Canvas& c, int x, int y, const std::string& text, int scale, int first, int count,
                  int outline, int shadow);
 

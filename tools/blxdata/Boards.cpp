@@ -14,9 +14,6 @@ using blxkit::Hash;
 
 namespace {
 
-const char* const ZoneNames[BackgroundCount] = {"BLUE TILES", "AMETHYST", "CIRCUITS", "MAGMA",   "NEBULA",
-                                                "HONEYCOMB",  "TIMBER",   "DEEP SEA", "GRANITE", "GOLDEN"};
-
 // The play field's own picture, theme k (0..9), in the ramp Backs + 8k; only shades 0..5 so bricks stand out.
 int FieldPixel(int k, int x, int y)
 {
@@ -232,8 +229,7 @@ void DrawTokenSlots(Canvas& c)
     for (int t = 0; t < 5; ++t) {
         int y = 70 + 13 * t;
         c.Fill(3, y, 17, y + 11, pal::Grey);
-        c.Disc(10.5, y + 6, 7.5, 6, pal::Grey + 1);
-        c.Disc(10.5, y + 6, 6.0, 4.8, pal::Grey);
+        c.Frame(3, y, 17, y + 11, pal::Grey + 1);
         c.Text(8, y + 2, std::string(1, letters[t]), pal::Grey + 2);
     }
 }
@@ -263,15 +259,15 @@ void DrawPanel(Canvas& c, int k)
             c.Set(sx + 1, sy, p[0]);
         }
     DrawLogo(c, 236, 12);
-    // the zone plaque
-    c.Fill(213, 45, 310, 78, p[0]);
+    // the bonus plaque: what the five tokens are for, true of every level
+    c.Fill(213, 45, 310, 78, pal::Grey);
     c.Bevel(212, 44, 311, 79, p[0], p[5], 1);
-    c.Shade(214, 46, 309, 77,
-            [&](int x, int y) { return FieldPixel(k, x + 24 - 214 + 40, y + 14 - 46 + 30); });
-    c.Fill(214, 56, 309, 66, pal::Grey);
-    std::string zone = ZoneNames[k];
-    int tw = Canvas::TextWidth(zone);
-    c.ShadowText(262 - tw / 2, 58, zone, pal::Score + 8, pal::Black);
+    std::string top = "COLLECT ALL FIVE", bottom = "FOR A PRIZE";
+    c.Text(262 - Canvas::TextWidth(top, blxkit::Font3x5) / 2, 48, top, pal::Score + 8, blxkit::Font3x5);
+    for (int t = 0; t < 5; ++t)
+        DrawToken(c, 216 + 19 * t, 56, t);
+    c.Text(262 - Canvas::TextWidth(bottom, blxkit::Font3x5) / 2, 71, bottom, pal::Score + 8, blxkit::Font3x5);
+    (void)k;
     // lives
     c.ShadowText(220, 88, "LIVES", pal::Gold, p[0]);
     c.Fill(218, 98, 316, 107, pal::Grey);
@@ -279,18 +275,21 @@ void DrawPanel(Canvas& c, int k)
     c.VLine(217, 97, 108, p[0]);
     c.HLine(217, 317, 108, p[5]);
     c.VLine(317, 98, 108, p[5]);
-    // the shelf of spare bricks: rows from 121 to 186 with ledges under each
-    c.ShadowText(220, 110, "RESERVE", pal::Gold, p[0]);
-    c.Fill(205, 119, 313, 188, pal::Grey);
-    c.Frame(204, 118, 314, 189, p[0]);
-    c.HLine(204, 314, 189, p[5]);
-    c.VLine(314, 118, 189, p[5]);
-    for (int r = 0; r < blxkit::ShelfPlaces / 5; ++r) {
-        blxkit::Place pl = blxkit::ShelfPlace(5 * r);
-        c.HLine(205, 313, pl.y + 10, w[3]);
-        c.HLine(205, 313, pl.y - 1, pal::Grey + 1);
-    }
-    (void)w;
+    // the legend of the unbreakable brick: the level's spare entries are all parked on its socket as
+    // the set's steel brick, the brick every level uses for what never breaks
+    c.Fill(213, 117, 310, 185, pal::Grey);
+    c.Bevel(212, 116, 311, 186, p[0], p[5], 1);
+    std::string caption = "STEEL";
+    c.ShadowText(262 - Canvas::TextWidth(caption) / 2, 124, caption, pal::Gold, pal::Black);
+    blxkit::Place pl = blxkit::ShelfPlace(0);
+    c.Fill(pl.x - 3, pl.y - 3, pl.x + 22, pl.y + 12, w[0]);
+    c.HLine(pl.x - 3, pl.x + 22, pl.y + 13, w[4]);
+    c.VLine(pl.x + 23, pl.y - 3, pl.y + 13, w[4]);
+    c.Fill(pl.x, pl.y, pl.x + 19, pl.y + 9, pal::Grey + 1);
+    const char* notes[2] = {"NEVER BREAKS", "THE BALL BOUNCES OFF"};
+    for (int i = 0; i < 2; ++i)
+        c.Text(262 - Canvas::TextWidth(notes[i], blxkit::Font3x5) / 2, 162 + 9 * i, notes[i],
+               i == 0 ? pal::Score + 8 : pal::Metal + 5, blxkit::Font3x5);
 }
 
 // The pit under the paddle: a dark trench where the safety floor's line is drawn.

@@ -65,7 +65,7 @@ Grid DrawGrid(const std::map<std::string, Bytes>& dataSet)
     const blxkit::Palette palette = blxkit::DecodePalette(FileOf(dataSet, "pal.hok"), "pal.hok");
     const auto colour = [&](uint8_t index) {
         const auto& c = palette.rgb[index];
-        return Rgba{blxkit::Expand6(c[0]), blxkit::Expand6(c[1]), blxkit::Expand6(c[2]), 255};
+        return Rgba{blxkit::WidenLevel(c[0]), blxkit::WidenLevel(c[1]), blxkit::WidenLevel(c[2]), 255};
     };
     Grid grid(IconGrid * IconGrid);
     // A piece of the play field (right of the left wall, under the score bar) as the tile.

@@ -42,7 +42,7 @@ blxkit::Palette PlayPalette()
     p.Set(pal::OptionsBack, {3, 5, 16});
     p.Set(pal::LightGrey, {44, 44, 50});
     p.Set(pal::LightGrey + 1, {54, 54, 58});
-    p.Set(pal::OptionsCircle, {18, 30, 58});
+    p.Set(pal::OptionsCircle, {36, 54, 63}); // the circles are thin lines: a bright glow
     p.Set(pal::White, {63, 63, 63});
     p.Ramp(pal::Gold, 3, {63, 56, 24}, {40, 26, 4});
     p.Ramp(pal::Red, 2, {63, 22, 16}, {38, 6, 6});

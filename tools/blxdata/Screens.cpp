@@ -65,12 +65,14 @@ void SkyAndGrid(Canvas& c, int horizon, int bottom, uint32_t seed)
 {
     c.Shade(0, 0, 319, horizon, [&](int x, int y) {
         if (x < 12 && y < 14)
-            return 0; // the pointer's block stays black
+            return 0; // the pointer's block, in the sky's own darkest colour
         double t = double(y) / horizon;
         uint32_t h = Hash(x, y, seed);
-        if (h % 211 == 0 && t < 0.8)
+        if (h % 211 == 0 && t < 0.8 && (x > 24 || y > 24))
             return tp::Sky + 20 + int(h % 11);
-        return Dither(t * t * 0.85, tp::Sky, 31, x, y);
+        // colour 0 is the sky's first shade: the top rows are black, dithering into the night blue
+        double d = std::max(0.0, t - 0.12) / 0.88;
+        return Dither(d * d * 0.88, 0, 32, x, y);
     });
     // a glowing grid floor in perspective
     c.Shade(0, horizon + 1, 319, bottom, [&](int x, int y) {
@@ -243,7 +245,32 @@ blxkit::Picture OptionsScreen()
     };
     const Target targets[3] = {{15, 98, "SOUND FX", "ON OR OFF", Green},
                                {118, 201, "PASSWORD", "TYPE A CODE", Azure},
-                               {221, 304, "QUIT BLX", "YES OR NO", Red}};
+                               {221, 304, "QUIT BLX", "RIGHT SWAPS  LEFT OK", Red}};
+    // two brick pillars beside the shaft the badge bounces in; the swinging circles never reach
+    // x 112..208, and the badge's own block is x 143..177
+    for (int px : {116, 181}) {
+        c.Fill(px - 2, 0, px + 25, 70, p[0]);
+        c.VLine(px - 2, 0, 70, p[2]);
+        c.VLine(px + 25, 0, 70, p[1]);
+        for (int k = 0; k < 6; ++k) {
+            Shades s = HueShades(k == 0   ? Red
+                                 : k == 1 ? Orange
+                                 : k == 2 ? Yellow
+                                 : k == 3 ? Green
+                                 : k == 4 ? Azure
+                                          : Violet);
+            int y = 4 + 11 * k;
+            c.Fill(px, y, px + 23, y + 9, s[2]);
+            c.HLine(px, px + 23, y, s[4]);
+            c.VLine(px, y, y + 9, s[4]);
+            c.HLine(px + 1, px + 23, y + 9, s[0]);
+            c.VLine(px + 23, y + 1, y + 9, s[0]);
+            c.HLine(px + 1, px + 22, y + 1, s[3]);
+            c.HLine(px + 2, px + 22, y + 8, s[1]);
+            c.Set(px + 2, y + 2, s[5]);
+        }
+        c.HLine(px - 2, px + 25, 70, p[4]);
+    }
     c.Fill(0, 72, 319, 111, pal::Grey);
     c.HLine(0, 319, 72, p[4]);
     c.HLine(0, 319, 73, p[2]);
@@ -281,16 +308,16 @@ blxkit::Picture OptionsScreen()
     field(7, 3);
     field(17, 8);
     field(31, 6);
-    // the help at the foot, below the lowest place of the ball
+    // the help at the foot, below the lowest place of the ball, with room around it
     c.Fill(0, 174, 319, 199, pal::Grey);
     c.HLine(0, 319, 174, p[4]);
     c.HLine(0, 319, 175, p[2]);
-    const char* help[3] = {"AIM, THEN SHOOT THE BALL UP WITH THE LEFT BUTTON",
-                           "AT QUIT: RIGHT BUTTON SWITCHES, LEFT ACCEPTS",
+    c.HLine(0, 319, 199, p[0]);
+    const char* help[2] = {"AIM, THEN SHOOT THE BALL UP WITH THE LEFT BUTTON",
                            "RIGHT BUTTON OR A MISSED BALL: BACK"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         int w = Canvas::TextWidth(help[i]);
-        c.Text(160 - w / 2, 177 + 8 * i, help[i], i == 2 ? pal::Score + 14 : pal::Metal + 6);
+        c.Text(160 - w / 2, 179 + 10 * i, help[i], i == 1 ? pal::Score + 14 : pal::Metal + 6);
     }
     // the picture that bounces: a badge of ball and paddle
     int px = 143, py = 30;
@@ -334,25 +361,30 @@ blxkit::Picture HighScoreScreen()
     std::string title = "HIGH SCORES";
     int w = Canvas::TextWidth(title, blxkit::Font5x7, 2);
     DrawBigText(c, 160 - w / 2, 22, title, 2, pal::GoldRamp, 7, pal::Black, pal::Grey);
-    // the frame around the table box 80,72 .. 239,151
-    c.Fill(66, 52, 253, 163, p[1]);
-    c.Bevel(66, 52, 253, 163, g[5], g[0], 1);
-    c.Bevel(67, 53, 252, 162, g[3], g[1], 2);
-    c.Fill(70, 56, 249, 159, p[2]);
+    // the frame around the table box 80,72 .. 239,151: the black reaches 8 pixels beyond the box on
+    // either side, so the ranks and the name entry (both from x 80) stand clear of the border
+    c.Fill(58, 50, 261, 165, p[1]);
+    c.Bevel(58, 50, 261, 165, g[5], g[0], 1);
+    c.Bevel(59, 51, 260, 164, g[3], g[1], 2);
+    c.Fill(62, 54, 257, 161, p[2]);
     c.Text(88, 61, "NO", pal::Score + 16);
     c.Text(112, 61, "NAME", pal::Score + 16);
     c.Text(192, 61, "SCORE", pal::Score + 16);
-    c.Fill(80, 72, 239, 151, pal::Black);
-    c.Frame(79, 71, 240, 152, p[0]);
-    c.HLine(79, 240, 153, p[5]);
-    c.VLine(241, 71, 153, p[5]);
-    Trophy(c, 33, 84);
-    Trophy(c, 286, 84);
-    std::string hint = "PRESS A KEY OR CLICK";
-    w = Canvas::TextWidth(hint);
-    c.Fill(160 - w / 2 - 6, 174, 160 + w / 2 + 5, 186, pal::Grey);
-    c.Frame(160 - w / 2 - 6, 174, 160 + w / 2 + 5, 186, p[4]);
-    c.Text(160 - w / 2, 177, hint, pal::Metal + 6);
+    c.Fill(72, 70, 247, 153, pal::Black);
+    c.Frame(71, 69, 248, 154, p[0]);
+    c.HLine(71, 248, 155, p[5]);
+    c.VLine(249, 69, 155, p[5]);
+    Trophy(c, 29, 84);
+    Trophy(c, 290, 84);
+    // the help holds for both uses: the name entry first (when a score enters), then the table
+    const char* help[2] = {"A NEW HIGH SCORE? TYPE A NAME AND PRESS ENTER",
+                           "THEN ANY KEY OR A CLICK GOES ON"};
+    c.Fill(40, 172, 279, 193, pal::Grey);
+    c.Frame(40, 172, 279, 193, p[4]);
+    for (int i = 0; i < 2; ++i) {
+        w = Canvas::TextWidth(help[i], blxkit::Font3x5);
+        c.Text(160 - w / 2, 176 + 9 * i, help[i], i == 0 ? pal::Score + 16 : pal::Metal + 6, blxkit::Font3x5);
+    }
     return c.picture();
 }
 
@@ -408,6 +440,8 @@ Screen EndingScreen()
         p.Ramp(49 + 6 * k, 6, {sparks[k].r / 4, sparks[k].g / 4, sparks[k].b / 4}, sparks[k]);
     p.Set(73, {63, 63, 63});
     p.Ramps(74, 8, {{8, 10, 20}, {50, 54, 63}});
+    p.Set(82, {44, 56, 63}); // the closing lines: pale blue and warm white
+    p.Set(83, {63, 60, 48});
     Canvas c;
     c.Shade(0, 0, 319, 199, [&](int x, int y) {
         uint32_t h = Hash(x, y, 77);
@@ -444,7 +478,7 @@ Screen EndingScreen()
                 return Dither(1.0 - row / 14.0 * 0.6, 33, 16, px, py);
             });
         else
-            c.ShadowText(160 - lw / 2, 124 + 12 * i, lines[i], 80 + i, 0);
+            c.ShadowText(160 - lw / 2, 124 + 12 * i, lines[i], 81 + i, 0);
     }
     // a row of gold bricks along the bottom
     for (int k = 0; k < 16; ++k) {
@@ -465,8 +499,8 @@ Screen IntroLogo()
     PaletteBuilder p;
     p.Set(0, {0, 0, 0});
     p.Ramps(1, 16, {{10, 12, 20}, {30, 34, 44}, {50, 54, 60}, {63, 63, 63}}); // chrome
-    p.Ramps(17, 16, {{0, 0, 0}, {0, 8, 20}, {8, 24, 44}});                    // blue glow
-    p.Ramps(33, 8, {{30, 20, 0}, {63, 56, 20}});                              // gold
+    p.Ramps(17, 16, {{0, 0, 2}, {0, 8, 20}, {8, 24, 44}}); // blue glow, from the darkest navy
+    p.Ramps(33, 8, {{30, 20, 0}, {63, 56, 20}});           // gold
     Canvas c;
     c.Shade(0, 0, 319, 199, [&](int x, int y) {
         double dx = (x - 160) / 160.0, dy = (y - 92) / 100.0;
@@ -486,12 +520,19 @@ Screen IntroScene()
     PaletteBuilder p;
     p.Set(0, {0, 0, 0});
     p.Ramps(1, 24, {{0, 0, 4}, {6, 2, 18}, {20, 6, 30}});
+    // five brick colours of five shades each: deep shadow, shadow, body, light, glint
     const Rgb bricks[5] = {{63, 14, 10}, {63, 40, 0}, {60, 60, 10}, {16, 56, 20}, {20, 30, 63}};
+    constexpr int BrickShades = 70;
+    auto lit = [](Rgb c, double f) {
+        return f <= 1 ? Rgb{int(c.r * f), int(c.g * f), int(c.b * f)}
+                      : Rgb{std::min(63, int(c.r + (63 - c.r) * (f - 1))),
+                            std::min(63, int(c.g + (63 - c.g) * (f - 1))),
+                            std::min(63, int(c.b + (63 - c.b) * (f - 1)))};
+    };
     for (int k = 0; k < 5; ++k) {
-        p.Set(30 + 3 * k, {bricks[k].r / 2, bricks[k].g / 2, bricks[k].b / 2});
-        p.Set(31 + 3 * k, bricks[k]);
-        p.Set(32 + 3 * k, {std::min(63, bricks[k].r + 20), std::min(63, bricks[k].g + 20),
-                           std::min(63, bricks[k].b + 20)});
+        const double f[5] = {0.32, 0.58, 0.84, 1.3, 1.75};
+        for (int j = 0; j < 5; ++j)
+            p.Set(BrickShades + 5 * k + j, lit(bricks[k], f[j]));
     }
     p.Set(50, {63, 63, 63});
     p.Ramps(51, 8, {{20, 20, 26}, {60, 60, 63}});
@@ -503,24 +544,40 @@ Screen IntroScene()
             if ((r == 3 && k >= 6 && k <= 8) || (r == 4 && k >= 5 && k <= 9))
                 continue; // the hole the ball has made
             int x = 20 + 20 * k + (r % 2) * 10 - 10, y = 56 + 11 * r;
-            int b = 30 + 3 * ((r + k) % 5);
-            c.Fill(x, y, x + 19, y + 9, b + 1);
-            c.HLine(x, x + 19, y, b + 2);
-            c.VLine(x, y, y + 9, b + 2);
-            c.HLine(x + 1, x + 19, y + 9, b);
-            c.VLine(x + 19, y + 1, y + 9, b);
+            int b = BrickShades + 5 * ((r + k) % 5);
+            // a bevelled brick: lit top and left, shaded bottom and right, a face that darkens downwards
+            for (int yy = 0; yy < 10; ++yy)
+                for (int xx = 0; xx < 20; ++xx) {
+                    int shade =
+                        yy < 4 ? 2 + ((xx + yy) % 4 == 0 && yy < 2 ? 1 : 0) : 2 - (yy > 6 && (xx + yy) % 2);
+                    if (yy == 0 || xx == 0)
+                        shade = 3;
+                    if (yy == 1 && xx > 0 && xx < 19)
+                        shade = 3;
+                    if (yy == 9 || xx == 19)
+                        shade = 0;
+                    if ((yy == 8 && xx > 0) || (xx == 18 && yy > 0))
+                        shade = 1;
+                    c.Set(x + xx, y + yy, b + shade);
+                }
+            c.Set(x + 2, y + 2, b + 4);
+            c.Set(x + 3, y + 2, b + 3);
+            c.Set(x + 2, y + 3, b + 3);
+            // the mortar's shadow under the brick
+            c.HLine(x + 1, x + 20, y + 10, 1);
         }
     for (int k = 0; k < 8; ++k)
         c.Disc(156 + 3.0 * k, 120 + 6.5 * k, 4 - k * 0.4, 4 - k * 0.4, 51 + 7 - k);
     c.Disc(156, 120, 4, 4, 50);
     c.Fill(130, 176, 189, 181, 55);
     c.HLine(130, 189, 176, 58);
-    c.Fill(130, 176, 137, 181, 33);
-    c.Fill(182, 176, 189, 181, 33);
+    c.Fill(130, 176, 137, 181, BrickShades + 2);
+    c.HLine(130, 137, 176, BrickShades + 3);
+    c.Fill(182, 176, 189, 181, BrickShades + 2);
+    c.HLine(182, 189, 176, BrickShades + 3);
     std::string t = "GET READY!";
     int w = Canvas::TextWidth(t, blxkit::Font5x7, 3);
-    c.ShadedText(160 - w / 2 + 2, 18, t, blxkit::Font5x7, 3, [](int, int, int) { return 0; });
-    c.ShadedText(160 - w / 2, 16, t, blxkit::Font5x7, 3, [](int row, int, int) { return 66 - row / 3; });
+    DrawBigText(c, 160 - w / 2, 16, t, 3, 59, 8, 0, 2);
     return {c.picture(), p.palette};
 }
 

@@ -1,5 +1,6 @@
 #include "Art.h"
 #include "PlayPalette.h"
+#include "formats/Level.h"
 
 #include <cmath>
 
@@ -80,7 +81,7 @@ void PillBrick(Canvas& c, int x0, int y0, const Shades& s)
                                                : false;
             int col;
             if (corner)
-                col = NearBlack;
+                col = s[1]; // rounded by shade, not cut out: the cell is filled on any background
             else if (y == 0 || y == 9 || x == 0 || x == 19 || ((y == 1 || y == 8) && (x == 1 || x == 18)))
                 col = s[0];
             else {
@@ -199,10 +200,9 @@ void CandyBrick(Canvas& c, int x0, int y0, const Shades& s, const Shades& stripe
                 k = 1;
             c.Set(x0 + x, y0 + y, b[k]);
         }
-    c.Set(x0, y0, NearBlack);
-    c.Set(x0 + 19, y0, NearBlack);
-    c.Set(x0, y0 + 9, NearBlack);
-    c.Set(x0 + 19, y0 + 9, NearBlack);
+    for (int cx : {0, 19})
+        for (int cy : {0, 9})
+            c.Set(x0 + cx, y0 + cy, s[0]);
 }
 
 // A jewel set in a gold frame.
@@ -228,10 +228,9 @@ void NeonBrick(Canvas& c, int x0, int y0, const Shades& s)
     c.Frame(x0 + 1, y0 + 1, x0 + 18, y0 + 8, s[5]);
     c.Frame(x0 + 2, y0 + 2, x0 + 17, y0 + 7, s[2]);
     c.Frame(x0, y0, x0 + 19, y0 + 9, s[1]);
-    c.Set(x0, y0, NearBlack);
-    c.Set(x0 + 19, y0, NearBlack);
-    c.Set(x0, y0 + 9, NearBlack);
-    c.Set(x0 + 19, y0 + 9, NearBlack);
+    for (int cx : {0, 19})
+        for (int cy : {0, 9})
+            c.Set(x0 + cx, y0 + cy, s[0]);
 }
 
 // Yellow and black warning stripes in a steel frame: nothing breaks this.
@@ -405,12 +404,13 @@ void Capsule(Canvas& c, int x0, int y0, int type)
     const int rowShade[10] = {0, 4, 5, 3, 3, 2, 2, 1, 1, 0};
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) {
-            int inset = (y == 0 || y == 9) ? 3 : (y == 1 || y == 8) ? 1 : 0;
+            // the pill's ends are rounded with its own dark shades: every pixel of the cell is the capsule's
+            int inset = (y == 0 || y == 9) ? 2 : (y == 1 || y == 8) ? 1 : 0;
             int col;
             if (x < inset || x > 19 - inset)
-                col = pal::Grey;
-            else if (y == 0 || y == 9 || x == inset || x == 19 - inset)
                 col = s[0];
+            else if (y == 0 || y == 9 || x == inset || x == 19 - inset)
+                col = (y == 0 || x == inset) && !(y == 9) ? s[1] : s[0];
             else
                 col = s[rowShade[y]];
             c.Set(x0 + x, y0 + y, col);
@@ -455,11 +455,11 @@ void Capsule(Canvas& c, int x0, int y0, int type)
 void BallSprite(Canvas& c, int x0, int y0)
 {
     const int b[5][5] = {
-        {pal::Grey, pal::Ball + 1, pal::Ball + 2, pal::Ball + 1, pal::Grey},
+        {pal::Ball, pal::Ball + 1, pal::Ball + 2, pal::Ball + 1, pal::Ball},
         {pal::Ball + 1, pal::White, pal::White, pal::Ball + 2, pal::Ball},
         {pal::Ball + 2, pal::White, pal::Ball + 2, pal::Ball + 1, pal::Ball},
-        {pal::Ball + 1, pal::Ball + 2, pal::Ball + 1, pal::Ball, pal::Grey + 2},
-        {pal::Grey, pal::Ball, pal::Ball, pal::Grey + 2, pal::Grey},
+        {pal::Ball + 1, pal::Ball + 2, pal::Ball + 1, pal::Ball, pal::Metal + 3},
+        {pal::Ball, pal::Ball, pal::Ball, pal::Metal + 3, pal::Metal + 3},
     };
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x)
@@ -481,17 +481,23 @@ void PaddleSprite(Canvas& c, int x0, int y0)
             c.Set(x0 + x, y0 + y, col);
         }
     for (int corner : {0, 39}) {
-        c.Set(x0 + corner, y0, pal::Grey);
-        c.Set(x0 + corner, y0 + 4, pal::Grey);
+        c.Set(x0 + corner, y0, pal::PaddleRed + 2);
+        c.Set(x0 + corner, y0 + 4, pal::PaddleRed);
     }
 }
 
 // The bonus ball: a big shining sphere with a spark.
 void BonusBallIcon(Canvas& c, int x0, int y0)
 {
-    c.Fill(x0, y0, x0 + 13, y0 + 13, pal::Grey);
+    // a gold-rimmed tile under the sphere, so that the icon fills its cell on every background
+    Shades g = RampShades(pal::GoldRamp - 1);
+    g.s[0] = pal::GoldRamp;
+    c.Fill(x0, y0, x0 + 13, y0 + 13, HueShades(Blue)[0]);
+    c.Bevel(x0, y0, x0 + 13, y0 + 13, g[4], g[1], 1);
+    c.Set(x0, y0 + 13, g[2]);
+    c.Set(x0 + 13, y0, g[2]);
     Shades s = HueShades(Azure);
-    c.Disc(x0 + 7, y0 + 7, 6.9, 6.9, [&](int, int, double u, double v) {
+    c.Disc(x0 + 7, y0 + 7, 5.9, 5.9, [&](int, int, double u, double v) {
         double l = -0.55 * u - 0.65 * v + 0.5 * std::sqrt(std::max(0.0, 1 - u * u - v * v));
         int k = l > 0.75 ? 5 : l > 0.5 ? 4 : l > 0.25 ? 3 : l > 0.0 ? 2 : l > -0.3 ? 1 : 0;
         return s[k];
@@ -515,15 +521,17 @@ void Token(Canvas& c, int x0, int y0, int k)
     Shades g = RampShades(pal::GoldRamp - 1);
     g.s[0] = pal::GoldRamp;
     Shades h = HueShades(hues[k]);
-    c.Fill(x0, y0, x0 + 14, y0 + 11, pal::Grey);
-    c.Disc(x0 + 7.5, y0 + 6, 7.5, 6, [&](int, int, double u, double v) {
-        double r = std::sqrt(u * u + v * v);
-        if (r > 0.86)
-            return (u + v < 0) ? g[4] : g[0];
-        if (r > 0.72)
-            return (u + v < 0) ? g[1] : g[3];
-        return (u + v < -0.3) ? h[4] : (u + v > 0.5) ? h[1] : h[2];
+    // a gold plaque that fills its cell: bevelled rim, a gem-coloured face, corners cut in dark gold
+    c.Fill(x0, y0, x0 + 14, y0 + 11, g[2]);
+    c.Bevel(x0, y0, x0 + 14, y0 + 11, g[4], g[0], 1);
+    c.Bevel(x0 + 1, y0 + 1, x0 + 13, y0 + 10, g[3], g[1], 1);
+    c.Shade(x0 + 2, y0 + 2, x0 + 12, y0 + 9, [&](int x, int y) {
+        int u = x - x0 - 2, v = y - y0 - 2;
+        return u + v < 4 ? h[4] : u + v > 12 ? h[1] : h[2];
     });
+    for (int cx : {0, 14})
+        for (int cy : {0, 11})
+            c.Set(x0 + cx, y0 + cy, g[1]);
     std::string t(1, letters[k]);
     c.Text(x0 + 6, y0 + 3, t, h[0]);
     c.Text(x0 + 5, y0 + 2, t, pal::White);
@@ -552,11 +560,15 @@ void PasswordBox(Canvas& c, int x0, int y0)
 
 } // namespace
 
+void DrawToken(Canvas& c, int x, int y, int k)
+{
+    Token(c, x, y, k);
+}
+
 CellOrigin SetOrigin(int set)
 {
-    const CellOrigin origins[10] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
-                                    {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
-    return origins[set];
+    const blx::Place cell = blx::SetCell(set).value(); // the game's cells (formats/Level.h)
+    return {cell.x, cell.y};
 }
 
 blxkit::Picture SpriteSheet()

@@ -2,6 +2,7 @@
 
 #include "Files.h"
 #include "IntroScript.h"
+#include "formats/Numbers.h"
 
 #include <sstream>
 #include <vector>
@@ -47,7 +48,7 @@ std::string Trim(const std::string& s)
 
 std::string NumberText(int value)
 {
-    return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
+    return blx::NumberText(value); // the game's own number text
 }
 
 std::string ScrollTextFile(const std::string& source, const std::string& name)

@@ -1,6 +1,7 @@
 #include "Sheet.h"
 
 #include "Canvas.h"
+#include "formats/Names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -62,12 +63,12 @@ Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelN
 {
     Picture sheet = ReadArk(FindFile(dir, "set1.ark"));
     std::string bgName = level.BackgroundName();
-    if (bgName.empty() || bgName.find_first_of("/\\") != std::string::npos)
+    if (!blx::IsPlainName(bgName))
         throw ToolError("background name '" + bgName + "' is not a plain file name");
     Picture screen = ReadArk(FindFile(dir, bgName));
     if (sheet.rows < 135 || screen.rows != ScreenHeight)
         throw ToolError("set1.ark or " + bgName + " is not a full screen");
-    Place cell = SetCell(level.Set());
+    Place cell = blx::SetCell(level.Set()).value_or(Place{0, 0});
     for (int i = 1; i <= LevelBricks; ++i) {
         int x = level.BrickX(i), y = level.BrickY(i), t = level.BrickType(i);
         if (t < 1 || t > 6)
@@ -75,7 +76,7 @@ Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelN
         if (x < 0 || x > 300 || y < 0 || y > 190)
             throw ToolError("brick " + std::to_string(i) + ": " + std::to_string(x) + "," +
                             std::to_string(y) + " is not wholly on the screen");
-        Place in = BrickInCell(t);
+        Place in = blx::BrickInCell(t);
         Copy(screen, sheet, cell.x + in.x, cell.y + in.y, 20, 10, x, y);
     }
     for (int k = 0; k < 3; ++k)
@@ -168,7 +169,7 @@ RgbImage ContactSheet(const std::string& dir)
                             continue;
                         const auto& c = en.palette.rgb[en.picture.At(px, py)];
                         for (int k = 0; k < 3; ++k)
-                            sum[k] += Expand6(c[size_t(k)]);
+                            sum[k] += WidenLevel(c[size_t(k)]);
                         ++n;
                     }
                 if (n == 0)

@@ -81,7 +81,7 @@ int Png2Ark(const std::vector<std::string>& a)
         Palette pal;
         for (size_t i = 0; i < img.palette.size() && i < 256; ++i)
             for (int c = 0; c < 3; ++c)
-                pal.rgb[i][size_t(c)] = Reduce8(img.palette[i][size_t(c)]);
+                pal.rgb[i][size_t(c)] = NarrowLevel(img.palette[i][size_t(c)]);
         hok = EncodePalette(pal);
     }
     WriteFileAtomic(a[1], ark);

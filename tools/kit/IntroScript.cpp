@@ -6,16 +6,6 @@
 
 namespace blxkit {
 
-bool IsPlainName(const std::string& name)
-{
-    if (name.empty() || name.size() > 64 || name == "." || name == "..")
-        return false;
-    for (unsigned char c : name)
-        if (c <= 32 || c >= 127 || c == '/' || c == '\\' || c == ':')
-            return false;
-    return true;
-}
-
 std::vector<IntroStep> ParseIntroScript(const std::string& text, const std::string& name)
 {
     std::vector<IntroStep> steps;

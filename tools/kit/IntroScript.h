@@ -1,5 +1,7 @@
 // The intro script ("intro.scr") that aaplay plays: pictures, palette fades and pauses.
 #pragma once
+#include "formats/Names.h"
+
 #include <string>
 #include <vector>
 
@@ -29,8 +31,8 @@ struct IntroStep
 
 // Parses a script; anything wrong is a ToolError "NAME:LINE: what".
 std::vector<IntroStep> ParseIntroScript(const std::string& text, const std::string& name);
-// Whether a name is a plain file name of the working folder (no folder part, no "..").
-bool IsPlainName(const std::string& name);
+// Whether a name is a plain file name of the working folder: the game's rule (formats/Names.h).
+using blx::IsPlainName;
 // Frames the whole script lasts.
 int ScriptFrames(const std::vector<IntroStep>& steps);
 

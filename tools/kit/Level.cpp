@@ -1,5 +1,7 @@
 #include "Level.h"
 
+#include "formats/Names.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -9,11 +11,6 @@ namespace blxkit {
 namespace {
 
 constexpr int FieldLeft = 24, FieldRight = 198, FieldTop = 14, LowestBrickBottom = 165;
-
-int Num(const LevelRecord& l, int offset, int size)
-{
-    return FieldValue(l.Field(offset, size));
-}
 
 struct Rect
 {
@@ -133,107 +130,34 @@ std::string NumberField(const Token& t, int width, const std::string& name, int 
 // A field as the text form writes it: the plain number when that gives back the same text.
 std::string FormatField(const std::string& raw, int width, int printWidth)
 {
-    bool valid = false;
-    int v = FieldValue(raw, &valid);
-    if (valid && (int(std::to_string(v).size()) <= width) && FieldText(v, width) == raw) {
+    const int v = FieldValue(raw);
+    if (IsPlainField(raw) && blx::FieldText(v, width) == raw) {
         std::string s = std::to_string(v);
         return std::string(size_t(std::max(0, printWidth - int(s.size()))), ' ') + s;
     }
     return Quote(raw);
 }
 
-void PutField(LevelRecord& l, int offset, const std::string& text)
+void PutField(LevelRecord& l, size_t offset, const std::string& text)
 {
-    for (size_t k = 0; k < text.size(); ++k)
-        l.bytes[size_t(offset) + k] = text[k];
+    l.Put(offset, text);
 }
 
 } // namespace
 
-int FieldValue(const std::string& text, bool* valid)
-{
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        negative = text[i++] == '-';
-    double v = 0;
-    size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        v = v * 10 + (text[i++] - '0');
-        ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
-            v += (text[i] - '0') * scale;
-            ++digits;
-        }
-    }
-    size_t rest = i;
-    while (rest < text.size() && text[rest] == ' ')
-        ++rest;
-    bool allBlank = text.find_first_not_of(' ') == std::string::npos;
-    if (valid)
-        *valid = allBlank || (digits > 0 && rest == text.size());
-    return int(std::nearbyint(negative ? -v : v));
-}
-
 std::string FieldText(int value, int width)
 {
-    std::string s = std::to_string(value);
-    if (int(s.size()) > width)
-        throw ToolError(std::to_string(value) + " does not fit in a field of " + std::to_string(width));
-    return std::string(size_t(width) - s.size(), ' ') + s;
-}
-
-int LevelRecord::BrickX(int i) const
-{
-    return Num(*this, BrickFieldOffset(i), 3);
-}
-int LevelRecord::BrickY(int i) const
-{
-    return Num(*this, BrickFieldOffset(i) + 3, 3);
-}
-int LevelRecord::BrickType(int i) const
-{
-    return Num(*this, BrickFieldOffset(i) + 6, 1);
-}
-int LevelRecord::BrickHard(int i) const
-{
-    return Num(*this, BrickFieldOffset(i) + 7, 1);
-}
-int LevelRecord::Count() const
-{
-    return Num(*this, CountOffset, 2);
-}
-int LevelRecord::Set() const
-{
-    return Num(*this, SetOffset, 1);
-}
-std::string LevelRecord::Background() const
-{
-    return Field(NameOffset, 8);
-}
-
-std::string LevelRecord::BackgroundName() const
-{
-    std::string s = Background();
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
-        s.pop_back();
-    return s;
+    if (const auto text = blx::FieldText(value, width))
+        return *text;
+    throw ToolError(std::to_string(value) + " does not fit in a field of " + std::to_string(width));
 }
 
 LevelRecord DecodeLevel(const Bytes& file, const std::string& name)
 {
-    if (file.size() != size_t(LevelRecordSize))
-        throw ToolError(name + ": not a level file (" + std::to_string(file.size()) + " bytes, " +
-                        std::to_string(LevelRecordSize) + " expected)");
-    LevelRecord l;
-    for (size_t i = 0; i < file.size(); ++i)
-        l.bytes[i] = char(file[i]);
-    return l;
+    if (const auto level = blx::LevelFromFile(file))
+        return *level;
+    throw ToolError(name + ": not a level file (" + std::to_string(file.size()) + " bytes, " +
+                    std::to_string(LevelRecordSize) + " expected)");
 }
 
 LevelRecord ReadLevel(const std::string& path)
@@ -243,24 +167,13 @@ LevelRecord ReadLevel(const std::string& path)
 
 Bytes EncodeLevel(const LevelRecord& level)
 {
-    return Bytes(level.bytes.begin(), level.bytes.end());
-}
-
-Place SetCell(int set)
-{
-    const Place cells[10] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
-                             {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
-    return (set >= 0 && set <= 9) ? cells[set] : Place{0, 0};
-}
-
-Place BrickInCell(int type)
-{
-    return {20 * ((type - 1) % 2), 10 * ((type - 1) / 2)};
+    return blx::LevelFile(level);
 }
 
 Place ShelfPlace(int k)
 {
-    return {207 + 21 * (k % 5), 177 - 11 * (k / 5)};
+    (void)k;
+    return {252, 140};
 }
 
 LevelRecord ParseLevelText(const std::string& text, const std::string& name)
@@ -276,7 +189,7 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
         if (bricks == LevelBricks)
             throw ToolError(ErrorAt(name, lineNo, "more than 50 bricks"));
         ++bricks;
-        int at = BrickFieldOffset(bricks);
+        size_t at = BrickFieldOffset(bricks);
         PutField(l, at, x);
         PutField(l, at + 3, y);
         PutField(l, at + 6, t);
@@ -387,7 +300,7 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
                             std::to_string(ShelfPlaces));
         for (int k = 0; k < free; ++k) {
             Place p = ShelfPlace(k);
-            int type = (k % 5 + k / 5) % 6 + 1;
+            int type = 6;
             addBrick(FieldText(p.x, 3), FieldText(p.y, 3), FieldText(type, 1), "1", lineNo);
         }
     }
@@ -412,7 +325,7 @@ std::string FormatLevelText(const LevelRecord& l)
     out += "background " + (plain ? trimmed : Quote(n)) + "\n";
     out += "count " + FormatField(l.Field(CountOffset, 2), 2, 1) + "\n";
     for (int i = 1; i <= LevelBricks; ++i) {
-        int at = BrickFieldOffset(i);
+        size_t at = BrickFieldOffset(i);
         out += "brick " + FormatField(l.Field(at, 3), 3, 3) + " " + FormatField(l.Field(at + 3, 3), 3, 3) +
                " " + FormatField(l.Field(at + 6, 1), 1, 1) + " " + FormatField(l.Field(at + 7, 1), 1, 1) +
                "\n";
@@ -433,14 +346,12 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
 {
     std::vector<std::string> problems;
     auto brickName = [](int i) { return "brick " + std::to_string(i); };
-    auto fieldOk = [&](int offset, int size, const std::string& what) {
-        bool valid = false;
-        FieldValue(l.Field(offset, size), &valid);
-        if (!valid)
+    auto fieldOk = [&](size_t offset, size_t size, const std::string& what) {
+        if (!IsPlainField(l.Field(offset, size)))
             problems.push_back(what + ": field '" + l.Field(offset, size) + "' is not a number");
     };
     for (int i = 1; i <= LevelBricks; ++i) {
-        int at = BrickFieldOffset(i);
+        size_t at = BrickFieldOffset(i);
         fieldOk(at, 3, brickName(i) + " x");
         fieldOk(at + 3, 3, brickName(i) + " y");
         fieldOk(at + 6, 1, brickName(i) + " type");
@@ -451,7 +362,7 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
     if (l.Set() < 0 || l.Set() > 9)
         problems.push_back("set " + std::to_string(l.Set()) + " is not 0..9");
     std::string bg = l.BackgroundName();
-    if (bg.empty() || bg.find_first_of("/\\: \"") != std::string::npos)
+    if (!blx::IsPlainName(bg))
         problems.push_back("background name '" + bg + "' is not a plain file name");
 
     std::vector<Rect> reachable;

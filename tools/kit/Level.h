@@ -1,6 +1,8 @@
 // The level record (411 bytes of text fields) and its text form, the level source of assets/.
 #pragma once
 #include "Files.h"
+#include "formats/Level.h"
+#include "formats/Numbers.h"
 
 #include <array>
 #include <string>
@@ -8,41 +10,30 @@
 
 namespace blxkit {
 
-constexpr int LevelBricks = 50;
-constexpr int LevelRecordSize = 411;
+// The record, its fields and the brick set cells are the game's own (formats/Level.h).
+using blx::BrickFieldOffset;
+using blx::CountOffset;
+using blx::LevelBricks;
+using blx::LevelRecord;
+using blx::NameOffset;
+using blx::Place;
+using blx::SetOffset;
+constexpr int LevelRecordSize = int(blx::LevelRecordBytes);
 
-// One level record, kept as its raw field texts so that any record round-trips through the text form.
-struct LevelRecord
+// Whether a field text is a plain number as a tool writes it (or all blanks); its value is
+// LevelRecord's, as the game reads it.
+inline bool IsPlainField(const std::string& text)
 {
-    std::array<char, LevelRecordSize> bytes{};
-
-    // Field texts and their numeric values as the game reads them (leading blanks skipped, blank is 0).
-    std::string Field(int offset, int size) const { return std::string(bytes.data() + offset, size_t(size)); }
-    int BrickX(int i) const; // i = 1..50
-    int BrickY(int i) const;
-    int BrickType(int i) const;
-    int BrickHard(int i) const;
-    int Count() const;
-    int Set() const;
-    std::string Background() const;     // the 8-byte name field as stored
-    std::string BackgroundName() const; // the name without trailing blanks and zero bytes
-    bool operator==(const LevelRecord&) const = default;
-};
-
-// Field places within the record.
-constexpr int BrickFieldOffset(int i)
-{
-    return 8 * (i - 1);
+    return blx::IsPlainNumber(text);
 }
-constexpr int CountOffset = 400;
-constexpr int NameOffset = 402;
-constexpr int SetOffset = 410;
-
-// The numeric value of a field text as the game reads it; `valid` tells whether it was a plain number.
-int FieldValue(const std::string& text, bool* valid = nullptr);
+inline int FieldValue(const std::string& text)
+{
+    return int(blx::NumberValue(text));
+}
 // A number right-aligned with blanks in a field of `width`; a ToolError when it does not fit.
 std::string FieldText(int value, int width);
 
+// A level file: record 1 is its first 411 bytes, as the game reads it; a shorter file is a ToolError.
 LevelRecord DecodeLevel(const Bytes& file, const std::string& name);
 LevelRecord ReadLevel(const std::string& path);
 Bytes EncodeLevel(const LevelRecord& level);
@@ -60,18 +51,10 @@ Bytes EncodeLevel(const LevelRecord& level);
 LevelRecord ParseLevelText(const std::string& text, const std::string& name);
 std::string FormatLevelText(const LevelRecord& level);
 
-// Where the side panel's shelf holds spare entries: up to ShelfPlaces bricks, filled from the bottom.
+// Where the side panel parks spare entries: all on one place, as the set's steel brick (type 6), which
+// the panel shows as its legend of the unbreakable brick; up to ShelfPlaces entries.
 constexpr int ShelfPlaces = 30;
-struct Place
-{
-    int x, y;
-};
 Place ShelfPlace(int k); // k = 0..ShelfPlaces-1
-
-// The top-left of brick set 0..9's cell in "set1.ark"; any other set keeps (0, 0).
-Place SetCell(int set);
-// A sprite's place within its cell: brick type 1..6.
-Place BrickInCell(int type);
 
 // Play-field facts the level rules use.
 constexpr int UnreachableLeft = 199; // a brick whose left edge is here or right of it is never hit

@@ -1,6 +1,8 @@
 // The game's picture files: screen images (.ark, also the font sheet) and palettes (.hok).
 #pragma once
 #include "Files.h"
+#include "formats/Colours.h"
+#include "formats/Picture.h"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace blxkit {
 constexpr int ScreenWidth = 320;
 constexpr int ScreenHeight = 200;
 constexpr int ScreenBytes = ScreenWidth * ScreenHeight;
-constexpr uint16_t VideoSegment = 0xA000;
+using blx::VideoSegment;
 
 // 256 colours of three 6-bit levels (0..63), as the colour table takes them.
 struct Palette
@@ -40,14 +42,8 @@ Bytes EncodePalette(const Palette& palette);
 Palette DecodePalette(const Bytes& file, const std::string& name);
 Palette ReadPalette(const std::string& path);
 
-// 6-bit level to 8-bit and back (63 gives 255; the two round-trip for every 6-bit level).
-inline uint8_t Expand6(int v)
-{
-    return uint8_t((v << 2) | (v >> 4));
-}
-inline uint8_t Reduce8(int v)
-{
-    return uint8_t((v * 63 + 127) / 255);
-}
+// 6-bit colour levels to 8-bit and back: the game's rule (formats/Colours.h).
+using blx::NarrowLevel;
+using blx::WidenLevel;
 
 } // namespace blxkit

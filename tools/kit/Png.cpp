@@ -181,7 +181,7 @@ IndexedImage ToIndexed(const Picture& picture, const Palette& palette, int scale
         for (int x = 0; x < image.width; ++x)
             image.pixels[size_t(y) * size_t(image.width) + size_t(x)] = picture.At(x / scale, y / scale);
     for (const auto& c : palette.rgb)
-        image.palette.push_back({Expand6(c[0]), Expand6(c[1]), Expand6(c[2])});
+        image.palette.push_back({WidenLevel(c[0]), WidenLevel(c[1]), WidenLevel(c[2])});
     return image;
 }
 

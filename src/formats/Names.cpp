@@ -1,0 +1,17 @@
+#include "formats/Names.h"
+
+#include <algorithm>
+
+namespace blx {
+
+bool IsPlainName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u > ' ' && u < 127 && c != '/' && c != '\\' && c != ':';
+    });
+}
+
+} // namespace blx
