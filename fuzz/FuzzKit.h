@@ -25,6 +25,7 @@ struct QuickHost : HostLink
             throw PowerOff{3};
     }
     void Idle(Pc& pc, uint64_t until) override { pc.AdvanceTo(until); }
+    bool ChildRunning(Pc&) override { return false; } // no program is started here
 };
 
 struct Machine
