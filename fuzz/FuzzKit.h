@@ -25,7 +25,8 @@ struct QuickHost : HostLink
             throw PowerOff{3};
     }
     void Idle(Pc& pc, uint64_t until) override { pc.AdvanceTo(until); }
-    bool ChildRunning(Pc&) override { return false; } // no program is started here
+    // No reader starts a program; one that did would be switched off at once.
+    bool ChildRunning(Pc&) override { return false; }
 };
 
 struct Machine

@@ -3,6 +3,7 @@
 #pragma once
 #include "flow/Game.h"
 #include "formats/Numbers.h"
+#include "formats/Picture.h"
 
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ void SetTextMode(Game& g);
 // "File not found" and its name.
 std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName,
                                   size_t maxBytes = Dos::DefaultReadLimit);
-// The most of a screen image file its header can describe: 7 bytes of header and 65535 of picture.
-inline constexpr size_t ScreenImageFileBytes = 7 + 65535;
+// The most of a screen image file its header can describe: the header and 65535 bytes of picture.
+inline constexpr size_t ScreenImageFileBytes = ImageHeaderBytes + 65535;
 
 } // namespace blx

@@ -40,7 +40,7 @@ void LoadPalette(Game& g)
     ClearScreen(g);
     // Opening for binary access creates a missing file, empty: its colours are all black.
     g.pc.Files().CreateIfMissing(g.PaletteFileName);
-    const auto file = ReadDataFile(g, g.PaletteFileName, 768);
+    const auto file = ReadDataFile(g, g.PaletteFileName, PaletteBytes);
     // An empty file (a missing one was just created so) gives black; a part of a palette is a failure.
     if (!file.empty() && file.size() < PaletteBytes)
         throw Fatal("Input past end of file: " + g.PaletteFileName);

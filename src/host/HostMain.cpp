@@ -10,6 +10,8 @@
 #else
 #include "host/SdlHost.h"
 #endif
+#include "host/Recorder.h"
+#include "host/Settings.h"
 #include "pc/Fatal.h"
 
 #include <algorithm>
@@ -214,8 +216,13 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
               std::ostream& err)
 {
     HostOptions options;
+    RunOptions runOptions;
     try {
-        options = ParseHostOptions(args);
+        std::vector<std::string> warnings;
+        runOptions = LoadRunOptions(args, warnings); // the settings file and a recording's machine beneath
+        options = runOptions.host;
+        for (const auto& w : warnings)
+            err << entry.name << ": " << w << "\n";
     } catch (const OptionError& e) {
         err << entry.name << ": " << Printable(e.what()) << "\n"
             << Usage(entry) << "Try '" << entry.name << " --help'.\n";
@@ -298,6 +305,22 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     config.startSeconds = options.startSeconds ? *options.startSeconds
                           : options.headless   ? HeadlessStart
                                                : LocalTimeOfDay();
+    if (options.record)
+        config.startSeconds = RecordableTimeOfDay(config.startSeconds); // as the header gives it back
+#ifndef __EMSCRIPTEN__ // the page has no gamepad, settings window or recordings
+    PlayerOptions player;
+    if (!options.headless) {
+        try {
+            player = PlayerOptionsFrom(options, runOptions.window);
+        } catch (const ScriptError& e) {
+            err << entry.name << ": " << options.replay->string();
+            if (e.line > 0)
+                err << " line " << e.line;
+            err << ": " << e.what() << "\n";
+            return exitcode::BadInput;
+        }
+    }
+#endif
 
     std::unique_ptr<Pc> pc;
     std::unique_ptr<ProgramRun> run;
@@ -332,7 +355,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
                                                                     : RendererChoice::Auto;
             settings.vsync = options.vsync;
             settings.notes = &err;
-            window = std::make_unique<SdlHost>(settings);
+            window = std::make_unique<SdlHost>(settings, std::move(player));
 #endif
             pc->Attach(window.get());
             window->Start(*pc);

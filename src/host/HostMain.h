@@ -2,7 +2,8 @@
 // window, or headless with a script) and runs the program on it.
 //
 // Host options: --headless, --script FILE, --data DIR, --time HH:MM:SS.cc, --scale N, --fullscreen,
-// --cpu 86|286|386|486, --svga NAME, --vram KB, --mouse 0|1|2|3, --help, --version.
+// --cpu 86|286|386|486, --svga NAME, --vram KB, --mouse 0|1|2|3, --help, --version, and the
+// window's settings (host/Settings.h, host/Player.h).
 #pragma once
 #include "pc/Pc.h"
 

@@ -1,7 +1,7 @@
-// A picture in 0xRRGGBB pixels, and the DAC's 6-bit levels widened to 8 bits: what the window, the
-// intro player and the screenshots share, with no PC and no SDL behind it.
+// A picture in 0xRRGGBB pixels: what the window, the intro player and the screenshots share, with no
+// PC and no SDL behind it.
 #pragma once
-#include "formats/Colours.h" // WidenLevel
+#include "formats/Colours.h" // WidenLevel: a 6-bit DAC level widened to 8 bits
 
 #include <cstdint>
 #include <vector>

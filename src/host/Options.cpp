@@ -1,6 +1,7 @@
 #include "host/Options.h"
 
 #include "host/InstallPaths.h"
+#include "host/Bindings.h"
 #include "pc/Vga.h"
 
 #include <algorithm>
@@ -100,9 +101,9 @@ std::optional<double> ParseTimeOfDay(std::string_view text)
     return hh * 3600.0 + mm * 60.0 + ss + hundredths / 100.0;
 }
 
-HostOptions ParseHostOptions(const std::vector<std::string>& args)
+HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions base)
 {
-    HostOptions o;
+    HostOptions o = std::move(base);
     ArgReader in(args);
     bool positionalOnly = false;
     while (!in.Done()) {
@@ -116,12 +117,21 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
                 throw OptionError("option " + a + " takes no value");
             target = true;
         };
+        const auto onOff = [&](bool& target) {
+            const std::string v = in.Value(a);
+            if (v != "on" && v != "off")
+                throw OptionError("option " + a + " takes on or off, not '" + v + "'");
+            target = v == "on";
+        };
         if (a == "--") {
             positionalOnly = true;
         } else if (a == "--headless") {
             flag(o.headless);
         } else if (a == "--fullscreen") {
-            flag(o.fullscreen);
+            if (in.HasInlineValue())
+                onOff(o.fullscreen); // --fullscreen=off, as the settings file says it
+            else
+                flag(o.fullscreen);
         } else if (a == "--help" || a == "-h") {
             flag(o.help);
         } else if (a == "--version") {
@@ -172,6 +182,27 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args)
             o.videoKb = IntOption(in, a, 64, 65536);
         } else if (a == "--mouse") {
             o.mouseButtons = IntOption(in, a, 0, 3);
+        } else if (a == "--config") {
+            o.config = in.Value(a);
+        } else if (a == "--volume") {
+            o.volume = IntOption(in, a, 0, 100);
+        } else if (a == "--pause-on-focus-loss") {
+            onOff(o.pauseOnFocusLoss);
+        } else if (a == "--dead-zone") {
+            o.deadZone = IntOption(in, a, 0, 90);
+        } else if (a == "--mute-key" || a == "--paddle-button-key" || a == "--screenshot-key" ||
+                   a == "--pause-key") {
+            const std::string text = in.Value(a);
+            if (const auto error = KeyBindingError(text))
+                throw OptionError("option " + a + ": " + *error);
+            (a == "--mute-key"            ? o.muteKey
+             : a == "--paddle-button-key" ? o.paddleButtonKey
+             : a == "--screenshot-key"    ? o.screenshotKey
+                                          : o.pauseKey) = text;
+        } else if (a == "--record") {
+            o.record = in.Value(a);
+        } else if (a == "--replay") {
+            o.replay = in.Value(a);
         } else {
             throw OptionError("unknown option " + a);
         }
@@ -212,13 +243,25 @@ std::string HostOptionsHelp()
            "  --renderer auto|software|accelerated  draw with the graphics hardware where there is one\n"
            "                        (auto, the default), or always in software\n"
            "  --vsync on|off        present in step with the display (default on; accelerated only)\n"
+           "  --config FILE         the settings file (default $XDG_CONFIG_HOME/blx/blx.conf; headless runs\n"
+           "                        read one only when given)\n"
+           "  --volume 0..100       sound volume (default 70)\n"
+           "  --pause-on-focus-loss on|off  stop the PC while the window has no focus (default on)\n"
+           "  --dead-zone 0..90     percent of a gamepad stick's travel that does nothing (default 15)\n"
+           "  --mute-key KEY, --paddle-button-key KEY, --screenshot-key KEY, --pause-key KEY\n"
+           "                        the window's keys (default Alt+M, Left Ctrl, F12, Pause; none for no "
+           "key)\n"
+           "  --record FILE         write the session as a script that --script or --replay plays back\n"
+           "  --replay FILE         play a recorded session in the window at the game's speed\n"
            "  --cpu 86|286|386|486  processor class of the PC (default 486)\n" +
            cards +
            "  --vram KB             video memory of the card (default 2048)\n"
            "  --mouse 0|1|2|3       buttons of the mouse driver, 0 for no driver (default 3)\n"
            "  --help, --version\n"
            "\n"
-           "Script commands, one a line, # starts a comment line:\n"
+           "Script commands, one a line, # starts a comment line; a line '# blx-options: --time T --cpu N\n"
+           "--svga NAME --vram KB --mouse B' (as --record writes it) sets those options beneath the command "
+           "line:\n"
            "  wait N                let N display frames pass (70.086 a second)\n"
            "  mouse X Y [BUTTONS]   move the pointer to X 0..319, Y 0..199; buttons 1 left, 2 right, 4 "
            "middle\n"

@@ -26,6 +26,13 @@ struct HostOptions
     std::string svga = "vesa";
     int videoKb = 2048;
     int mouseButtons = 3;
+    // The window's conveniences (host/Player.h); the settings file sets them too.
+    std::optional<std::filesystem::path> config; // the settings file instead of the usual one
+    int volume = 70;                             // 0..100
+    bool pauseOnFocusLoss = true;
+    int deadZone = 15; // percent of the gamepad stick's travel that does nothing
+    std::string muteKey = "Alt+M", paddleButtonKey = "Left Ctrl", screenshotKey = "F12", pauseKey = "Pause";
+    std::optional<std::filesystem::path> record, replay;
     bool help = false;
     bool version = false;
     std::vector<std::string> positional;
@@ -37,8 +44,8 @@ struct OptionError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
-// Parses the arguments after the program name. Throws OptionError.
-HostOptions ParseHostOptions(const std::vector<std::string>& args);
+// Parses the arguments after the program name on top of `base`. Throws OptionError.
+HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions base = {});
 
 // "HH:MM:SS" or "HH:MM:SS.cc" as seconds since midnight; nothing when malformed.
 std::optional<double> ParseTimeOfDay(std::string_view text);

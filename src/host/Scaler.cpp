@@ -17,6 +17,18 @@ inline uint32_t Blend(uint32_t c0, uint32_t c1, uint32_t weight)
     return rb | g;
 }
 
+// A row of pixels mixed as Blend does, channel by channel in 16 bits (the same values: each channel
+// of Blend is (c0 * (256 - weight) + c1 * weight) >> 8), which vectorises into 16-bit multiplies.
+void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, uint32_t weight)
+{
+    const auto* a = reinterpret_cast<const uint8_t*>(row0);
+    const auto* b = reinterpret_cast<const uint8_t*>(row1);
+    auto* o = reinterpret_cast<uint8_t*>(out);
+    const uint16_t w1 = uint16_t(weight), w0 = uint16_t(256 - weight);
+    for (size_t i = 0; i < size_t(n) * 4; ++i)
+        o[i] = uint8_t(uint16_t(a[i] * w0 + b[i] * w1) >> 8);
+}
+
 } // namespace
 
 std::vector<Scaler::Tap> Scaler::Taps(int sourceSize, int size)
@@ -143,11 +155,7 @@ Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rec
             ScaleRow(source, t.b, x0, x1, line1_.data());
             have1 = t.b;
         }
-        const uint32_t* l0 = line0_.data();
-        const uint32_t* l1 = line1_.data();
-        const uint32_t weight = uint32_t(t.weight);
-        for (int x = x0; x < x1; ++x)
-            line[x] = Blend(l0[x], l1[x], weight);
+        BlendRow(line0_.data() + x0, line1_.data() + x0, line + x0, x1 - x0, uint32_t(t.weight));
     }
     return out;
 }

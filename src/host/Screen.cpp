@@ -33,31 +33,100 @@ Colours ColoursOfDac(const std::array<std::array<uint8_t, 3>, 256>& dac)
     return colours;
 }
 
-std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height,
+std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height, Size tile,
                                size_t maxBoxes)
 {
-    std::vector<Rect> boxes;
-    bool open = false; // the last box takes the next changed row
+    const int tilesX = (width + tile.w - 1) / tile.w, tilesY = (height + tile.h - 1) / tile.h;
+    std::vector<uint8_t> dirty(size_t(tilesX) * size_t(tilesY), 0), rowDirty(size_t(tilesY), 0);
+    bool any = false;
+    // Whether n bytes differ, eight at a time.
+    const auto differ = [](const uint8_t* a, const uint8_t* b, int n) {
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return true;
+        }
+        for (; i < n; ++i)
+            if (a[i] != b[i])
+                return true;
+        return false;
+    };
     for (int y = 0; y < height; ++y) {
         const uint8_t* a = now + size_t(y) * size_t(width);
         const uint8_t* b = before + size_t(y) * size_t(width);
-        if (std::memcmp(a, b, size_t(width)) == 0) {
-            open = false;
+        if (std::memcmp(a, b, size_t(width)) == 0)
             continue;
+        any = true;
+        rowDirty[size_t(y / tile.h)] = 1;
+        uint8_t* marks = &dirty[size_t(y / tile.h) * size_t(tilesX)];
+        int first = 0, last = width - 1; // the row's first and last changed bytes, eight at a time
+        while (first + 8 <= width && !differ(a + first, b + first, 8))
+            first += 8;
+        while (a[first] == b[first])
+            ++first;
+        while (last >= 8 && !differ(a + last - 7, b + last - 7, 8))
+            last -= 8;
+        while (a[last] == b[last])
+            --last;
+        marks[first / tile.w] = marks[last / tile.w] = 1;
+        for (int tx = first / tile.w + 1; tx < last / tile.w; ++tx) {
+            const int x = tx * tile.w;
+            if (!marks[tx] && differ(a + x, b + x, std::min(tile.w, width - x)))
+                marks[tx] = 1;
         }
-        int x0 = 0, x1 = width;
-        while (a[x0] == b[x0])
-            ++x0;
-        while (a[x1 - 1] == b[x1 - 1])
-            --x1;
-        const Rect row{x0, y, x1 - x0, 1};
-        if (open)
-            boxes.back() = Join(boxes.back(), row);
-        else
-            boxes.push_back(row);
-        open = true;
     }
-    // Join the neighbours whose joined box adds the least area, until few enough are left.
+    if (!any)
+        return {};
+
+    // Each tile row's runs of changed tiles (or, with `bands`, the one run from its first to its last
+    // changed tile); a run under one of the same span in the row above extends its box.
+    const auto boxesOf = [&](bool bands) {
+        std::vector<Rect> boxes;
+        std::vector<size_t> open, next; // boxes that end at the tile row above, and at this one
+        for (int ty = 0; ty < tilesY; ++ty) {
+            const uint8_t* marks = &dirty[size_t(ty) * size_t(tilesX)];
+            next.clear();
+            if (!rowDirty[size_t(ty)]) {
+                open.clear();
+                continue;
+            }
+            for (int tx = 0; tx < tilesX;) {
+                if (!marks[tx]) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx + 1;
+                if (bands) {
+                    for (int k = tx + 1; k < tilesX; ++k)
+                        if (marks[k])
+                            end = k + 1;
+                } else {
+                    while (end < tilesX && marks[end])
+                        ++end;
+                }
+                const auto above = std::find_if(open.begin(), open.end(), [&](size_t i) {
+                    return boxes[i].x == tx && boxes[i].w == end - tx;
+                });
+                if (above != open.end()) {
+                    ++boxes[*above].h;
+                    next.push_back(*above);
+                } else {
+                    next.push_back(boxes.size());
+                    boxes.push_back({tx, ty, end - tx, 1});
+                }
+                tx = end;
+            }
+            std::swap(open, next);
+        }
+        return boxes;
+    };
+    std::vector<Rect> boxes = boxesOf(false);
+    if (boxes.size() > maxBoxes)
+        boxes = boxesOf(true);
+    // Still too many: join the neighbours whose joined box adds the least area.
     while (boxes.size() > std::max<size_t>(maxBoxes, 1)) {
         size_t best = 0;
         long bestCost = 0;
@@ -70,6 +139,10 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
         }
         boxes[best] = Join(boxes[best], boxes[best + 1]);
         boxes.erase(boxes.begin() + long(best) + 1);
+    }
+    for (Rect& r : boxes) { // tiles to bytes, the last ones cut at the edges
+        const int x1 = std::min(width, (r.x + r.w) * tile.w), y1 = std::min(height, (r.y + r.h) * tile.h);
+        r = {r.x * tile.w, r.y * tile.h, x1 - r.x * tile.w, y1 - r.y * tile.h};
     }
     return boxes;
 }
@@ -123,7 +196,8 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
         picture_.pixels.resize(size_t(picture_.width) * size_t(picture_.height));
         cells.push_back({0, 0, graphics ? GraphicsWidth : TextColumns, gridH});
     } else {
-        cells = ChangedBoxes(state.memory, shown_.data(), gridW, gridH, MaxBoxes);
+        cells = graphics ? ChangedBoxes(state.memory, shown_.data(), gridW, gridH, {8, 4}, MaxBoxes)
+                         : ChangedBoxes(state.memory, shown_.data(), gridW, gridH, {16, 1}, MaxBoxes);
         if (!graphics)
             for (Rect& c : cells) { // bytes to whole cells
                 const int x1 = (c.x + c.w + 1) / 2;

@@ -1,9 +1,9 @@
 // What changed on the screen since the picture last shown, and that picture kept up to date in
 // 0xRRGGBB: the graphics mode's 320 x 200 colour indices, or the 80 x 25 text screen (640 x 400, each
 // ROM character row twice), through 256 colours. Video memory is written behind the host's back, so
-// changes are found by comparing with a copy of what was last shown: the changed rows, gathered into
-// a few boxes. New colours, a new mode or a new visible height change the whole picture.
-// No PC and no SDL here: the window, the intro player and the browser page share it.
+// changes are found by comparing with a copy of what was last shown, in tiles of 8 x 4 pixels (eight
+// character cells of a text row), gathered into boxes. New colours, a new mode or a new visible height change
+// the whole picture. No PC and no SDL here: the window, the intro player and the browser page share it.
 #pragma once
 #include "host/Image.h"
 #include "host/Layout.h"
@@ -34,10 +34,15 @@ struct ScreenState
     int rows = 200;
 };
 
-// The boxes (in cells of a `width` x `height` grid of bytes) where `now` differs from `before`: each
-// run of changed rows is one box as wide as its changes, and while there are more than `maxBoxes`,
-// the two nearest neighbours are joined.
-std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height,
+// The boxes (in bytes of a `width` x `height` grid) where `now` differs from `before`, in whole tiles
+// of `tile`: the runs of changed tiles along each row of tiles, a run under one of the same span joined
+// to it. More than `maxBoxes` runs: each row of tiles from its first to its last changed tile; still
+// more: the neighbours whose joined box adds the least area are joined.
+struct Size
+{
+    int w = 0, h = 0;
+};
+std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height, Size tile,
                                size_t maxBoxes);
 
 class ScreenPicture
@@ -50,7 +55,7 @@ public:
     // The box of the whole picture.
     Rect Whole() const { return {0, 0, picture_.width, picture_.height}; }
 
-    static constexpr size_t MaxBoxes = 8;
+    static constexpr size_t MaxBoxes = 128;
 
 private:
     void Draw(const ScreenState& state, const Rect& cellBox);

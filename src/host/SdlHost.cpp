@@ -1,26 +1,26 @@
 #include "host/SdlHost.h"
 
 #include "host/Desktop.h"
-#include "host/InputQueue.h"
 #include "host/Keys.h"
 #include "host/Layout.h"
 #include "host/Picture.h"
 #include "host/Screen.h"
+#include "host/Screenshot.h"
+#include "host/Settings.h"
 #include "host/SquareWave.h"
+#include "host/Volume.h"
 #include "pc/Fatal.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace blx {
 namespace {
@@ -30,36 +30,6 @@ using Clock = std::chrono::steady_clock;
 // Behind the wall clock by more than this (a slow stretch, a program run by the command
 // interpreter), emulated time slips instead of rushing to catch up.
 constexpr auto MaxLag = std::chrono::milliseconds(250);
-
-// Standard error sent to nowhere while it lives: the audio libraries report a missing device in
-// many lines of their own.
-class QuietErrors
-{
-public:
-    QuietErrors()
-    {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0)
-            dup2(null, 2);
-        if (null >= 0)
-            close(null);
-    }
-    ~QuietErrors()
-    {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, 2);
-            close(saved_);
-        }
-    }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 // Holds the audio device locked, so the audio thread does not run its callback meanwhile.
 class AudioLock
@@ -83,7 +53,7 @@ public:
     {
         bool opened = false;
         {
-            const QuietErrors quiet;
+            const QuietErrors quiet; // the audio libraries report a missing device in many lines
             opened = Open();
         }
         if (!opened)
@@ -98,6 +68,14 @@ public:
             SDL_CloseAudioDevice(device_);
         if (opened_)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void SetGain(int gain) { gain_ = gain; }
+    // Holds the sound where it is (the PC is paused), or lets it go on.
+    void Hold(bool hold)
+    {
+        if (device_ != 0)
+            SDL_PauseAudioDevice(device_, hold ? 1 : 0);
     }
 
     void Play(double hz, uint64_t durationNs)
@@ -124,11 +102,16 @@ private:
         want.channels = 1;
         want.samples = 512;
         want.callback = [](void* self, Uint8* stream, int len) {
-            static_cast<SoundOutput*>(self)->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            auto* sound = static_cast<SoundOutput*>(self);
+            sound->wave_->Fill(reinterpret_cast<int16_t*>(stream), len / 2);
+            ScaleSamples(reinterpret_cast<int16_t*>(stream), len / 2, sound->gain_);
         };
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
+            // Closed again at once: the audio library would go on looking for devices meanwhile.
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            opened_ = false;
             failed_ = true;
             return false;
         }
@@ -140,6 +123,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool opened_ = false, failed_ = false;
     std::unique_ptr<SquareWave> wave_; // filled on SDL's audio thread, with the device locked
+    std::atomic<int> gain_ = 256;
 };
 
 // Mouse button bits of the mouse driver.
@@ -208,19 +192,43 @@ struct SdlHost::Impl
     ScreenPicture picture; // what the PC shows, kept up to date box by box
     Overlay overlay;
     Picture overlaid; // the picture with the overlay drawn over it
+    Player player;
+    const Pc* pc = nullptr;
+    int windowedW = 0, windowedH = 0; // the size of the window when last not fullscreen
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
     bool cursorShown = true;
 
     // Input waiting for the next retrace.
-    InputQueue input;
+    Point pointer;
+    bool pointerMoved = false;
+    uint16_t buttonsDown = 0, pressedSince = 0;
+    std::vector<KeyStroke> keys;
 
-    explicit Impl(const Settings& settings)
-        : screen(settings), sound(settings.notes ? *settings.notes : std::cerr)
+    Impl(const Settings& settings, PlayerOptions options)
+        : screen(settings), sound(settings.notes ? *settings.notes : std::cerr), player(std::move(options))
     {
         ShowWindowIcon(screen.Window());
         SDL_StartTextInput();
+        sound.SetGain(player.Gain());
+        const PlayerOptions& remembered = player.Options();
+        if (settings.scale <= 0 && remembered.width > 0)
+            SDL_SetWindowSize(screen.Window(), remembered.width, remembered.height);
+        SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
+    }
+
+    ~Impl()
+    {
+        if (pc)
+            player.Finish(pc->FrameCount());
+        if (const auto& file = player.Options().remember) {
+            const bool full = SDL_GetWindowFlags(screen.Window()) & SDL_WINDOW_FULLSCREEN;
+            if (!full)
+                SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
+            if (!RememberWindow(*file, full, windowedW, windowedH))
+                std::cerr << "blx: cannot write " << file->string() << "\n";
+        }
     }
 
     void ShowCursor(bool show)
@@ -241,6 +249,10 @@ struct SdlHost::Impl
 
     void Handle(const SDL_Event& e)
     {
+        if (player.Handle(e, PendingInput{buttonsDown, pressedSince, keys})) {
+            sound.SetGain(player.Gain());
+            return;
+        }
         switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -249,18 +261,23 @@ struct SdlHost::Impl
             Redraw();
             if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 ShowCursor(true);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                !(SDL_GetWindowFlags(screen.Window()) & SDL_WINDOW_FULLSCREEN))
+                SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
             break;
         case SDL_MOUSEMOTION: {
-            input.Move(screen.PointerAt(e.motion.x, e.motion.y));
+            pointer = screen.PointerAt(e.motion.x, e.motion.y);
+            pointerMoved = true;
             ShowCursor(!screen.OnPicture(e.motion.x, e.motion.y));
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            input.Press(ButtonBit(e.button.button));
+            buttonsDown |= ButtonBit(e.button.button);
+            pressedSince |= ButtonBit(e.button.button);
             dismissed = true;
             break;
         case SDL_MOUSEBUTTONUP:
-            input.Release(ButtonBit(e.button.button));
+            buttonsDown &= uint16_t(~ButtonBit(e.button.button));
             break;
         case SDL_KEYDOWN:
             if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
@@ -272,14 +289,14 @@ struct SdlHost::Impl
             if (!e.key.repeat)
                 dismissed = true;
             if (const auto key = SpecialKey(e.key.keysym.sym))
-                input.Key(*key);
+                keys.push_back(*key);
             break;
         case SDL_TEXTINPUT:
             if (SDL_GetModState() & (KMOD_CTRL | KMOD_ALT))
                 break;
             if (const auto bytes = Utf8ToCp437(e.text.text))
                 for (const uint8_t b : *bytes)
-                    input.Key(CharacterKey(b));
+                    keys.push_back(CharacterKey(b));
             break;
         default:
             break;
@@ -303,10 +320,9 @@ struct SdlHost::Impl
     void SleepUntil(Clock::time_point target)
     {
         for (;;) {
-            Pump();
             StopIfClosed();
             const auto now = Clock::now();
-            if (now >= target)
+            if (now >= target || player.Paused())
                 return;
             const auto ms = std::chrono::ceil<std::chrono::milliseconds>(target - now).count();
             SDL_Event e;
@@ -315,18 +331,96 @@ struct SdlHost::Impl
         }
     }
 
-    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind.
-    void KeepPace(uint64_t emulatedNs)
+    // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind; holds
+    // it while paused. Every look at the event queue asks the display server, so the queue is emptied
+    // once a retrace.
+    void KeepPace(const Pc& pc, uint64_t emulatedNs, bool pump)
     {
-        const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
-        const auto now = Clock::now();
-        if (now - target > MaxLag) {
-            epoch += now - target;
-            Pump();
+        for (;;) {
+            if (player.Paused())
+                WaitWhilePaused(pc);
+            const auto target = epoch + std::chrono::nanoseconds(emulatedNs);
+            const auto now = Clock::now();
+            if (now - target > MaxLag || !player.Options().paced)
+                epoch += now - target;
+            else
+                SleepUntil(target);
+            if (pump)
+                Pump();
             StopIfClosed();
+            if (!player.Paused())
+                return;
+        }
+    }
+
+    // The PC stands still, the sound holds, and the window shows that it is paused.
+    void WaitWhilePaused(const Pc& pc)
+    {
+        const auto start = Clock::now();
+        sound.Hold(true);
+        Overlay under = overlay;
+        overlay = [under](Picture& p) {
+            if (under)
+                under(p);
+            DrawPauseOverlay(p);
+        };
+        Redraw();
+        Present(pc);
+        while (player.Paused()) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, 100))
+                Handle(e);
+            StopIfClosed();
+            Screenshot();
+            if (dirty)
+                Present(pc);
+        }
+        overlay = std::move(under);
+        sound.Hold(false);
+        epoch += Clock::now() - start;
+        Redraw();
+        Present(pc);
+    }
+
+    // The picture as the PC shows it, without what the window draws over it.
+    void Screenshot()
+    {
+        if (!player.ScreenshotAsked())
+            return;
+        try {
+            const auto files =
+                SaveScreenshot(picture.Current(), player.Options().screenshots.value_or(ScreenshotFolder()),
+                               std::time(nullptr));
+            std::cout << "Screenshot " << files.picture.string() << std::endl;
+        } catch (const std::exception& e) {
+            std::cerr << "No screenshot: " << e.what() << std::endl;
+        }
+    }
+
+    void HandOver(Pc& pc)
+    {
+        sound.SetGain(player.Gain());
+        if (player.Replay(pc)) { // the recording plays; the player only watches
+            pointerMoved = false;
+            pressedSince = 0;
+            keys.clear();
             return;
         }
-        SleepUntil(target);
+        if (!pointerMoved)
+            pointer = {pc.Mouse().X(), pc.Mouse().Y()};
+        pointerMoved |= player.StepPointer(pointer); // the gamepad and the arrow keys
+        if (pointerMoved)
+            pc.Mouse().SetPosition(pointer.x, pointer.y);
+        const uint16_t buttons = uint16_t(buttonsDown | pressedSince);
+        pc.Mouse().SetButtons(buttons);
+        pressedSince = 0;
+        std::vector<KeyStroke> taken;
+        for (const auto& k : keys)
+            if (pc.Keys().Push(k.ascii, k.scan)) // a full buffer drops the key, as the BIOS does
+                taken.push_back(k);
+        player.HandedOver(pc, pointerMoved ? std::optional(pointer) : std::nullopt, buttons, taken);
+        pointerMoved = false;
+        keys.clear();
     }
 
     // The whole window is drawn again at the next present.
@@ -355,22 +449,37 @@ struct SdlHost::Impl
     }
 };
 
-SdlHost::SdlHost(Settings settings) : impl_(std::make_unique<Impl>(settings)) {}
+SdlHost::SdlHost(Settings settings, PlayerOptions player)
+    : impl_(std::make_unique<Impl>(settings, std::move(player)))
+{}
 
 SdlHost::~SdlHost() = default;
 
 void SdlHost::Start(Pc& pc)
 {
+    impl_->pc = &pc;
+    impl_->player.Start(pc);
     impl_->Present(pc);
     impl_->epoch = Clock::now() - std::chrono::nanoseconds(pc.Now());
+}
+
+bool SdlHost::Paused() const
+{
+    return impl_->player.Paused();
+}
+
+bool SdlHost::Muted() const
+{
+    return impl_->player.Muted();
 }
 
 void SdlHost::Retrace(Pc& pc)
 {
     Impl& m = *impl_;
-    m.KeepPace(pc.Now());
-    m.input.HandOver(pc);
+    m.KeepPace(pc, pc.Now(), true);
+    m.HandOver(pc);
     m.Present(pc);
+    m.Screenshot();
 }
 
 void SdlHost::Idle(Pc& pc, uint64_t until)
@@ -378,7 +487,7 @@ void SdlHost::Idle(Pc& pc, uint64_t until)
     // Retrace by retrace, so each picture is shown at its own time.
     while (pc.Now() < until) {
         const uint64_t next = std::min(until, pc.NextRetraceStart());
-        impl_->KeepPace(next);
+        impl_->KeepPace(pc, next, false);
         pc.AdvanceTo(next);
     }
 }
@@ -407,9 +516,12 @@ bool SdlHost::ChildRunning(Pc&)
         do {
             if (e.type == SDL_QUIT)
                 m.quit = true;
+            else if (e.type == SDL_WINDOWEVENT) // the focus, for the pause once the PC runs again
+                m.player.Handle(e, PendingInput{m.buttonsDown, m.pressedSince, m.keys});
         } while (SDL_PollEvent(&e));
     }
-    m.input.Drop();
+    m.keys.clear();
+    m.pressedSince = 0;
     m.Redraw();
     return !m.quit;
 }

@@ -5,6 +5,7 @@
 // and pushed. Closing the window switches the PC off at once.
 #pragma once
 #include "host/Image.h"
+#include "host/Player.h"
 #include "host/SdlScreen.h"
 #include "pc/Pc.h"
 
@@ -21,14 +22,18 @@ public:
     using Settings = ScreenSettings;
 
     // Opens the window and the sound device (one line when there is none); throws NoDisplay, or
-    // std::runtime_error with SDL's message when it cannot.
-    explicit SdlHost(Settings settings);
+    // std::runtime_error with SDL's message when it cannot. `player`: the window's conveniences (pause,
+    // gamepad, keyboard paddle, volume, screenshots, recording and replay).
+    explicit SdlHost(Settings settings, PlayerOptions player = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    // Ties the wall clock to the PC's time.
+    // Ties the wall clock to the PC's time, and starts a recording or replay. The PC outlives the host.
     void Start(Pc& pc);
+    // True while the window's pause holds the PC.
+    bool Paused() const;
+    bool Muted() const;
     // The program has ended in text mode: the window keeps showing it until a key, a click or closing.
     void ShowUntilDismissed(Pc& pc);
 

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace blx {
@@ -75,6 +77,26 @@ void Push(std::vector<SDL_Rect>& out, const Rect& r)
 
 } // namespace
 
+QuietErrors::QuietErrors()
+{
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0)
+        dup2(null, 2);
+    if (null >= 0)
+        close(null);
+}
+
+QuietErrors::~QuietErrors()
+{
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+        dup2(saved_, 2);
+        close(saved_);
+    }
+}
+
 SdlVideo::SdlVideo()
 {
     // With no display named and no graphics device, SDL would pick a window-less driver and the
@@ -87,7 +109,12 @@ SdlVideo::SdlVideo()
         if (!drm)
             throw NoDisplay();
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int started = 0;
+    {
+        const QuietErrors quiet;
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
         if (!chosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY"))
             throw NoDisplay();
         SdlFailure("cannot open a window");

@@ -45,6 +45,20 @@ struct ScreenSettings
     bool softwareRendererCounts = false; // tests: SDL's own software renderer stands in for hardware
 };
 
+// Standard error sent to nowhere while it lives: the libraries under SDL (audio, Wayland) print their
+// own lines about a missing device, which SDL's error message says better.
+class QuietErrors
+{
+public:
+    QuietErrors();
+    ~QuietErrors();
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // SDL's video and events, started once; on X11 the window's framebuffer is drawn straight into, with
 // no graphics library loaded just to show a small picture. Throws NoDisplay, or std::runtime_error
 // with SDL's message.

@@ -7,6 +7,7 @@
 #include "pc/Fatal.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -62,6 +63,53 @@ std::filesystem::path FindProgram(const std::string& name, const MachineConfig& 
     return {};
 }
 
+// A started program has a process group of its own, so the terminal's Ctrl-C (or a hang-up, or a
+// kill of the game) reaches only us: while it runs, such a signal is noted here, the program's group
+// is ended, and the signal then takes its usual course.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void NoteStopSignal(int number)
+{
+    stopSignal = number;
+}
+
+class StopSignalsNoted
+{
+public:
+    StopSignalsNoted()
+    {
+        struct sigaction noting = {};
+        noting.sa_handler = NoteStopSignal;
+        sigemptyset(&noting.sa_mask);
+        for (size_t i = 0; i < Signals.size(); ++i)
+            sigaction(Signals[i], &noting, &saved_[i]);
+    }
+    ~StopSignalsNoted()
+    {
+        for (size_t i = 0; i < Signals.size(); ++i)
+            sigaction(Signals[i], &saved_[i], nullptr);
+        if (const int number = stopSignal) {
+            stopSignal = 0;
+            raise(number);
+        }
+    }
+    StopSignalsNoted(const StopSignalsNoted&) = delete;
+    StopSignalsNoted& operator=(const StopSignalsNoted&) = delete;
+
+private:
+    static constexpr std::array<int, 3> Signals = {SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> saved_{};
+};
+
+// Ends the program's whole group and collects the program.
+void EndGroup(pid_t pid, int& status)
+{
+    kill(-pid, SIGTERM);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    kill(-pid, SIGKILL); // what is left of the group once the program itself has gone
+}
+
 } // namespace
 
 int Pc::Shell(const std::string& commandLine)
@@ -105,6 +153,7 @@ int Pc::Shell(const std::string& commandLine)
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
+    StopSignalsNoted noted;
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
@@ -119,13 +168,14 @@ int Pc::Shell(const std::string& commandLine)
         const pid_t done = waitpid(pid, &status, host_ ? WNOHANG : 0);
         if (done == pid)
             break;
+        if (stopSignal) {
+            EndGroup(pid, status);
+            return 1;
+        }
         if (done < 0 && errno != EINTR)
             return 1;
         if (done == 0 && !host_->ChildRunning(*this)) {
-            kill(-pid, SIGTERM);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            kill(-pid, SIGKILL); // what is left of the group once the program itself has gone
+            EndGroup(pid, status);
             throw PowerOff{0};
         }
     }

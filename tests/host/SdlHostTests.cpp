@@ -141,6 +141,20 @@ TEST_F(SdlHostFixture, EmulatedTimeFollowsTheWallClock)
     EXPECT_GE(held, 0.06);
 }
 
+TEST_F(SdlHostFixture, AnOverlayIsDrawnOverThePictureWhileSet)
+{
+    const auto corner = [&] { return host->Screen().Shown().pixels[0]; };
+    NextRetrace();
+    const uint32_t plain = corner();
+    host->SetOverlay([](Picture& p) { p.pixels[0] = 0xFF0000; });
+    NextRetrace();
+    EXPECT_EQ(corner(), 0xFF0000u);
+    EXPECT_EQ(host->CurrentPicture().pixels[0], plain) << "the picture itself is left alone";
+    host->SetOverlay({});
+    NextRetrace();
+    EXPECT_EQ(corner(), plain);
+}
+
 TEST_F(SdlHostFixture, NoWindowToHandOverWithoutX11)
 {
     EXPECT_TRUE(host->ChildEnvironment().empty());

@@ -1,6 +1,7 @@
 // The command interpreter: programs from the program folder or the PATH, never from the data folder.
 #include "Harness.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -95,30 +96,12 @@ TEST_F(ShellFixture, RelativePathEntriesAreIgnoredAndTheProgramStartsByItsAbsolu
     std::filesystem::remove_all(elsewhere);
 }
 
-TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsItAndWhatItStarted)
+// True when the process whose id (a line of text) is given has ended within two seconds: gone, or a
+// zombie waiting for init to collect it.
+bool EndsSoon(const std::string& pidLine)
 {
-    struct OffHost : test::TestHost
-    {
-        int calls = 0;
-        // The program has a moment to start its own child before the PC goes off.
-        bool ChildRunning(Pc&) override
-        {
-            usleep(20'000);
-            return ++calls < 10;
-        }
-    };
-    WriteScript(programs / "slow", "sleep 20 &\necho $! > sleep.pid\nwait");
-    test::TestMachine m(config);
-    OffHost host;
-    m.pc.Attach(&host);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(m.pc.Shell("slow"), PowerOff);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    const std::string pid = ReadText(m.dir / "sleep.pid");
-    ASSERT_FALSE(pid.empty());
-    // Gone, or a zombie waiting for init to collect it: either way no longer running.
     const auto gone = [&] {
-        std::ifstream stat("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+        std::ifstream stat("/proc/" + pidLine.substr(0, pidLine.find('\n')) + "/stat");
         std::string line;
         std::getline(stat, line);
         const auto close = line.rfind(')');
@@ -126,7 +109,74 @@ TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsItAndWhatItStarted)
     };
     for (int i = 0; i < 200 && !gone(); ++i)
         usleep(10'000);
-    EXPECT_TRUE(gone()) << "the program's own child still runs";
+    return gone();
+}
+
+TEST_F(ShellFixture, SwitchingOffWhileAProgramRunsEndsItAndWhatItStarted)
+{
+    struct OffHost : test::TestHost
+    {
+        std::filesystem::path started; // the program writes its child's id here
+        int calls = 0;
+        // The PC goes off once the program has started its own child (or after five seconds).
+        bool ChildRunning(Pc&) override
+        {
+            usleep(10'000);
+            std::error_code ec;
+            const bool written =
+                std::filesystem::exists(started, ec) && std::filesystem::file_size(started, ec) > 0;
+            return !written && ++calls < 500;
+        }
+    };
+    WriteScript(programs / "slow", "sleep 20 &\necho $! > sleep.pid\nwait");
+    test::TestMachine m(config);
+    OffHost host;
+    host.started = m.dir / "sleep.pid";
+    m.pc.Attach(&host);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(m.pc.Shell("slow"), PowerOff);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    const std::string pid = ReadText(m.dir / "sleep.pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_TRUE(EndsSoon(pid)) << "the program's own child still runs";
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+TEST_F(ShellFixture, CtrlCWhileAProgramRunsEndsItsGroupAndThenReachesUs)
+{
+    // The terminal's Ctrl-C reaches only our process group, not the program's.
+    struct InterruptHost : test::TestHost
+    {
+        std::filesystem::path started;
+        int calls = 0;
+        bool ChildRunning(Pc&) override
+        {
+            usleep(10'000);
+            std::error_code ec;
+            if (std::filesystem::exists(started, ec) && std::filesystem::file_size(started, ec) > 0 &&
+                calls >= 0) {
+                calls = -1;
+                kill(getpid(), SIGINT);
+            }
+            return calls < 0 || ++calls < 500;
+        }
+    };
+    struct sigaction ours = {}, saved = {};
+    ours.sa_handler = [](int) { interrupted = 1; };
+    sigemptyset(&ours.sa_mask);
+    sigaction(SIGINT, &ours, &saved);
+    WriteScript(programs / "slow", "sleep 20 &\necho $! > sleep.pid\nwait");
+    test::TestMachine m(config);
+    InterruptHost host;
+    host.started = m.dir / "sleep.pid";
+    m.pc.Attach(&host);
+    EXPECT_EQ(m.pc.Shell("slow"), 1);
+    sigaction(SIGINT, &saved, nullptr);
+    EXPECT_EQ(interrupted, 1) << "the signal goes on to the handler that was there before";
+    const std::string pid = ReadText(m.dir / "sleep.pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_TRUE(EndsSoon(pid)) << "the program's own child still runs";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "IntroPlayer.h"
 
 #include "Files.h"
+#include "formats/Colours.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ std::string Key(const IntroStep& s)
 // 6-bit levels (0..63, fractions allowed) as 8-bit levels.
 uint8_t Level8(double level)
 {
-    return uint8_t(std::clamp(level, 0.0, 63.0) * 255.0 / 63.0 + 0.5);
+    return blx::WidenLevel(uint8_t(std::clamp(level, 0.0, 63.0) + 0.5));
 }
 
 } // namespace

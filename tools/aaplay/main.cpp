@@ -20,7 +20,8 @@ constexpr double FrameMs = 1000.0 / 70.0;
 class WindowSink : public blxkit::IntroSink
 {
 public:
-    WindowSink() : screen_(blx::ScreenSettings{}, HandedOverWindow()), start_(SDL_GetTicks64()) {}
+    // A window of our own is 960 x 720, as the intro was always shown.
+    WindowSink() : screen_(blx::ScreenSettings{3}, HandedOverWindow()), start_(SDL_GetTicks64()) {}
 
     bool Frame(const blxkit::IntroFrame& frame, bool changed) override
     {

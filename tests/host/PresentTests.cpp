@@ -1,0 +1,345 @@
+// The picture's way to the window: the rectangle and the pointer mapping of each scaling choice (also
+// on a high-DPI drawable), the changed boxes, and presentation by changed boxes against a whole redraw
+// over a scripted session on SDL's window-less driver, for each choice and both presentation paths.
+#include "display/Palette.h"
+#include "host/Layout.h"
+#include "host/Picture.h"
+#include "host/Scaler.h"
+#include "host/Screen.h"
+#include "host/SdlScreen.h"
+#include "screens/ScreenKit.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace blx {
+namespace {
+
+TEST(PictureRectChoices, EachScalingPlacesThePicture)
+{
+    struct Case
+    {
+        int w, h;
+        Scaling scaling;
+        int sourceW, sourceH;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {960, 720, Scaling::Sharp, 320, 200, {0, 0, 960, 720}},
+        {1000, 600, Scaling::Sharp, 320, 200, {100, 0, 800, 600}},
+        {960, 720, Scaling::Integer, 320, 200, {0, 60, 960, 600}},       // 3 x 3: 4 x 3 would not fit
+        {1280, 1000, Scaling::Integer, 320, 200, {0, 0, 1280, 1000}},    // 4 x 5, pixels 1.25 high
+        {1920, 1080, Scaling::Integer, 320, 200, {160, 40, 1600, 1000}}, // 6 x 5 would be flatter than square
+        {1000, 600, Scaling::Integer, 320, 200, {20, 0, 960, 600}},      // 3 x 3
+        {640, 480, Scaling::Integer, 640, 400, {0, 40, 640, 400}},       // the text screen, 1 x 1
+        {320, 240, Scaling::Integer, 640, 400, {0, 0, 320, 240}},        // smaller than it: as sharp
+        {1000, 600, Scaling::Stretch, 320, 200, {0, 0, 1000, 600}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureRect(c.w, c.h, c.scaling, c.sourceW, c.sourceH), c.rect)
+            << c.w << "x" << c.h << " choice " << int(c.scaling);
+}
+
+TEST(PictureRectChoices, ThePointerAtEveryCornerReadsTheWholeRange)
+{
+    // Window sizes, and drawables of the same size or twice it (a high-DPI screen).
+    struct Case
+    {
+        int windowW, windowH, drawableW, drawableH;
+    };
+    const Case cases[] = {{960, 720, 960, 720},  {1000, 600, 1000, 600},  {500, 330, 500, 330},
+                          {640, 480, 1280, 960}, {1000, 600, 2000, 1200}, {500, 330, 1000, 660}};
+    for (const auto scaling : {Scaling::Sharp, Scaling::Integer, Scaling::Stretch})
+        for (const auto& c : cases) {
+            const Rect r = PictureRect(c.drawableW, c.drawableH, scaling, 320, 200);
+            const int kx = c.drawableW / c.windowW, ky = c.drawableH / c.windowH;
+            // The window pixels whose drawable blocks hold the picture's corner pixels, and the ones
+            // just outside it.
+            const int left = r.x / kx, right = (r.x + r.w - 1) / kx, top = r.y / ky,
+                      bottom = (r.y + r.h - 1) / ky;
+            const auto at = [&](int x, int y) {
+                const Point d = WindowToDrawable(x, y, c.windowW, c.windowH, c.drawableW, c.drawableH);
+                return PointerToMouse(r, d.x, d.y);
+            };
+            const std::string where = std::to_string(c.windowW) + "x" + std::to_string(c.windowH) + " at " +
+                                      std::to_string(c.drawableW) + " choice " + std::to_string(int(scaling));
+            EXPECT_EQ(at(left, top), (Point{0, 0})) << where;
+            EXPECT_EQ(at(right, top), (Point{319, 0})) << where;
+            EXPECT_EQ(at(left, bottom), (Point{0, 199})) << where;
+            EXPECT_EQ(at(right, bottom), (Point{319, 199})) << where;
+            EXPECT_EQ(at(0, 0), (Point{0, 0})) << where;
+            EXPECT_EQ(at(c.windowW - 1, c.windowH - 1), (Point{319, 199})) << where;
+            // The middle of the window is the middle of the picture.
+            EXPECT_EQ(at(c.windowW / 2, c.windowH / 2), (Point{160, 100})) << where;
+        }
+}
+
+TEST(ChangedBoxes, RunsOfChangedTilesAreBoxes)
+{
+    std::vector<uint8_t> before(320 * 200, 7), now = before;
+    const auto fill = [&](int x, int y, int w, int h) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                now[size_t(j * 320 + i)] = 9;
+    };
+    const Size tile{16, 8};
+    EXPECT_TRUE(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 8).empty());
+    fill(150, 120, 5, 5);  // a ball: one tile
+    fill(140, 183, 32, 6); // the paddle: three tiles across two tile rows
+    fill(0, 0, 1, 1);      // the first byte
+    fill(319, 199, 1, 1);  // the last byte
+    fill(10, 121, 2, 2);   // in the ball's tile row, apart from it
+    EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 8),
+              (std::vector<Rect>{
+                  {0, 0, 16, 8}, {0, 120, 16, 8}, {144, 120, 16, 8}, {128, 176, 48, 16}, {304, 192, 16, 8}}));
+    // Too many: each tile row from its first to its last change, then the neighbours whose joined box
+    // adds least area (the paddle's and the last byte's).
+    EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 3),
+              (std::vector<Rect>{{0, 0, 16, 8}, {0, 120, 160, 8}, {128, 176, 192, 24}}));
+    EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 1),
+              (std::vector<Rect>{{0, 0, 320, 200}}));
+    // Tiles that do not divide the grid are cut at its edges.
+    std::vector<uint8_t> small(10 * 5, 0), changed = small;
+    changed[49] = 1;
+    EXPECT_EQ(ChangedBoxes(changed.data(), small.data(), 10, 5, {4, 2}, 8),
+              (std::vector<Rect>{{8, 4, 2, 1}}));
+}
+
+TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
+{
+    std::vector<uint8_t> memory(64000, 1);
+    ScreenState s;
+    s.memory = memory.data();
+    s.colours[1] = 0x123456;
+    ScreenPicture p;
+    EXPECT_EQ(p.Update(s), (std::vector<Rect>{{0, 0, 320, 200}}));
+    EXPECT_EQ(p.Current().pixels[0], 0x123456u);
+    EXPECT_TRUE(p.Update(s).empty());
+    memory[321] = 2;
+    EXPECT_EQ(p.Update(s), (std::vector<Rect>{{0, 0, 8, 4}}));
+    s.colours[5] = 1; // a colour nothing shows still redraws: the DAC changed
+    EXPECT_EQ(p.Update(s).size(), 1u);
+    EXPECT_EQ(p.Update(s, true), (std::vector<Rect>{{0, 0, 320, 200}}));
+    s.rows = 100; // rows from 100 down are black
+    EXPECT_EQ(p.Update(s), (std::vector<Rect>{{0, 0, 320, 200}}));
+    EXPECT_EQ(p.Current().pixels[100 * 320], 0u);
+
+    // The text screen: cells 8 x 16 pixels; a changed attribute byte redraws its eight cells of the row.
+    std::vector<uint8_t> cells(4000, 0), font(2048, 0xFF);
+    ScreenState text;
+    text.kind = ScreenState::Text;
+    text.memory = cells.data();
+    text.font = font.data();
+    EXPECT_EQ(p.Update(text), (std::vector<Rect>{{0, 0, 640, 400}}));
+    cells[(2 * 80 + 5) * 2 + 1] = 0x0F;
+    EXPECT_EQ(p.Update(text), (std::vector<Rect>{{0, 32, 64, 16}}));
+}
+
+// SDL's window-less driver, for the presenter.
+struct WindowLess : ::testing::Test
+{
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        video = std::make_unique<SdlVideo>();
+    }
+    void TearDown() override { video.reset(); }
+    std::unique_ptr<SdlVideo> video;
+
+    // A presenter in a window of 500 x 330 (smooth remainders, a flat window for the 4:3 choices).
+    static std::unique_ptr<SdlScreen> Open(Scaling scaling, bool renderer = false,
+                                           std::ostream* notes = nullptr)
+    {
+        ScreenSettings settings;
+        settings.scale = 1;
+        settings.scaling = scaling;
+        settings.renderer = renderer ? RendererChoice::Auto : RendererChoice::Software;
+        settings.softwareRendererCounts = renderer;
+        settings.notes = notes;
+        auto screen = std::make_unique<SdlScreen>(settings);
+        SDL_SetWindowSize(screen->Window(), 500, 330);
+        return screen;
+    }
+};
+
+TEST_F(WindowLess, TheRendererFallsBackToSoftwareWhereThereIsNoneWithOneLineOnlyWhenAsked)
+{
+    for (const auto choice : {RendererChoice::Auto, RendererChoice::Software, RendererChoice::Accelerated}) {
+        std::ostringstream notes;
+        ScreenSettings settings;
+        settings.scale = 1;
+        settings.renderer = choice;
+        settings.notes = &notes;
+        const SdlScreen screen(settings);
+        EXPECT_FALSE(screen.Accelerated());
+        EXPECT_EQ(notes.str(), choice == RendererChoice::Accelerated
+                                   ? "no accelerated renderer: drawing in software\n"
+                                   : "")
+            << int(choice);
+    }
+}
+
+TEST_F(WindowLess, ThePointerMapsThroughThePictureOfEachChoice)
+{
+    Picture picture{320, 200, std::vector<uint32_t>(64000, 0x808080)};
+    for (const auto scaling : {Scaling::Sharp, Scaling::Integer, Scaling::Stretch}) {
+        const auto screen = Open(scaling);
+        screen->Present(picture, {});
+        const Rect r = screen->PictureArea();
+        EXPECT_EQ(screen->PointerAt(r.x, r.y), (Point{0, 0}));
+        EXPECT_EQ(screen->PointerAt(r.x + r.w - 1, r.y + r.h - 1), (Point{319, 199}));
+        EXPECT_EQ(screen->PointerAt(250, 165), (Point{160, 100}));
+        EXPECT_FALSE(screen->OnPicture(r.x - 1, r.y));
+        EXPECT_TRUE(screen->OnPicture(r.x, r.y));
+    }
+}
+
+// What a whole redraw of the PC's picture shows in a drawable of the given size, worked out pixel by
+// pixel from the taps: the colours of the graphics mode straight from video memory and the DAC,
+// blended along the row first and then between the two rows.
+Picture WholeRedraw(const Pc& pc, int w, int h, Scaling scaling)
+{
+    Picture picture, out{w, h, std::vector<uint32_t>(size_t(w) * size_t(h), 0)};
+    if (ShowsGraphics(pc)) {
+        picture = {320, 200, std::vector<uint32_t>(64000)};
+        const auto& dac = pc.Video().Dac();
+        for (size_t i = 0; i < 64000; ++i) {
+            const auto& c = dac[pc.VideoMemory()[i]];
+            picture.pixels[i] =
+                uint32_t(WidenLevel(c[0])) << 16 | uint32_t(WidenLevel(c[1])) << 8 | WidenLevel(c[2]);
+        }
+    } else {
+        RenderPicture(pc, picture);
+    }
+    const auto mix = [](uint32_t c0, uint32_t c1, int weight) {
+        uint32_t m = 0;
+        for (const int shift : {0, 8, 16}) {
+            const uint32_t a = c0 >> shift & 0xFF, b = c1 >> shift & 0xFF;
+            m |= ((a * uint32_t(256 - weight) + b * uint32_t(weight)) >> 8) << shift;
+        }
+        return m;
+    };
+    const Rect r = PictureRect(w, h, scaling, picture.width, picture.height);
+    const auto columns = Scaler::Taps(picture.width, r.w), rows = Scaler::Taps(picture.height, r.h);
+    const auto at = [&](int x, int y) {
+        return picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+    };
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            const auto& cx = columns[size_t(x)];
+            const auto& cy = rows[size_t(y)];
+            const uint32_t top = mix(at(cx.a, cy.a), at(cx.b, cy.a), cx.weight);
+            const uint32_t bottom = mix(at(cx.a, cy.b), at(cx.b, cy.b), cx.weight);
+            out.pixels[size_t(r.y + y) * size_t(w) + size_t(r.x + x)] = mix(top, bottom, cy.weight);
+        }
+    return out;
+}
+
+// Presents what the PC shows through each presenter at every retrace, by its changed boxes, and
+// compares each window's pixels with a whole redraw.
+struct Comparison
+{
+    struct Path
+    {
+        std::unique_ptr<SdlScreen> screen;
+        ScreenPicture picture;
+        Scaling scaling;
+    };
+    std::vector<Path> paths;
+    int frames = 0, boxFrames = 0, failures = 0;
+
+    void Frame(const Pc& pc)
+    {
+        ++frames;
+        for (Path& p : paths) {
+            const auto& boxes = p.picture.Update(StateOf(pc));
+            if (!boxes.empty())
+                p.screen->Present(p.picture.Current(), boxes);
+            if (boxes.size() == 1 && boxes[0] == p.picture.Whole())
+                continue; // a whole redraw already: nothing to compare
+            boxFrames += &p == &paths[0] && !boxes.empty();
+            const Picture shown = p.screen->Shown();
+            const Picture want = WholeRedraw(pc, shown.width, shown.height, p.scaling);
+            if (shown.pixels != want.pixels && failures++ < 5) {
+                size_t k = 0;
+                while (shown.pixels[k] == want.pixels[k])
+                    ++k;
+                ADD_FAILURE() << "frame " << frames << ", choice " << int(p.scaling) << ", renderer "
+                              << p.screen->Accelerated() << ": pixel " << k % size_t(shown.width) << ","
+                              << k / size_t(shown.width) << " is " << std::hex << shown.pixels[k] << ", not "
+                              << want.pixels[k];
+            }
+        }
+    }
+};
+
+TEST_F(WindowLess, PresentingByChangedBoxesEqualsAWholeRedrawOverAScriptedSession)
+{
+    Comparison check;
+    for (const auto scaling : {Scaling::Sharp, Scaling::Integer, Scaling::Stretch})
+        check.paths.push_back({Open(scaling), {}, scaling});
+    check.paths.push_back({Open(Scaling::Sharp, true), {}, Scaling::Sharp});
+    ASSERT_TRUE(check.paths.back().screen->Accelerated()) << "the renderer path";
+
+    test::ScreenMachine m;
+    m.watch = [&] { check.Frame(m.pc); };
+    Game& g = m.g();
+
+    // The title: its fade from black, then the scroller.
+    int titleFrames = 0;
+    m.watch = [&] {
+        check.Frame(m.pc);
+        if (++titleFrames == 160)
+            throw PowerOff{0};
+    };
+    m.Limit(1000);
+    EXPECT_THROW((void)RunTitle(g), PowerOff);
+
+    // The options screen's stars, the ball launched.
+    int optionFrames = 0;
+    m.watch = [&] {
+        check.Frame(m.pc);
+        if (++optionFrames == 25)
+            m.Mouse(150, 100, 1);
+        if (optionFrames == 80)
+            throw PowerOff{0};
+    };
+    g.PaletteFileName = "pal.hok";
+    LoadPalette(g);
+    g.BrickSet = 1;
+    CutLevelSprites(g);
+    g.OptionsFromTitle = 1;
+    m.Limit(1000);
+    EXPECT_THROW((void)RunOptions(g), PowerOff);
+
+    // Play with three balls and the falling items.
+    m.watch = [&] { check.Frame(m.pc); };
+    m.Mouse(0, 0, 0);
+    m.EnterPlay();
+    g.BallStuck = {};
+    g.BallActive = {0, 1, 1, 1};
+    g.BallX = {0, 100, 104, 120}, g.BallY = {0, 150, 130, 120};
+    g.BallLeft = {0, 0, 1, 0}, g.BallUp = {0, 1, 1, 1};
+    g.CapsuleFalling = 1, g.CapsuleType = 8, g.CapsuleChosen = 1, g.CapsuleX = 110, g.CapsuleY = 100;
+    g.FallingToken = 3, g.TokenX = 112, g.TokenY = 95;
+    g.BonusBallFalling = 1, g.BonusBallY = 90;
+    m.Mouse(120, 100);
+    EXPECT_EQ(m.Frames(40), Screen::Continue);
+
+    // The text screen, a few characters at a time.
+    Regs r;
+    r.ax = 0x03;
+    m.pc.Interrupt(0x10, r);
+    for (int i = 0; i < 12; ++i) {
+        m.pc.TextMemory()[(i * 83 % 2000) * 2] = uint8_t('A' + i);
+        m.pc.TextMemory()[(i * 83 % 2000) * 2 + 1] = uint8_t(0x1F + i);
+        check.Frame(m.pc);
+    }
+    EXPECT_EQ(check.failures, 0);
+    EXPECT_GT(check.boxFrames, 150) << "frames presented by their boxes";
+}
+
+} // namespace
+} // namespace blx
