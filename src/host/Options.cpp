@@ -1,7 +1,7 @@
 #include "host/Options.h"
 
-#include "host/InstallPaths.h"
 #include "host/Bindings.h"
+#include "host/InstallPaths.h"
 #include "pc/Vga.h"
 
 #include <algorithm>
