@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Tests of the installed game: install-tests.sh CASE BUILD-DIR, CASE one of installed, moved,
-# unwritable, validate, package. Each installs the build into a fresh temporary DESTDIR and runs the
+# unwritable, full, validate, package. Each installs the build into a fresh temporary DESTDIR and runs the
 # installed blxmain headless from an unrelated folder, with HOME and the XDG folders in the temporary
 # folder. Exit 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -euo pipefail
@@ -131,6 +131,28 @@ unwritable)
     [ -f "$tmp/a-file" ] && [ ! -s "$tmp/a-file" ] || fail "the file in place of the save folder's parent changed"
     [ -z "$(ls -A "$HOME")" ] || fail "the run wrote into HOME: $(find "$HOME")"
     ;;
+full)
+    install_tree
+    chmod -R a-w "$root"
+    save=$tmp/save
+    mkdir -p "$save"
+    low_table >"$save/hiscrs.pnt"
+    cp "$save/hiscrs.pnt" "$tmp/old-table"
+    printf '%b' "$high_score_game" >"$tmp/session.script"
+    # No file may grow (as on a full disk); errors go through a pipe, which the limit leaves alone.
+    if (cd "$tmp/elsewhere" && trap '' XFSZ && ulimit -f 0 &&
+        exec "$root/usr/bin/blxmain" --script "$tmp/session.script" --save "$save" 2>&1 >/dev/null) |
+        cat >"$tmp/err.txt"; then
+        code=0
+    else
+        code=${PIPESTATUS[0]}
+    fi
+    [ "$code" -eq 1 ] || fail "a full disk: exit $code: $(cat "$tmp/err.txt")"
+    [ "$(wc -l <"$tmp/err.txt")" -eq 1 ] || fail "not one line: $(cat "$tmp/err.txt")"
+    grep -qF "$save/hiscrs.pnt" "$tmp/err.txt" || fail "the line does not name the save folder's file: $(cat "$tmp/err.txt")"
+    cmp -s "$save/hiscrs.pnt" "$tmp/old-table" || fail "the old table changed"
+    [ "$(ls -A "$save")" = "hiscrs.pnt" ] || fail "left in the save folder: $(ls -A "$save")"
+    ;;
 validate)
     command -v desktop-file-validate >/dev/null || skip "desktop-file-validate is not installed"
     command -v appstreamcli >/dev/null || skip "appstreamcli is not installed"
@@ -185,7 +207,7 @@ package)
     fi
     ;;
 *)
-    echo "usage: install-tests.sh installed|moved|unwritable|validate|package BUILD-DIR" >&2
+    echo "usage: install-tests.sh installed|moved|unwritable|full|validate|package BUILD-DIR" >&2
     exit 2
     ;;
 esac

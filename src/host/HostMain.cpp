@@ -127,8 +127,7 @@ std::optional<std::filesystem::path> DefaultDataFolder(const std::filesystem::pa
 std::string DataSetId(const std::filesystem::path& dir)
 {
     constexpr uintmax_t Bound = 1 << 20; // no file of the set is larger; past it only the size counts
-    static const std::vector<std::string> kinds = {".ark", ".hok", ".fnt", ".spc", ".lev", ".scr"};
-    uint64_t hash = 0xcbf29ce484222325; // FNV-1a, 64 bits
+    uint64_t hash = 0xcbf29ce484222325;  // FNV-1a, 64 bits
     const auto mix = [&](const char* bytes, size_t n) {
         for (size_t i = 0; i < n; ++i)
             hash = (hash ^ uint8_t(bytes[i])) * 0x100000001b3;
@@ -138,8 +137,7 @@ std::string DataSetId(const std::filesystem::path& dir)
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = Lower(entry.path().filename().string());
         const std::string kind = Lower(entry.path().extension().string());
-        if (entry.is_regular_file(ec) && name != "hiscrs.pnt" &&
-            std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+        if (entry.is_regular_file(ec) && kind == ".lev")
             files.emplace_back(name, entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -186,16 +184,13 @@ std::string PrepareSaveFolder(const std::filesystem::path& dir)
         return ec.message();
     if (!std::filesystem::is_directory(dir, ec))
         return "not a folder";
+    // A file can be made there (a full disk shows only when the game writes, and stops it then).
     std::string probe = (dir / ".blx-write-check-XXXXXX").string();
     const int fd = mkstemp(probe.data());
     if (fd < 0)
         return std::strerror(errno);
-    const bool written = write(fd, "x", 1) == 1;
-    const int error = errno;
-    const bool closed = close(fd) == 0;
+    close(fd);
     unlink(probe.c_str());
-    if (!written || !closed)
-        return std::strerror(written ? errno : error);
     return "";
 }
 

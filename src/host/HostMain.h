@@ -70,8 +70,8 @@ std::optional<std::filesystem::path> DefaultDataFolder(const std::filesystem::pa
 std::filesystem::path ProgramFolder();
 
 // A short name for the data set in `dir`: a hash of the names (without regard to case) and contents
-// of the game's files there (pictures, palettes, font, scroll text, levels, intro script), the
-// high-score table left out. The same set gives the same name wherever it lies.
+// of its level files, which decide what a score is worth: the same levels give the same name wherever
+// they lie, and new pictures or palettes keep the player's table.
 std::string DataSetId(const std::filesystem::path& dir);
 // The player's own folder for a data set: $XDG_DATA_HOME/blx/ID, or ~/.local/share/blx/ID when
 // XDG_DATA_HOME is unset or not absolute; nothing when neither gives a home.

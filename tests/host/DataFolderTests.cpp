@@ -84,7 +84,8 @@ TEST(DataSetId, NamesTheGamesFilesWhereverTheyLieButNotTheHighScores)
 
     Put(b / "hiscrs.pnt", "another table");
     Put(b / "README.txt", "notes");
-    EXPECT_EQ(DataSetId(b), id) << "the high scores and other files do not count";
+    Put(b / "pal.hok", std::string(768, '\2'));
+    EXPECT_EQ(DataSetId(b), id) << "the high scores, the pictures and palettes and other files do not count";
     fs::rename(b / "L001.LEV", b / "l001.lev");
     EXPECT_EQ(DataSetId(b), id) << "names count without regard to case";
 
@@ -99,12 +100,12 @@ TEST(DataSetId, NamesTheGamesFilesWhereverTheyLieButNotTheHighScores)
 }
 
 // The name is part of every player's save folder path: a change of the hash would lose their tables.
-TEST(DataSetId, IsAFixedHashOfNamesSizesAndContents)
+TEST(DataSetId, IsAFixedHashOfTheLevelsNamesSizesAndContents)
 {
     const fs::path dir = FreshFolder();
     Put(dir / "PAL.HOK", "abc");
     Put(dir / "L001.LEV", "level one");
-    EXPECT_EQ(DataSetId(dir), "8df16d714ba0");
+    EXPECT_EQ(DataSetId(dir), "cf1e8b9e0a5b"); // FNV-1a of "l001.lev\0" "9:" "level one"
     fs::remove_all(dir);
 }
 

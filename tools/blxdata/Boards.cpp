@@ -281,7 +281,7 @@ void DrawPanel(Canvas& c, int k)
     c.Bevel(212, 116, 311, 186, p[0], p[5], 1);
     std::string caption = "STEEL";
     c.ShadowText(262 - Canvas::TextWidth(caption) / 2, 124, caption, pal::Gold, pal::Black);
-    blxkit::Place pl = blxkit::ShelfPlace(0);
+    const blxkit::Place pl = blxkit::SparePlace;
     c.Fill(pl.x - 3, pl.y - 3, pl.x + 22, pl.y + 12, w[0]);
     c.HLine(pl.x - 3, pl.x + 22, pl.y + 13, w[4]);
     c.VLine(pl.x + 23, pl.y - 3, pl.y + 13, w[4]);

@@ -170,12 +170,6 @@ Bytes EncodeLevel(const LevelRecord& level)
     return blx::LevelFile(level);
 }
 
-Place ShelfPlace(int k)
-{
-    (void)k;
-    return {252, 140};
-}
-
 LevelRecord ParseLevelText(const std::string& text, const std::string& name)
 {
     LevelRecord l;
@@ -298,11 +292,9 @@ LevelRecord ParseLevelText(const std::string& text, const std::string& name)
         if (free > ShelfPlaces)
             throw ToolError(name + ": " + std::to_string(free) + " spare entries, the shelf holds " +
                             std::to_string(ShelfPlaces));
-        for (int k = 0; k < free; ++k) {
-            Place p = ShelfPlace(k);
-            int type = 6;
-            addBrick(FieldText(p.x, 3), FieldText(p.y, 3), FieldText(type, 1), "1", lineNo);
-        }
+        for (int k = 0; k < free; ++k)
+            addBrick(FieldText(SparePlace.x, 3), FieldText(SparePlace.y, 3), FieldText(SpareType, 1), "1",
+                     lineNo);
     }
     if (bricks != LevelBricks)
         throw ToolError(name + ": " + std::to_string(bricks) + " of 50 bricks (add a spares line)");

@@ -54,7 +54,8 @@ std::string FormatLevelText(const LevelRecord& level);
 // Where the side panel parks spare entries: all on one place, as the set's steel brick (type 6), which
 // the panel shows as its legend of the unbreakable brick; up to ShelfPlaces entries.
 constexpr int ShelfPlaces = 30;
-Place ShelfPlace(int k); // k = 0..ShelfPlaces-1
+constexpr Place SparePlace{252, 140};
+constexpr int SpareType = 6;
 
 // Play-field facts the level rules use.
 constexpr int UnreachableLeft = 199; // a brick whose left edge is here or right of it is never hit
