@@ -4,7 +4,13 @@
 #include "host/InstallPaths.h"
 #include "host/Options.h"
 #include "host/ScriptHost.h"
+#ifdef __EMSCRIPTEN__
+#include "host/web/WebHost.h"
+#include <emscripten.h>
+#else
 #include "host/SdlHost.h"
+#endif
+#include "host/Recorder.h"
 #include "host/Settings.h"
 #include "pc/Fatal.h"
 
@@ -26,6 +32,12 @@ namespace blx {
 namespace {
 
 constexpr const char* Version = "1.0";
+// The host of a run that is not headless: the browser page in the web build, else the SDL window.
+#ifdef __EMSCRIPTEN__
+using WindowHost = WebHost;
+#else
+using WindowHost = SdlHost;
+#endif
 constexpr double HeadlessStart = 12 * 3600.0;
 
 double LocalTimeOfDay()
@@ -185,7 +197,14 @@ std::string PrepareSaveFolder(const std::filesystem::path& dir)
 int RunHosted(int argc, char** argv, const ProgramEntry& entry)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return RunHosted(args, entry, std::cout, std::cerr);
+    const int code = RunHosted(args, entry, std::cout, std::cerr);
+#ifdef __EMSCRIPTEN__
+    // In the page the run has yielded to the browser and been resumed, so main's return would go
+    // nowhere: the program ends here.
+    std::cout.flush();
+    emscripten_force_exit(code);
+#endif
+    return code;
 }
 
 int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,
@@ -283,6 +302,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
                                                : LocalTimeOfDay();
     if (options.record)
         config.startSeconds = RecordableTimeOfDay(config.startSeconds); // as the header gives it back
+#ifndef __EMSCRIPTEN__ // the page has no gamepad, settings window or recordings
     PlayerOptions player;
     if (!options.headless) {
         try {
@@ -295,11 +315,12 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             return exitcode::BadInput;
         }
     }
+#endif
 
     std::unique_ptr<Pc> pc;
     std::unique_ptr<ProgramRun> run;
     std::unique_ptr<ScriptHost> scriptHost;
-    std::unique_ptr<SdlHost> window;
+    std::unique_ptr<WindowHost> window;
     // Shows the end: the text screen to the terminal when the program left the PC in text mode.
     const auto textToTerminal = [&] {
         if (pc && !ShowsGraphics(*pc))
@@ -319,6 +340,9 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
+#ifdef __EMSCRIPTEN__
+            window = std::make_unique<WebHost>(WebHost::Settings{});
+#else
             SdlHost::Settings settings{options.scale, options.fullscreen};
             settings.scaling = ParseScaling(options.scaling).value_or(Scaling::Sharp);
             settings.renderer = options.renderer == "software"      ? RendererChoice::Software
@@ -327,6 +351,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             settings.vsync = options.vsync;
             settings.notes = &err;
             window = std::make_unique<SdlHost>(settings, std::move(player));
+#endif
             pc->Attach(window.get());
             window->Start(*pc);
         }
@@ -345,9 +370,11 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         err << entry.name << ": " << Printable(options.script.value_or("script").string()) << " line "
             << e.line << ": " << e.what() << "\n";
         return exitcode::BadInput;
+#ifndef __EMSCRIPTEN__
     } catch (const NoDisplay& e) {
         err << e.what() << "\n";
         return exitcode::Failed;
+#endif
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
         return exitcode::Failed;

@@ -39,6 +39,12 @@ public:
     virtual void ToneStarted(Pc&, const Tone&) {}
     // Extra environment for a program the command interpreter starts (window hand-over, headless flag).
     virtual std::vector<std::string> ChildEnvironment() { return {}; }
+    // A program the host runs itself, in-process, instead of the command interpreter starting it (the
+    // browser page has no processes): its exit status, or nothing to start it as usual.
+    virtual std::optional<int> RunProgram(Pc&, const std::vector<std::string>& /*words*/)
+    {
+        return std::nullopt;
+    }
     // The command interpreter waits for a program it started: called again and again until the program
     // ends, each call waiting a short while on the wall clock (the program runs in real time, outside
     // the PC). Returning false switches the PC off: the program is ended and the run stops with

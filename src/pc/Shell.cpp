@@ -119,6 +119,9 @@ int Pc::Shell(const std::string& commandLine)
     const auto words = SplitWords(commandLine);
     if (words.empty())
         return 0;
+    if (host_)
+        if (const auto status = host_->RunProgram(*this, words))
+            return *status;
     const auto program = FindProgram(words[0], config_);
     if (program.empty()) {
         text_.Write("Bad command or file name\r\n");

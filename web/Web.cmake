@@ -1,0 +1,56 @@
+# The browser build (emcmake): blxmain as a page, and as a node program for the headless runs.
+#   build-web/index.html (+ .js, .wasm, .data)  the page, served by any static server
+#   build-web/blx.html                          the same page in one file, to open from disk
+#   build-web/blxmain-node.js                   the headless script runner under node, on the real files
+set(BLX_WEB_DATA_DIR "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH "The data set the page carries")
+set(BLX_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
+file(GLOB BLX_WEB_DATA_FILES CONFIGURE_DEPENDS ${BLX_WEB_DATA_DIR}/*)
+
+# The intro player's library, as tools/ builds it for aaplay (without the author tools' PNG code).
+add_library(blxintro STATIC ${CMAKE_SOURCE_DIR}/tools/aaplay/IntroPlayer.cpp ${CMAKE_SOURCE_DIR}/tools/kit/IntroScript.cpp
+            ${CMAKE_SOURCE_DIR}/tools/kit/Picture.cpp ${CMAKE_SOURCE_DIR}/tools/kit/Files.cpp)
+target_include_directories(blxintro PUBLIC ${CMAKE_SOURCE_DIR}/tools/aaplay ${CMAKE_SOURCE_DIR}/tools/kit)
+target_link_libraries(blxintro PUBLIC blxformats)
+target_link_libraries(blxhost PUBLIC blxintro)
+
+# ASYNCIFY lets the game's one long call yield to the browser; the C++ streams and formatting never
+# reach the host, so they are left as they are (the wasm file is a tenth smaller).
+set(BLX_WEB_NO_SLEEP "'std::__2::basic_ostream*','std::__2::basic_istream*','std::__2::basic_filebuf*',\
+'std::__2::basic_streambuf*','std::__2::basic_ios*','std::__2::num_put*','std::__2::num_get*','std::__2::locale*',\
+'std::__2::ctype*','std::__2::codecvt*','std::__2::__num_*','*printf*','*scanf*'")
+set(BLX_WEB_LINK_OPTIONS -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[${BLX_WEB_NO_SLEEP}]")
+
+add_executable(blxmain-node ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
+target_link_libraries(blxmain-node PRIVATE blxgame blxhost)
+set_target_properties(blxmain-node PROPERTIES SUFFIX ".js")
+target_link_options(blxmain-node PRIVATE ${BLX_WEB_LINK_OPTIONS} -sNODERAWFS=1 -sENVIRONMENT=node
+    --pre-js ${BLX_WEB_DIR}/node.js)
+set_target_properties(blxmain-node PROPERTIES LINK_DEPENDS ${BLX_WEB_DIR}/node.js)
+
+# The page's shell with BLX's icon (drawn by blxdata --icons in the native build) as its favicon.
+set(BLX_WEB_ICON "${BLX_WEB_DATA_DIR}/../icons/hicolor/32x32/apps/io.github.blx.Blx.png" CACHE FILEPATH
+    "The page's icon")
+find_program(BLX_NODE node REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/shell.html
+                   COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON}
+                           ${CMAKE_BINARY_DIR}/shell.html
+                   DEPENDS ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON})
+add_custom_target(blxshell DEPENDS ${CMAKE_BINARY_DIR}/shell.html)
+
+set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
+    -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell.html --pre-js ${BLX_WEB_DIR}/page.js)
+set(BLX_WEB_PAGE_DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DATA_FILES})
+
+add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
+target_link_libraries(blxpage PRIVATE blxgame blxhost)
+set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+add_dependencies(blxpage blxshell)
+target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
+
+add_executable(blxpagesingle ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
+target_link_libraries(blxpagesingle PRIVATE blxgame blxhost)
+set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+add_dependencies(blxpagesingle blxshell)
+target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)

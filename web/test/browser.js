@@ -1,0 +1,283 @@
+// The page in a real browser (the system's Chromium, headless, driven by puppeteer-core), served from
+// 127.0.0.1: through the title into play, a launched ball, a game over with a name entered, and a
+// reload that finds that name in the high scores kept in IndexedDB. The page runs in its step mode, so
+// each input reaches the game at the same retrace as in a headless script run, and the canvas pixels
+// must equal the native `snap` pictures of that script, pixel for pixel.
+//   node browser.js NATIVE_BUILD_DIR WEB_BUILD_DIR
+// Exit code 77 (skipped) when the web build, Chromium or puppeteer-core is not there.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {spawnSync} = require('child_process');
+const {readPng} = require('./png');
+
+const [nativeDir, webDir] = process.argv.slice(2).map(d => path.resolve(d));
+const chromium = process.env.BLX_CHROMIUM || '/usr/bin/chromium';
+function skip(why) {
+    console.log('skipped: ' + why);
+    process.exit(77);
+}
+if (!fs.existsSync(path.join(webDir, 'index.html')))
+    skip(`no web build in ${webDir} (emscripten missing? ./blx web builds it)`);
+if (!fs.existsSync(chromium))
+    skip(`no browser at ${chromium} (apt-get install chromium)`);
+let puppeteer;
+try {
+    puppeteer = require('puppeteer-core');
+} catch (e) {
+    skip('puppeteer-core is not installed (npm ci in web/)');
+}
+
+// The session, by retrace: inputs reach the game at the start of their retrace, pictures are taken
+// there. The same table makes the headless script.
+const Name = 'WEB';
+const session = [
+    {frame: 2, key: 'Enter'},
+    {frame: 150, snap: 'title'},
+    {frame: 152, mouse: [150, 140]},
+    {frame: 154, buttons: 1},
+    {frame: 156, buttons: 0},
+    {frame: 276, snap: 'board'},
+    {frame: 277, mouse: [100, 150]},
+    {frame: 279, buttons: 1},
+    {frame: 281, buttons: 0},
+    {frame: 381, snap: 'play'},
+    {frame: 382, key: 'X'},
+    {frame: 387, key: 'X'},
+    {frame: 392, key: 'X'},
+    {frame: 600, snap: 'name'},
+    {frame: 650, type: Name},
+    {frame: 652, key: 'Enter'},
+    {frame: 750, snap: 'table'},
+];
+// The same into play with a tap on the touch screen: a tap is the left button, pressed for one
+// retrace.
+const touchSession = [
+    {frame: 2, key: 'Enter'},
+    {frame: 152, tap: [150, 140]},
+    {frame: 276, snap: 'board-by-touch'},
+];
+// A table whose tenth score is beaten by any score, put in the save folder (IndexedDB) as if saved.
+const LowTable = Array.from({length: 10}, (_, i) => ` ${i + 1} \nLOW\n 0 \n`).join('');
+
+function scriptText(session) {
+    let lines = [], frame = 0;
+    for (const e of session) {
+        if (e.frame > frame)
+            lines.push(`wait ${e.frame - frame}`);
+        frame = e.frame;
+        if (e.key)
+            lines.push(`key ${e.key}`);
+        if (e.type)
+            lines.push(`type ${e.type}`);
+        if (e.mouse)
+            lines.push(`mouse ${e.mouse[0]} ${e.mouse[1]}`);
+        if (e.buttons !== undefined)
+            lines.push(`buttons ${e.buttons}`);
+        if (e.snap)
+            lines.push(`snap ${e.snap}.png`);
+        if (e.tap) {
+            lines.push(`mouse ${e.tap[0]} ${e.tap[1]} 1`, 'wait 1', 'buttons 0');
+            frame += 1;
+        }
+    }
+    return lines.join('\n') + '\n';
+}
+
+function serve(root) {
+    const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                   '.data': 'application/octet-stream', '.png': 'image/png'};
+    const server = http.createServer((req, res) => {
+        const name = path.basename(decodeURIComponent(new URL(req.url, 'http://x').pathname)) || 'index.html';
+        const file = path.join(root, name);
+        if (!fs.existsSync(file)) {
+            res.writeHead(404);
+            res.end();
+            return;
+        }
+        res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+        fs.createReadStream(file).pipe(res);
+    });
+    return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let failures = 0;
+function check(ok, message) {
+    console.log((ok ? 'ok: ' : 'FAIL: ') + message);
+    if (!ok)
+        ++failures;
+}
+
+async function main() {
+    const top = fs.mkdtempSync(path.join(os.tmpdir(), 'blx-web-browser-'));
+    let server, browser;
+    try {
+        // The native pictures of the session, on the same data set with the same saved table.
+        const nativeRun = path.join(top, 'native');
+        fs.mkdirSync(path.join(nativeRun, 'save'), {recursive: true});
+        fs.writeFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), LowTable);
+        const touchRun = path.join(top, 'touch');
+        fs.mkdirSync(touchRun);
+        for (const [dir, events] of [[nativeRun, session], [touchRun, touchSession]]) {
+            fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(events));
+            const r = spawnSync(path.join(nativeDir, 'blxmain'),
+                                ['--headless', '--script', 'session.txt', '--data', path.join(nativeDir, 'data'), '--save', 'save'],
+                                {cwd: dir, encoding: 'utf8', timeout: 60000, env: {...process.env, HOME: top}});
+            if (r.status != 3)
+                throw new Error(`the native run ended with ${r.status}: ${r.stderr}`);
+        }
+
+        server = await serve(webDir);
+        const url = `http://127.0.0.1:${server.address().port}/index.html?hold=`;
+        const args = ['--mute-audio', '--autoplay-policy=no-user-gesture-required'];
+        if (process.getuid && process.getuid() == 0)
+            args.push('--no-sandbox'); // Chromium's sandbox does not run as root
+        browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
+                                          userDataDir: path.join(top, 'profile')});
+        const page = await browser.newPage();
+        page.on('pageerror', e => console.log('page error: ' + e.message));
+        page.on('console', m => console.log('page: ' + m.text()));
+        await page.setViewport({width: 640, height: 520});
+
+        const holdAt = async frame => {
+            await page.evaluate(f => { Module.blxHold = f; }, frame);
+            await page.waitForFunction(f => Module.blxFrame >= f, {timeout: 60000, polling: 5}, frame);
+            const at = await page.evaluate(() => Module.blxFrame);
+            if (at != frame)
+                throw new Error(`the page stopped at retrace ${at}, not ${frame}`);
+        };
+        // A mouse-driver position as a point on the page, through the same rectangle as the host's.
+        const pointAt = ([x, y]) => page.evaluate(([x, y]) => {
+            const c = Module.canvas.parentElement, b = c.getBoundingClientRect();
+            let w = c.clientWidth, h = Math.floor(w * 3 / 4);
+            if (h > c.clientHeight) {
+                h = c.clientHeight;
+                w = Math.floor(h * 4 / 3);
+            }
+            const left = Math.floor((c.clientWidth - w) / 2), top = Math.floor((c.clientHeight - h) / 2);
+            return [b.left + left + Math.floor((x + 0.5) * w / 320), b.top + top + Math.floor((y + 0.5) * h / 200)];
+        }, [x, y]);
+        const samePicture = async (name, dir = nativeRun) => {
+            const want = readPng(path.join(dir, name + '.png'));
+            // The canvas holds the picture enlarged by whole factors: one pixel of each block.
+            const got = await page.evaluate(() => {
+                const c = Module.canvas, fx = c.width / 320 | 0, fy = c.height / 200 | 0;
+                const width = c.width / fx | 0, height = c.height / fy | 0;
+                const all = c.getContext('2d').getImageData(0, 0, c.width, c.height).data, rgba = [];
+                for (let y = 0; y < height; ++y)
+                    for (let x = 0; x < width; ++x)
+                        for (let k = 0; k < 4; ++k)
+                            rgba.push(all[((y * fy) * c.width + x * fx) * 4 + k]);
+                return {width, height, rgba};
+            });
+            let differ = got.width == want.width && got.height == want.height ? 0 : -1;
+            for (let i = 0; differ >= 0 && i < want.width * want.height; ++i)
+                for (let k = 0; k < 3; ++k)
+                    if (got.rgba[i * 4 + k] != want.rgb[i * 3 + k]) {
+                        ++differ;
+                        break;
+                    }
+            check(differ == 0, `the canvas at "${name}" equals the native snap` +
+                                   (differ ? ` (${differ < 0 ? 'size' : differ + ' pixels'} differ)` : ''));
+        };
+
+        // Loads the page; the intro plays in it until a key ends it.
+        const load = async () => {
+            await page.goto(url + '1');
+            await page.waitForFunction(() => Module.blxIntro == 'playing', {timeout: 30000, polling: 5});
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000, polling: 5});
+        };
+        const started = Date.now();
+        await load();
+        console.log('ok: the intro plays in the page and a key ends it');
+        const firstPicture = await page.evaluate(() => Module.blxFirstPicture);
+        console.log(`first picture ${firstPicture.toFixed(0)} ms after navigation`);
+        check(await page.evaluate(() => document.activeElement == Module.canvas), 'the canvas has the focus');
+        await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
+
+        for (const e of session) {
+            await holdAt(e.snap ? e.frame : e.frame - 1);
+            if (e.snap)
+                await samePicture(e.snap);
+            if (e.key)
+                await page.keyboard.press(e.key);
+            if (e.type)
+                await page.keyboard.type(e.type);
+            if (e.mouse) {
+                const [x, y] = await pointAt(e.mouse);
+                await page.mouse.move(x, y);
+            }
+            if (e.buttons === 1)
+                await page.mouse.down();
+            if (e.buttons === 0)
+                await page.mouse.up();
+        }
+        await page.evaluate(() => { Module.blxHold = undefined; });
+        await page.waitForFunction(() => Module.blxStored >= 1, {timeout: 10000});
+
+        // A reload finds the entered name in the table the game reads.
+        await load();
+        const table = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/hiscrs.pnt')));
+        const nativeTable = fs.readFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), 'latin1');
+        check(nativeTable != LowTable && table == nativeTable,
+              'after a reload the high scores are those the game wrote, with the name entered');
+
+        // Into play by touch.
+        await load();
+        for (const e of touchSession) {
+            await holdAt(e.snap ? e.frame : e.frame - 1);
+            if (e.key)
+                await page.keyboard.press(e.key);
+            if (e.tap)
+                await page.touchscreen.tap(...(await pointAt(e.tap)));
+            if (e.snap)
+                await samePicture(e.snap, touchRun);
+        }
+
+        // The single-file page works opened straight from disk.
+        const single = await browser.newPage();
+        await single.setViewport({width: 640, height: 520});
+        await single.goto('file://' + path.join(webDir, 'blx.html') + '?hold=1');
+        await single.waitForFunction(() => Module.blxIntro == 'playing', {timeout: 30000, polling: 5});
+        await single.keyboard.press('Escape');
+        await single.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000, polling: 5});
+        const singleStatus = await single.evaluate(() => document.getElementById('status').textContent);
+        check(singleStatus == '', `blx.html opened from disk runs the game (status line: "${singleStatus}")`);
+        await single.close();
+
+        // The main thread in play, unheld: Chromium's task time over three seconds of play.
+        await load();
+        for (const e of session.slice(0, 9)) {
+            await holdAt(e.snap ? e.frame : e.frame - 1);
+            if (e.key)
+                await page.keyboard.press(e.key);
+            if (e.mouse)
+                await page.mouse.move(...(await pointAt(e.mouse)));
+            if (e.buttons === 1)
+                await page.mouse.down();
+            if (e.buttons === 0)
+                await page.mouse.up();
+        }
+        await page.evaluate(() => { Module.blxHold = undefined; });
+        const before = await page.metrics(), t0 = Date.now();
+        await new Promise(r => setTimeout(r, 3000));
+        const after = await page.metrics(), seconds = (Date.now() - t0) / 1000;
+        console.log(`main thread busy in play: ${(100 * (after.TaskDuration - before.TaskDuration) / seconds).toFixed(1)} % ` +
+                    `of one core (${seconds.toFixed(1)} s)`);
+        console.log(`browser test took ${((Date.now() - started) / 1000).toFixed(0)} s`);
+    } finally {
+        if (browser)
+            await browser.close();
+        if (server)
+            server.close();
+        fs.rmSync(top, {recursive: true, force: true});
+    }
+}
+
+main().then(() => process.exit(failures ? 1 : 0), e => {
+    console.log('FAIL: ' + (e && e.stack || e));
+    process.exit(1);
+});
