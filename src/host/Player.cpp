@@ -65,7 +65,7 @@ void Player::Start(Pc& pc)
     if (options_.record)
         recorder_ = std::make_unique<Recorder>(*options_.record, pc.Config(), pc.FrameCount());
     if (options_.replaying) {
-        replayer_ = std::make_unique<Replayer>(std::move(options_.replay));
+        replayer_ = std::make_unique<ScriptInput>(std::move(options_.replay));
         Replay(pc);
     }
 }
@@ -74,7 +74,8 @@ bool Player::Replay(Pc& pc)
 {
     if (!replayer_)
         return false;
-    if (!replayer_->Run(pc)) {
+    replayer_->Run(pc);
+    if (!replayer_->CommandsLeft(pc) && !replayer_->KeysLeft()) {
         replayer_.reset();
         std::cout << "The replay has ended at frame " << pc.FrameCount() << "; the game is yours."
                   << std::endl;

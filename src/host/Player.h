@@ -101,7 +101,7 @@ private:
     bool screenshot_ = false, swallowText_ = false, controllersOpened_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::unique_ptr<Recorder> recorder_;
-    std::unique_ptr<Replayer> replayer_;
+    std::unique_ptr<ScriptInput> replayer_; // the recording played back
 };
 
 } // namespace blx

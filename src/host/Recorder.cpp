@@ -108,36 +108,4 @@ void Recorder::Finish(uint64_t frame)
     out_.flush();
 }
 
-bool Replayer::Run(Pc& pc)
-{
-    while (!pendingKeys_.empty() && pc.Keys().Push(pendingKeys_.front().ascii, pendingKeys_.front().scan))
-        pendingKeys_.pop_front();
-    while (next_ < script_.size() && pc.FrameCount() >= resumeFrame_) {
-        const ScriptCommand& c = script_[next_++];
-        using Kind = ScriptCommand::Kind;
-        switch (c.kind) {
-        case Kind::Wait:
-            resumeFrame_ = pc.FrameCount() + uint64_t(c.frames);
-            break;
-        case Kind::Mouse:
-            pc.Mouse().SetPosition(c.x, c.y);
-            if (c.buttons)
-                pc.Mouse().SetButtons(uint16_t(*c.buttons));
-            break;
-        case Kind::Buttons:
-            pc.Mouse().SetButtons(uint16_t(*c.buttons));
-            break;
-        case Kind::Keys:
-            pendingKeys_.insert(pendingKeys_.end(), c.keys.begin(), c.keys.end());
-            while (!pendingKeys_.empty() &&
-                   pc.Keys().Push(pendingKeys_.front().ascii, pendingKeys_.front().scan))
-                pendingKeys_.pop_front();
-            break;
-        default: // pictures, screens and dumps are for headless runs
-            break;
-        }
-    }
-    return next_ < script_.size() || pc.FrameCount() < resumeFrame_ || !pendingKeys_.empty();
-}
-
 } // namespace blx

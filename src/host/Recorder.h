@@ -10,9 +10,9 @@
 #pragma once
 #include "host/Layout.h"
 #include "host/Script.h"
+#include "host/ScriptInput.h"
 #include "pc/Pc.h"
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -53,21 +53,6 @@ private:
     uint64_t frame_ = 0;
     uint16_t buttons_ = 0;
     bool finished_ = false, failed_ = false;
-};
-
-// Plays a recording's input into the PC at the frames it was recorded at.
-class Replayer
-{
-public:
-    explicit Replayer(std::vector<ScriptCommand> script) : script_(std::move(script)) {}
-    // At power-on and at the start of every retrace; false once the recording has run out.
-    bool Run(Pc& pc);
-
-private:
-    std::vector<ScriptCommand> script_;
-    size_t next_ = 0;
-    uint64_t resumeFrame_ = 0;
-    std::deque<KeyStroke> pendingKeys_;
 };
 
 } // namespace blx

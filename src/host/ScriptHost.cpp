@@ -34,7 +34,7 @@ std::string ToneList(const std::vector<Tone>& tones)
 }
 
 ScriptHost::ScriptHost(std::vector<ScriptCommand> script, std::function<std::string()> stateDump)
-    : script_(std::move(script)), stateDump_(std::move(stateDump))
+    : input_(std::move(script)), stateDump_(std::move(stateDump))
 {}
 
 bool ScriptHost::ChildRunning(Pc&)
@@ -45,46 +45,20 @@ bool ScriptHost::ChildRunning(Pc&)
 
 void ScriptHost::Start(Pc& pc)
 {
-    RunDue(pc);
+    input_.Run(pc, [&](const ScriptCommand& c) { Output(pc, c); });
 }
 
 void ScriptHost::Retrace(Pc& pc)
 {
-    FeedKeys(pc);
-    RunDue(pc);
-    if (next_ == script_.size() && pc.FrameCount() >= resumeFrame_)
+    Start(pc);
+    if (!input_.CommandsLeft(pc))
         throw PowerOff{RanOut};
 }
 
-void ScriptHost::RunDue(Pc& pc)
-{
-    while (next_ < script_.size() && pc.FrameCount() >= resumeFrame_) {
-        const ScriptCommand& c = script_[next_++];
-        if (c.kind == ScriptCommand::Kind::Wait)
-            resumeFrame_ = pc.FrameCount() + uint64_t(c.frames);
-        else
-            Run(pc, c);
-    }
-}
-
-void ScriptHost::Run(Pc& pc, const ScriptCommand& c)
+void ScriptHost::Output(Pc& pc, const ScriptCommand& c)
 {
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
-    case Kind::Wait:
-        break;
-    case Kind::Mouse:
-        pc.Mouse().SetPosition(c.x, c.y);
-        if (c.buttons)
-            pc.Mouse().SetButtons(uint16_t(*c.buttons));
-        break;
-    case Kind::Buttons:
-        pc.Mouse().SetButtons(uint16_t(*c.buttons));
-        break;
-    case Kind::Keys:
-        pendingKeys_.insert(pendingKeys_.end(), c.keys.begin(), c.keys.end());
-        FeedKeys(pc);
-        break;
     case Kind::Snap:
         RenderPicture(pc, picture_);
         try {
@@ -102,13 +76,9 @@ void ScriptHost::Run(Pc& pc, const ScriptCommand& c)
     case Kind::Tones:
         WriteText(c, ToneList(pc.Sound().Played()));
         break;
+    default: // input, which ScriptInput has played
+        break;
     }
-}
-
-void ScriptHost::FeedKeys(Pc& pc)
-{
-    while (!pendingKeys_.empty() && pc.Keys().Push(pendingKeys_.front().ascii, pendingKeys_.front().scan))
-        pendingKeys_.pop_front();
 }
 
 } // namespace blx

@@ -5,9 +5,9 @@
 #pragma once
 #include "host/Picture.h"
 #include "host/Script.h"
+#include "host/ScriptInput.h"
 #include "pc/Pc.h"
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,15 +32,10 @@ public:
     bool ChildRunning(Pc& pc) override;
 
 private:
-    void RunDue(Pc& pc);
-    void Run(Pc& pc, const ScriptCommand& c);
-    // Keys go into the BIOS buffer as it has room, so a long `type` is not cut off at 15 keys.
-    void FeedKeys(Pc& pc);
+    // The commands that write what the run shows: pictures, screens, dumps, tones.
+    void Output(Pc& pc, const ScriptCommand& c);
 
-    std::vector<ScriptCommand> script_;
-    size_t next_ = 0;
-    uint64_t resumeFrame_ = 0;
-    std::deque<KeyStroke> pendingKeys_;
+    ScriptInput input_;
     std::function<std::string()> stateDump_;
     Picture picture_;
 };
