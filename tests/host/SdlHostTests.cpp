@@ -1,5 +1,6 @@
 // The window host on SDL's window-less driver: input handed over at the retrace, closing, pacing.
 #include "Harness.h"
+#include "SdlEvents.h"
 #include "host/Layout.h"
 #include "host/SdlHost.h"
 
@@ -11,6 +12,8 @@
 
 namespace blx {
 namespace {
+
+using namespace test;
 
 struct SdlHostFixture : ::testing::Test
 {
@@ -34,48 +37,17 @@ struct SdlHostFixture : ::testing::Test
         std::filesystem::remove_all(dir);
     }
     void NextRetrace() { pc->AdvanceTo(pc->NextRetraceStart()); }
-
-    static void Key(SDL_Keycode key, Uint16 mod = KMOD_NONE)
-    {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
-        e.key.keysym.mod = mod;
-        SDL_PushEvent(&e);
-    }
-    static void Text(const char* text)
-    {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, text, sizeof e.text.text - 1);
-        SDL_PushEvent(&e);
-    }
-    static void Button(Uint32 type, Uint8 button)
-    {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = button;
-        SDL_PushEvent(&e);
-    }
-    static void Motion(int x, int y)
-    {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-    }
 };
 
 TEST_F(SdlHostFixture, KeysGoIntoTheBufferAtTheRetrace)
 {
     Text("a+");
-    Key(SDLK_ESCAPE);
-    Key(SDLK_KP_ENTER);
-    Key(SDLK_RETURN, KMOD_LALT); // the window's fullscreen switch, no key for the game
-    Key(SDLK_BACKSPACE);
-    Key(SDLK_UP);
-    Key(SDLK_F10);
+    KeyDown(SDLK_ESCAPE);
+    KeyDown(SDLK_KP_ENTER);
+    KeyDown(SDLK_RETURN, KMOD_LALT); // the window's fullscreen switch, no key for the game
+    KeyDown(SDLK_BACKSPACE);
+    KeyDown(SDLK_UP);
+    KeyDown(SDLK_F10);
     Text("-7");
     EXPECT_TRUE(pc->Keys().Empty()) << "nothing before the retrace";
     NextRetrace();
