@@ -18,7 +18,7 @@ target_link_libraries(blxhost PUBLIC blxintro)
 set(BLX_WEB_NO_SLEEP "'std::__2::basic_ostream*','std::__2::basic_istream*','std::__2::basic_filebuf*',\
 'std::__2::basic_streambuf*','std::__2::basic_ios*','std::__2::num_put*','std::__2::num_get*','std::__2::locale*',\
 'std::__2::ctype*','std::__2::codecvt*','std::__2::__num_*','*printf*','*scanf*'")
-set(BLX_WEB_LINK_OPTIONS -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+set(BLX_WEB_LINK_OPTIONS -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMALLOC=emmalloc
     -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[${BLX_WEB_NO_SLEEP}]")
 
 add_executable(blxmain-node ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
