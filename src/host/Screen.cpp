@@ -33,6 +33,18 @@ Colours ColoursOfDac(const std::array<std::array<uint8_t, 3>, 256>& dac)
     return colours;
 }
 
+ScreenState GraphicsScreen(const uint8_t* pixels, int rows,
+                           const std::array<std::array<uint8_t, 3>, 256>& rgb)
+{
+    ScreenState state;
+    state.kind = ScreenState::Graphics;
+    state.memory = pixels;
+    state.rows = rows;
+    for (size_t i = 0; i < 256; ++i)
+        state.colours[i] = uint32_t(rgb[i][0]) << 16 | uint32_t(rgb[i][1]) << 8 | rgb[i][2];
+    return state;
+}
+
 std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height, Size tile,
                                size_t maxBoxes)
 {

@@ -34,6 +34,11 @@ struct ScreenState
     int rows = 200;
 };
 
+// The graphics screen of `pixels` (320 x 200 colour indices, rows from `rows` down black) in colours of
+// 8-bit red, green and blue levels, as a picture player outside the PC gives them.
+ScreenState GraphicsScreen(const uint8_t* pixels, int rows,
+                           const std::array<std::array<uint8_t, 3>, 256>& rgb);
+
 // The boxes (in bytes of a `width` x `height` grid) where `now` differs from `before`, in whole tiles
 // of `tile`: the runs of changed tiles along each row of tiles, a run under one of the same span joined
 // to it. More than `maxBoxes` runs: each row of tiles from its first to its last changed tile; still

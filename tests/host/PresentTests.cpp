@@ -318,13 +318,7 @@ TEST_F(WindowLess, PresentingByChangedBoxesEqualsAWholeRedrawOverAScriptedSessio
     m.watch = [&] { check.Frame(m.pc); };
     m.Mouse(0, 0, 0);
     m.EnterPlay();
-    g.BallStuck = {};
-    g.BallActive = {0, 1, 1, 1};
-    g.BallX = {0, 100, 104, 120}, g.BallY = {0, 150, 130, 120};
-    g.BallLeft = {0, 0, 1, 0}, g.BallUp = {0, 1, 1, 1};
-    g.CapsuleFalling = 1, g.CapsuleType = 8, g.CapsuleChosen = 1, g.CapsuleX = 110, g.CapsuleY = 100;
-    g.FallingToken = 3, g.TokenX = 112, g.TokenY = 95;
-    g.BonusBallFalling = 1, g.BonusBallY = 90;
+    test::PutThreeBallsAndFallingItems(g);
     m.Mouse(120, 100);
     EXPECT_EQ(m.Frames(40), Screen::Continue);
 

@@ -66,4 +66,16 @@ struct PlayMachine : TestMachine
     }
 };
 
+// Three balls crossing each other in mid-field and every falling item, a capsule under a token's path.
+inline void PutThreeBallsAndFallingItems(Game& g)
+{
+    g.BallStuck = {};
+    g.BallActive = {0, 1, 1, 1};
+    g.BallX = {0, 100, 104, 120}, g.BallY = {0, 150, 130, 120};
+    g.BallLeft = {0, 0, 1, 0}, g.BallUp = {0, 1, 1, 1};
+    g.CapsuleFalling = 1, g.CapsuleType = 8, g.CapsuleChosen = 1, g.CapsuleX = 110, g.CapsuleY = 100;
+    g.FallingToken = 3, g.TokenX = 112, g.TokenY = 95;
+    g.BonusBallFalling = 1, g.BonusBallY = 90;
+}
+
 } // namespace blx::test

@@ -30,14 +30,7 @@ TEST(PlayFrame, ErasesEverythingItDrawsAndLeavesNoTrace)
     m.Start();
     Game& g = m.g();
     const auto board = Board(m.pc);
-    // Three balls crossing each other and the falling items, a capsule under a token's path.
-    g.BallStuck = {};
-    g.BallActive = {0, 1, 1, 1};
-    g.BallX = {0, 100, 104, 120}, g.BallY = {0, 150, 130, 120};
-    g.BallLeft = {0, 0, 1, 0}, g.BallUp = {0, 1, 1, 1};
-    g.CapsuleFalling = 1, g.CapsuleType = 8, g.CapsuleChosen = 1, g.CapsuleX = 110, g.CapsuleY = 100;
-    g.FallingToken = 3, g.TokenX = 112, g.TokenY = 95;
-    g.BonusBallFalling = 1, g.BonusBallY = 90;
+    test::PutThreeBallsAndFallingItems(g);
     g.NextBonusBallScore = 5000;
     m.Mouse(120, 100);
     for (int frame = 1; frame <= 25; ++frame) {

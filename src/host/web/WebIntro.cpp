@@ -29,14 +29,8 @@ public:
         if (input_.Pending())
             return false;
         if (frame.picture && changed) {
-            ScreenState state;
-            state.kind = ScreenState::Graphics;
-            state.memory = frame.picture->pixels.data();
-            state.rows = frame.picture->rows;
-            for (size_t i = 0; i < 256; ++i)
-                state.colours[i] = uint32_t(frame.levels[i][0]) << 16 | uint32_t(frame.levels[i][1]) << 8 |
-                                   frame.levels[i][2];
-            const auto& boxes = picture_.Update(state);
+            const auto& boxes = picture_.Update(
+                GraphicsScreen(frame.picture->pixels.data(), frame.picture->rows, frame.levels));
             if (!boxes.empty())
                 show_(picture_.Current(), boxes);
         }
