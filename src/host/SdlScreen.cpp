@@ -237,22 +237,24 @@ Rect SdlScreen::PictureArea() const
     return PictureRect(w, h, settings_.scaling, pictureW_, pictureH_);
 }
 
-Point SdlScreen::PointerAt(int windowX, int windowY) const
+Point SdlScreen::InDrawable(int windowX, int windowY) const
 {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     DrawableSize(dw, dh);
-    const Point p = WindowToDrawable(windowX, windowY, ww, wh, dw, dh);
-    return PointerToMouse(PictureRect(dw, dh, settings_.scaling, pictureW_, pictureH_), p.x, p.y);
+    return WindowToDrawable(windowX, windowY, ww, wh, dw, dh);
+}
+
+Point SdlScreen::PointerAt(int windowX, int windowY) const
+{
+    const Point p = InDrawable(windowX, windowY);
+    return PointerToMouse(PictureArea(), p.x, p.y);
 }
 
 bool SdlScreen::OnPicture(int windowX, int windowY) const
 {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    DrawableSize(dw, dh);
-    const Point p = WindowToDrawable(windowX, windowY, ww, wh, dw, dh);
-    return Inside(PictureRect(dw, dh, settings_.scaling, pictureW_, pictureH_), p.x, p.y);
+    const Point p = InDrawable(windowX, windowY);
+    return Inside(PictureArea(), p.x, p.y);
 }
 
 void SdlScreen::Present(const Picture& picture, const std::vector<Rect>& changed)

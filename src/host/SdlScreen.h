@@ -114,6 +114,8 @@ private:
     void PresentSurface(const Picture& picture, const std::vector<Rect>& changed, bool whole);
     void PresentRenderer(const Picture& picture, const std::vector<Rect>& changed, bool whole);
     void Note(const std::string& line) const;
+    // A window position (logical units) in drawable pixels.
+    Point InDrawable(int windowX, int windowY) const;
 
     ScreenSettings settings_;
     SDL_Window* window_ = nullptr;
