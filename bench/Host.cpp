@@ -124,5 +124,54 @@ BENCHMARK(PresentPlayFrame)
     ->Args({2880, 0})
     ->Args({2880, 1});
 
+// One frame of the options screen's stars: 120 points scattered over the picture, each a step along
+// its own line, so the changed boxes are many and small.
+void PresentStarsFrame(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = w * 3 / 4;
+    std::vector<uint8_t> frames[2];
+    Colours colours{};
+    for (size_t i = 0; i < 256; ++i)
+        colours[i] = uint32_t(i * 0x010305) & 0xFFFFFF;
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % n;
+    };
+    frames[0].assign(64000, 0);
+    frames[1].assign(64000, 0);
+    for (int star = 0; star < 120; ++star) {
+        const uint32_t x = next(318), y = next(198);
+        frames[0][y * 320 + x] = 15;
+        frames[1][(y + 1) * 320 + x + 1] = 15;
+    }
+    std::vector<uint32_t> surface(size_t(w) * size_t(h));
+    const Rect rect = PictureRect(w, h, Scaling::Sharp, 320, 200);
+    ScreenPicture picture;
+    Scaler scaler;
+    const auto stateOf = [&](int k) {
+        ScreenState s;
+        s.memory = frames[k].data();
+        s.colours = colours;
+        return s;
+    };
+    picture.Update(stateOf(0));
+    scaler.Draw(picture.Current(), surface.data(), w, rect);
+    int k = 1;
+    long boxes = 0, pixels = 0;
+    for (auto _ : state) {
+        for (const Rect& box : picture.Update(stateOf(k))) {
+            const Rect out = scaler.Draw(picture.Current(), surface.data(), w, rect, box);
+            pixels += long(out.w) * out.h;
+            ++boxes;
+        }
+        k ^= 1;
+        benchmark::ClobberMemory();
+    }
+    state.counters["boxes/frame"] = double(boxes) / double(state.iterations());
+    state.counters["pixels/frame"] = double(pixels) / double(state.iterations());
+}
+BENCHMARK(PresentStarsFrame)->ArgName("width")->Arg(640)->Arg(1280);
+
 } // namespace
 } // namespace blx

@@ -152,9 +152,29 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
         boxes[best] = Join(boxes[best], boxes[best + 1]);
         boxes.erase(boxes.begin() + long(best) + 1);
     }
-    for (Rect& r : boxes) { // tiles to bytes, the last ones cut at the edges
-        const int x1 = std::min(width, (r.x + r.w) * tile.w), y1 = std::min(height, (r.y + r.h) * tile.h);
-        r = {r.x * tile.w, r.y * tile.h, x1 - r.x * tile.w, y1 - r.y * tile.h};
+    // Tiles to bytes, each box shrunk to the bytes in it that differ: a star of one pixel is drawn as
+    // one pixel, not as its tile.
+    for (Rect& r : boxes) {
+        const int x0 = r.x * tile.w, x1 = std::min(width, (r.x + r.w) * tile.w);
+        const int y0 = r.y * tile.h, y1 = std::min(height, (r.y + r.h) * tile.h);
+        int left = x1, right = x0, top = y1, bottom = y0; // the differing bytes' bounds
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* a = now + size_t(y) * size_t(width);
+            const uint8_t* b = before + size_t(y) * size_t(width);
+            int first = x0;
+            while (first < x1 && a[first] == b[first])
+                ++first;
+            if (first == x1)
+                continue;
+            int last = x1 - 1;
+            while (a[last] == b[last])
+                --last;
+            left = std::min(left, first);
+            right = std::max(right, last + 1);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+        r = {left, top, right - left, bottom - top};
     }
     return boxes;
 }
@@ -227,10 +247,12 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
     if (whole) {
         shown_.assign(state.memory, state.memory + bytes);
     } else {
-        for (const Rect& c : cells) { // only the changed rows differ from the copy
-            const size_t from = size_t(c.y) * size_t(gridW), to = size_t(c.y + c.h) * size_t(gridW);
-            std::memcpy(shown_.data() + from, state.memory + from, to - from);
-        }
+        const int bytesPerCell = graphics ? 1 : 2;
+        for (const Rect& c : cells) // only the changed bytes differ from the copy
+            for (int y = c.y; y < c.y + c.h; ++y) {
+                const size_t at = size_t(y) * size_t(gridW) + size_t(c.x * bytesPerCell);
+                std::memcpy(shown_.data() + at, state.memory + at, size_t(c.w * bytesPerCell));
+            }
     }
     valid_ = true;
     kind_ = state.kind;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 namespace blx {
 namespace {
@@ -30,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 // Behind the wall clock by more than this (a slow stretch, a program run by the command
 // interpreter), emulated time slips instead of rushing to catch up.
 constexpr auto MaxLag = std::chrono::milliseconds(250);
+// Ahead of the wall clock by less than this, emulated time runs on without a sleep.
+constexpr auto MinSleep = std::chrono::milliseconds(1);
 
 // Holds the audio device locked, so the audio thread does not run its callback meanwhile.
 class AudioLock
@@ -316,19 +319,13 @@ struct SdlHost::Impl
             throw PowerOff{0};
     }
 
-    // Sleeps until the wall clock reaches `target` (to the next millisecond), handling events meanwhile.
-    void SleepUntil(Clock::time_point target)
+    // Input reaches the PC only at a retrace, and the events are taken there: a sleep has nothing to
+    // wake for early, so it is one sleep, without a look at the display server. A wait shorter than
+    // `MinSleep` (the end of a retrace) is not slept: the next longer sleep takes it up.
+    static void SleepUntil(Clock::time_point target)
     {
-        for (;;) {
-            StopIfClosed();
-            const auto now = Clock::now();
-            if (now >= target || player.Paused())
-                return;
-            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(target - now).count();
-            SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, int(ms)))
-                Handle(e);
-        }
+        if (target - Clock::now() >= MinSleep)
+            std::this_thread::sleep_until(target);
     }
 
     // Keeps emulated time on the wall clock: waits while it is ahead, slips while far behind; holds

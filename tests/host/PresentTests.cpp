@@ -76,7 +76,7 @@ TEST(PictureRectChoices, ThePointerAtEveryCornerReadsTheWholeRange)
         }
 }
 
-TEST(ChangedBoxes, RunsOfChangedTilesAreBoxes)
+TEST(ChangedBoxes, RunsOfChangedTilesAreBoxesShrunkToWhatChanged)
 {
     std::vector<uint8_t> before(320 * 200, 7), now = before;
     const auto fill = [&](int x, int y, int w, int h) {
@@ -93,18 +93,18 @@ TEST(ChangedBoxes, RunsOfChangedTilesAreBoxes)
     fill(10, 121, 2, 2);   // in the ball's tile row, apart from it
     EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 8),
               (std::vector<Rect>{
-                  {0, 0, 16, 8}, {0, 120, 16, 8}, {144, 120, 16, 8}, {128, 176, 48, 16}, {304, 192, 16, 8}}));
+                  {0, 0, 1, 1}, {10, 121, 2, 2}, {150, 120, 5, 5}, {140, 183, 32, 6}, {319, 199, 1, 1}}));
     // Too many: each tile row from its first to its last change, then the neighbours whose joined box
     // adds least area (the paddle's and the last byte's).
     EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 3),
-              (std::vector<Rect>{{0, 0, 16, 8}, {0, 120, 160, 8}, {128, 176, 192, 24}}));
+              (std::vector<Rect>{{0, 0, 1, 1}, {10, 120, 145, 5}, {140, 183, 180, 17}}));
     EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 1),
               (std::vector<Rect>{{0, 0, 320, 200}}));
     // Tiles that do not divide the grid are cut at its edges.
     std::vector<uint8_t> small(10 * 5, 0), changed = small;
-    changed[49] = 1;
+    changed[48] = changed[39] = 1;
     EXPECT_EQ(ChangedBoxes(changed.data(), small.data(), 10, 5, {4, 2}, 8),
-              (std::vector<Rect>{{8, 4, 2, 1}}));
+              (std::vector<Rect>{{8, 3, 2, 2}}));
 }
 
 TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
@@ -118,7 +118,7 @@ TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
     EXPECT_EQ(p.Current().pixels[0], 0x123456u);
     EXPECT_TRUE(p.Update(s).empty());
     memory[321] = 2;
-    EXPECT_EQ(p.Update(s), (std::vector<Rect>{{0, 0, 8, 4}}));
+    EXPECT_EQ(p.Update(s), (std::vector<Rect>{{1, 1, 1, 1}}));
     s.colours[5] = 1; // a colour nothing shows still redraws: the DAC changed
     EXPECT_EQ(p.Update(s).size(), 1u);
     EXPECT_EQ(p.Update(s, true), (std::vector<Rect>{{0, 0, 320, 200}}));
@@ -126,7 +126,7 @@ TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
     EXPECT_EQ(p.Update(s), (std::vector<Rect>{{0, 0, 320, 200}}));
     EXPECT_EQ(p.Current().pixels[100 * 320], 0u);
 
-    // The text screen: cells 8 x 16 pixels; a changed attribute byte redraws its eight cells of the row.
+    // The text screen: cells 8 x 16 pixels; a changed attribute byte redraws its cell.
     std::vector<uint8_t> cells(4000, 0), font(2048, 0xFF);
     ScreenState text;
     text.kind = ScreenState::Text;
@@ -134,7 +134,7 @@ TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
     text.font = font.data();
     EXPECT_EQ(p.Update(text), (std::vector<Rect>{{0, 0, 640, 400}}));
     cells[(2 * 80 + 5) * 2 + 1] = 0x0F;
-    EXPECT_EQ(p.Update(text), (std::vector<Rect>{{0, 32, 64, 16}}));
+    EXPECT_EQ(p.Update(text), (std::vector<Rect>{{40, 32, 8, 16}}));
 }
 
 // SDL's window-less driver, for the presenter.
