@@ -13,20 +13,19 @@ target_include_directories(blxintro PUBLIC ${CMAKE_SOURCE_DIR}/tools/aaplay ${CM
 target_link_libraries(blxintro PUBLIC blxformats)
 target_link_libraries(blxhost PUBLIC blxintro)
 
-# ASYNCIFY lets the game's one long call yield to the browser; the C++ streams and formatting never
-# reach the host, so they are left as they are (the wasm file is a tenth smaller).
-set(BLX_WEB_NO_SLEEP "'std::__2::basic_ostream*','std::__2::basic_istream*','std::__2::basic_filebuf*',\
-'std::__2::basic_streambuf*','std::__2::basic_ios*','std::__2::num_put*','std::__2::num_get*','std::__2::locale*',\
-'std::__2::ctype*','std::__2::codecvt*','std::__2::__num_*','*printf*','*scanf*'")
+# ASYNCIFY lets the game's one long call yield to the browser. Only the functions that can be on the
+# stack when it does are rewritten for it (asyncify-only.txt: the game's and the host's own code, the
+# std::function calls between them and the trampolines of calls that may throw): the rest, the
+# standard library above all, stays as compiled, which halves the wasm file.
 set(BLX_WEB_LINK_OPTIONS -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMALLOC=emmalloc
-    -sASYNCIFY_STACK_SIZE=65536 "-sASYNCIFY_REMOVE=[${BLX_WEB_NO_SLEEP}]")
+    -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_ONLY=@${BLX_WEB_DIR}/asyncify-only.txt)
 
 add_executable(blxmain-node ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxmain-node PRIVATE blxgame blxhost)
 set_target_properties(blxmain-node PROPERTIES SUFFIX ".js")
 target_link_options(blxmain-node PRIVATE ${BLX_WEB_LINK_OPTIONS} -sNODERAWFS=1 -sENVIRONMENT=node
     --pre-js ${BLX_WEB_DIR}/node.js)
-set_target_properties(blxmain-node PROPERTIES LINK_DEPENDS ${BLX_WEB_DIR}/node.js)
+set_target_properties(blxmain-node PROPERTIES LINK_DEPENDS "${BLX_WEB_DIR}/node.js;${BLX_WEB_DIR}/asyncify-only.txt")
 
 # The page's shell with BLX's icon (drawn by blxdata --icons in the native build) as its favicon.
 set(BLX_WEB_ICON "${BLX_WEB_DATA_DIR}/../icons/hicolor/32x32/apps/io.github.blx.Blx.png" CACHE FILEPATH
@@ -41,16 +40,30 @@ add_custom_target(blxshell DEPENDS ${CMAKE_BINARY_DIR}/shell.html)
 set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
     -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell.html --pre-js ${BLX_WEB_DIR}/page.js)
-set(BLX_WEB_PAGE_DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DATA_FILES})
+set(BLX_WEB_PAGE_DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/minify.js ${BLX_WEB_DIR}/asyncify-only.txt ${BLX_WEB_DATA_FILES})
+
+# The page's JavaScript minified (node-terser), when terser is there.
+execute_process(COMMAND ${BLX_NODE} -e "try { require('terser') } catch (e) { require('/usr/share/nodejs/terser') }"
+                RESULT_VARIABLE BLX_NO_TERSER OUTPUT_QUIET ERROR_QUIET)
+if(BLX_NO_TERSER)
+  message(STATUS "No terser (apt-get install node-terser): the page's JavaScript is left as emscripten writes it")
+endif()
+function(blx_minify target file)
+  if(NOT BLX_NO_TERSER)
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/minify.js ${file} VERBATIM)
+  endif()
+endfunction()
 
 add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpage PRIVATE blxgame blxhost)
 set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
 add_dependencies(blxpage blxshell)
 target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
+blx_minify(blxpage ${CMAKE_BINARY_DIR}/index.js)
 
 add_executable(blxpagesingle ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpagesingle PRIVATE blxgame blxhost)
 set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
 add_dependencies(blxpagesingle blxshell)
 target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)
+blx_minify(blxpagesingle ${CMAKE_BINARY_DIR}/blx.html)

@@ -22,12 +22,30 @@ constexpr double MaxBusyMs = 50;
 constexpr double TapMs = 300;
 constexpr double TapSlopCss = 12;
 
-// The size of the canvas's frame on the page (its parent), in device pixels.
+// The size of the canvas's frame on the page (its parent), in device pixels. It is measured again only
+// after the frame or the window has changed size, so that no retrace makes the browser lay the page out.
 EM_JS(void, blx_frame_size, (int* w, int* h), {
-    const frame = Module['canvas'].parentElement;
-    const ratio = window.devicePixelRatio || 1;
-    HEAP32[w >> 2] = Math.max(1, Math.round(frame.clientWidth * ratio));
-    HEAP32[h >> 2] = Math.max(1, Math.round(frame.clientHeight * ratio));
+    let size = Module['blxFrameSize'];
+    if (!size) {
+        const frame = Module['canvas'].parentElement;
+        if (!Module['blxFrameWatched']) {
+            Module['blxFrameWatched'] = true;
+            const changed = function()
+            {
+                Module['blxFrameSize'] = null;
+            };
+            window.addEventListener('resize', changed);
+            if (window.ResizeObserver)
+                new ResizeObserver(changed).observe(frame);
+        }
+        const ratio = window.devicePixelRatio || 1;
+        size = Module['blxFrameSize'] = [
+            Math.max(1, Math.round(frame.clientWidth * ratio)),
+            Math.max(1, Math.round(frame.clientHeight * ratio))
+        ];
+    }
+    HEAP32[w >> 2] = size[0];
+    HEAP32[h >> 2] = size[1];
 });
 
 // The canvas holds the picture enlarged by whole factors (w x h pixels) and covers the picture
@@ -50,8 +68,10 @@ EM_JS(void, blx_show,
               style.width = place[2];
               style.height = place[3];
           }
+          // Opaque, and drawn straight to the screen rather than through the page's frames: a picture
+          // that changes at every retrace then costs the page's main thread no frame of its own.
           if (!Module['blxContext'])
-              Module['blxContext'] = canvas.getContext('2d', {alpha : false});
+              Module['blxContext'] = canvas.getContext('2d', {alpha : false, desynchronized : true});
           const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bw * bh * 4), bw, bh);
           Module['blxContext'].putImageData(pixels, bx, by);
           if (Module['onPicture'])
