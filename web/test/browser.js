@@ -59,6 +59,37 @@ const touchSession = [
     {frame: 152, tap: [150, 140]},
     {frame: 276, snap: 'board-by-touch'},
 ];
+// Through the options screen to the quit question and the exit text by touch alone: a touch that
+// moves is the pointer, a two-finger tap the right button (the question's YES). The program ends.
+const quitSession = [
+    {frame: 2, key: 'Enter'},
+    {frame: 152, tap: [150, 155]},
+    {frame: 352, drag: [[150, 155], [250, 100]]},
+    {frame: 355, tap: [250, 100]},
+    {frame: 385, rightTap: [250, 100]},
+    {frame: 397, tap: [250, 100]},
+];
+// The sound switched on in the options screen (the ball sent to its target, then missed, back to the
+// title), into play, a brick hit and a lost life: the tones must reach WebAudio.
+const soundSession = [
+    {frame: 2, key: 'Enter'},
+    {frame: 152, mouse: [150, 155], buttons: 1},
+    {frame: 154, buttons: 0},
+    {frame: 354, mouse: [50, 100]},
+    {frame: 357, buttons: 1},
+    {frame: 359, buttons: 0},
+    {frame: 379, mouse: [250, 100]},
+    {frame: 579, mouse: [150, 140], buttons: 1},
+    {frame: 581, buttons: 0},
+    {frame: 701, mouse: [100, 150], buttons: 1},
+    {frame: 703, buttons: 0},
+    {frame: 803, key: 'X'},
+    {frame: 903, tones: true},
+];
+// A data file that cannot be read: the program stops with its one line.
+const BrokenFile = 'title.ark';
+const brokenSession = [{frame: 2, key: 'Enter'}];
+const Again = 'Reload the page to start again.';
 // A table whose tenth score is beaten by any score, put in the save folder (IndexedDB) as if saved.
 const LowTable = Array.from({length: 10}, (_, i) => ` ${i + 1} \nLOW\n 0 \n`).join('');
 
@@ -78,8 +109,13 @@ function scriptText(session) {
             lines.push(`buttons ${e.buttons}`);
         if (e.snap)
             lines.push(`snap ${e.snap}.png`);
-        if (e.tap) {
-            lines.push(`mouse ${e.tap[0]} ${e.tap[1]} 1`, 'wait 1', 'buttons 0');
+        if (e.tones)
+            lines.push('tones tones.txt');
+        if (e.drag)
+            lines.push(`mouse ${e.drag[1][0]} ${e.drag[1][1]}`);
+        if (e.tap || e.rightTap) {
+            const [x, y] = e.tap || e.rightTap;
+            lines.push(e.tap ? `mouse ${x} ${y} 1` : 'buttons 2', 'wait 1', 'buttons 0');
             frame += 1;
         }
     }
@@ -118,16 +154,29 @@ async function main() {
         const nativeRun = path.join(top, 'native');
         fs.mkdirSync(path.join(nativeRun, 'save'), {recursive: true});
         fs.writeFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), LowTable);
-        const touchRun = path.join(top, 'touch');
-        fs.mkdirSync(touchRun);
-        for (const [dir, events] of [[nativeRun, session], [touchRun, touchSession]]) {
-            fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(events));
+        const touchRun = path.join(top, 'touch'), quitRun = path.join(top, 'quit'), brokenRun = path.join(top, 'broken');
+        const soundRun = path.join(top, 'sound');
+        for (const dir of [touchRun, quitRun, brokenRun, soundRun])
+            fs.mkdirSync(dir);
+        const brokenData = path.join(brokenRun, 'data');
+        fs.cpSync(path.join(nativeDir, 'data'), brokenData, {recursive: true});
+        fs.writeFileSync(path.join(brokenData, BrokenFile), 'BROKEN');
+        const native = {};
+        // Each run and how it ends: the script runs out while the game plays, the program ends, it fails.
+        for (const [dir, events, status, data] of [[nativeRun, session, 3], [touchRun, touchSession, 3], [soundRun, soundSession, 3],
+                                                   [quitRun, quitSession, 0], [brokenRun, brokenSession, 1, brokenData]]) {
+            fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(events) + 'wait 100\n');
             const r = spawnSync(path.join(nativeDir, 'blxmain'),
-                                ['--headless', '--script', 'session.txt', '--data', path.join(nativeDir, 'data'), '--save', 'save'],
+                                ['--headless', '--script', 'session.txt', '--data', data || path.join(nativeDir, 'data'), '--save', 'save'],
                                 {cwd: dir, encoding: 'utf8', timeout: 60000, env: {...process.env, HOME: top}});
-            if (r.status != 3)
-                throw new Error(`the native run ended with ${r.status}: ${r.stderr}`);
+            if (r.status != status)
+                throw new Error(`the native run in ${path.basename(dir)} ended with ${r.status}, not ${status}: ${r.stderr}`);
+            native[path.basename(dir)] = r;
         }
+        const nativeTones = fs.readFileSync(path.join(soundRun, 'tones.txt'), 'utf8').trim().split('\n')
+                                .map(line => Number(line.split(' ')[1]));
+        if (nativeTones.length < 21)
+            throw new Error(`only ${nativeTones.length} tones in the native run`);
 
         server = await serve(webDir);
         const url = `http://127.0.0.1:${server.address().port}/index.html?hold=`;
@@ -140,6 +189,29 @@ async function main() {
         page.on('pageerror', e => console.log('page error: ' + e.message));
         page.on('console', m => console.log('page: ' + m.text()));
         await page.setViewport({width: 640, height: 520});
+        // What the page plays: every frequency set on an oscillator, with its wave form and whether the
+        // oscillator was started.
+        await page.evaluateOnNewDocument(() => {
+            const Base = window.AudioContext;
+            window.blxTones = [];
+            window.AudioContext = class extends Base {
+                createOscillator() {
+                    const osc = super.createOscillator(), frequency = osc.frequency;
+                    const set = frequency.setValueAtTime.bind(frequency), start = osc.start.bind(osc);
+                    let started = false;
+                    frequency.setValueAtTime = (hz, at) => {
+                        window.blxTones.push({hz, type: osc.type, started, running: this.state == 'running'});
+                        return set(hz, at);
+                    };
+                    osc.start = (...at) => {
+                        started = true;
+                        return start(...at);
+                    };
+                    return osc;
+                }
+            };
+        });
+        const touch = await page.createCDPSession();
 
         const holdAt = async frame => {
             await page.evaluate(f => { Module.blxHold = f; }, frame);
@@ -183,6 +255,41 @@ async function main() {
                                    (differ ? ` (${differ < 0 ? 'size' : differ + ' pixels'} differ)` : ''));
         };
 
+        // Plays a session in the page: each input just before its retrace, each picture at its own.
+        const touchEvent = (type, points) => touch.send('Input.dispatchTouchEvent', {
+            type, touchPoints: points.map(([x, y], id) => ({x, y, id}))});
+        const drive = async (events, dir) => {
+            for (const e of events) {
+                await holdAt(e.snap || e.tones ? e.frame : e.frame - 1);
+                if (e.snap)
+                    await samePicture(e.snap, dir);
+                if (e.key)
+                    await page.keyboard.press(e.key);
+                if (e.type)
+                    await page.keyboard.type(e.type);
+                if (e.mouse)
+                    await page.mouse.move(...(await pointAt(e.mouse)));
+                if (e.buttons === 1)
+                    await page.mouse.down();
+                if (e.buttons === 0)
+                    await page.mouse.up();
+                if (e.tap)
+                    await page.touchscreen.tap(...(await pointAt(e.tap)));
+                if (e.drag) {
+                    const [from, to] = [await pointAt(e.drag[0]), await pointAt(e.drag[1])];
+                    await touchEvent('touchStart', [from]);
+                    for (let k = 1; k <= 4; ++k)
+                        await touchEvent('touchMove', [[from[0] + (to[0] - from[0]) * k / 4, from[1] + (to[1] - from[1]) * k / 4]]);
+                    await touchEvent('touchEnd', []);
+                }
+                if (e.rightTap) {
+                    const [x, y] = await pointAt(e.rightTap);
+                    await touchEvent('touchStart', [[x, y], [x + 40, y]]);
+                    await touchEvent('touchEnd', []);
+                }
+            }
+        };
+
         // Loads the page; the intro plays in it until a key ends it.
         const load = async () => {
             await page.goto(url + '1');
@@ -198,23 +305,7 @@ async function main() {
         check(await page.evaluate(() => document.activeElement == Module.canvas), 'the canvas has the focus');
         await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
 
-        for (const e of session) {
-            await holdAt(e.snap ? e.frame : e.frame - 1);
-            if (e.snap)
-                await samePicture(e.snap);
-            if (e.key)
-                await page.keyboard.press(e.key);
-            if (e.type)
-                await page.keyboard.type(e.type);
-            if (e.mouse) {
-                const [x, y] = await pointAt(e.mouse);
-                await page.mouse.move(x, y);
-            }
-            if (e.buttons === 1)
-                await page.mouse.down();
-            if (e.buttons === 0)
-                await page.mouse.up();
-        }
+        await drive(session, nativeRun);
         await page.evaluate(() => { Module.blxHold = undefined; });
         await page.waitForFunction(() => Module.blxStored >= 1, {timeout: 10000});
 
@@ -227,15 +318,44 @@ async function main() {
 
         // Into play by touch.
         await load();
-        for (const e of touchSession) {
-            await holdAt(e.snap ? e.frame : e.frame - 1);
-            if (e.key)
-                await page.keyboard.press(e.key);
-            if (e.tap)
-                await page.touchscreen.tap(...(await pointAt(e.tap)));
-            if (e.snap)
-                await samePicture(e.snap, touchRun);
-        }
+        await drive(touchSession, touchRun);
+
+        // The tones of a game with the sound on.
+        await load();
+        await drive(soundSession, soundRun);
+        const tones = await page.evaluate(() => window.blxTones);
+        check(tones.length == nativeTones.length && tones.every((t, i) => Number(t.hz.toPrecision(6)) == nativeTones[i]),
+              `the page played the ${nativeTones.length} tones of the native run at their frequencies ` +
+                  `(${tones.length}: ${tones.slice(0, 3).map(t => t.hz).join(', ')}...)`);
+        check(tones.length > 0 && tones.every(t => t.type == 'square' && t.started && t.running),
+              'the tones play through a running WebAudio square-wave oscillator');
+
+        // To the exit text by touch alone.
+        await load();
+        await drive(quitSession);
+        await page.evaluate(() => { Module.blxHold = undefined; });
+        await page.waitForFunction(() => Module.blxExitCode !== undefined, {timeout: 30000, polling: 20});
+        const ending = await page.evaluate(() => ({
+            code: Module.blxExitCode, text: document.getElementById('end').textContent,
+            shown: getComputedStyle(document.getElementById('end')).display != 'none',
+            status: document.getElementById('status').textContent}));
+        check(ending.code == 0 && ending.shown && ending.text.trimEnd() == native.quit.stdout.trimEnd() &&
+                  native.quit.stdout.includes('Thanks for Playing'),
+              'by touch alone the quit question ends the program, and the page shows the exit text');
+        check(ending.status == Again, `then the status line says how to start again ("${ending.status}")`);
+
+        // A data file that cannot be read: its one line, then how to start again.
+        await load();
+        await page.evaluate(([name, text]) => Module.FS.writeFile('/data/' + name, text), [BrokenFile, 'BROKEN']);
+        await page.keyboard.press('Enter');
+        await page.evaluate(() => { Module.blxHold = undefined; });
+        await page.waitForFunction(() => Module.blxExitCode !== undefined, {timeout: 30000, polling: 20});
+        const failed = await page.evaluate(() => ({
+            code: Module.blxExitCode, status: document.getElementById('status').textContent,
+            red: document.getElementById('status').className == 'failed'}));
+        const line = native.broken.stderr.trim();
+        check(failed.code == 1 && failed.red && !line.includes('\n') && failed.status == `${line}\n${Again}`,
+              `a broken ${BrokenFile} shows its one line ("${failed.status.split('\n')[0]}") and how to start again`);
 
         // The single-file page works opened straight from disk.
         const single = await browser.newPage();
@@ -248,22 +368,13 @@ async function main() {
         check(singleStatus == '', `blx.html opened from disk runs the game (status line: "${singleStatus}")`);
         await single.close();
 
-        // The main thread in play, unheld: Chromium's task time over three seconds of play.
+        // The main thread in play, unheld: Chromium's task time over five seconds of play.
         await load();
-        for (const e of session.slice(0, 9)) {
-            await holdAt(e.snap ? e.frame : e.frame - 1);
-            if (e.key)
-                await page.keyboard.press(e.key);
-            if (e.mouse)
-                await page.mouse.move(...(await pointAt(e.mouse)));
-            if (e.buttons === 1)
-                await page.mouse.down();
-            if (e.buttons === 0)
-                await page.mouse.up();
-        }
+        await drive(session.slice(0, 9).filter(e => !e.snap));
         await page.evaluate(() => { Module.blxHold = undefined; });
+        await new Promise(r => setTimeout(r, 1000)); // past the catching up after the hold
         const before = await page.metrics(), t0 = Date.now();
-        await new Promise(r => setTimeout(r, 3000));
+        await new Promise(r => setTimeout(r, 5000));
         const after = await page.metrics(), seconds = (Date.now() - t0) / 1000;
         console.log(`main thread busy in play: ${(100 * (after.TaskDuration - before.TaskDuration) / seconds).toFixed(1)} % ` +
                     `of one core (${seconds.toFixed(1)} s)`);

@@ -18,6 +18,9 @@ constexpr const char* CanvasId = "#canvas";
 constexpr const char* FrameId = "#screen";
 // The longest the page goes without handing control to the browser while the PC is behind.
 constexpr double MaxBusyMs = 50;
+// The shortest wait the page sleeps for: the browser's timers in a chain of timers fire 4 ms apart at
+// the least, so a shorter sleep overshoots and only adds a wake-up. The PC runs ahead by less instead.
+constexpr double MinSleepMs = 4;
 // A touch that ends within this time, without moving further than this, is a tap.
 constexpr double TapMs = 300;
 constexpr double TapSlopCss = 12;
@@ -305,7 +308,7 @@ void WebHost::KeepPace(uint64_t emulatedNs)
 {
     const double now = emscripten_get_now();
     const double waitMs = pacer_.WaitNs(now * 1e6, emulatedNs) / 1e6;
-    if (waitMs >= 1 || now - lastYield_ > MaxBusyMs) {
+    if (waitMs >= MinSleepMs || now - lastYield_ > MaxBusyMs) {
         emscripten_sleep(unsigned(std::floor(waitMs)));
         lastYield_ = emscripten_get_now();
     }
