@@ -12,6 +12,8 @@ add_library(blxintro STATIC ${CMAKE_SOURCE_DIR}/tools/aaplay/IntroPlayer.cpp ${C
 target_include_directories(blxintro PUBLIC ${CMAKE_SOURCE_DIR}/tools/aaplay ${CMAKE_SOURCE_DIR}/tools/kit)
 target_link_libraries(blxintro PUBLIC blxformats)
 target_link_libraries(blxhost PUBLIC blxintro)
+# The host's pixel loops (a whole picture to show before the first one appears) want the optimiser.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/host/web/WebHost.cpp PROPERTIES COMPILE_OPTIONS -O2)
 
 # ASYNCIFY lets the game's one long call yield to the browser. Only the functions that can be on the
 # stack when it does are rewritten for it (asyncify-only.txt: the game's and the host's own code, the
@@ -31,16 +33,18 @@ set_target_properties(blxmain-node PROPERTIES LINK_DEPENDS "${BLX_WEB_DIR}/node.
 set(BLX_WEB_ICON "${BLX_WEB_DATA_DIR}/../icons/hicolor/32x32/apps/io.github.blx.Blx.png" CACHE FILEPATH
     "The page's icon")
 find_program(BLX_NODE node REQUIRED)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/shell.html
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell-single.html
                    COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON}
-                           ${CMAKE_BINARY_DIR}/shell.html
+                           ${CMAKE_BINARY_DIR}/shell.html index
+                   COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON}
+                           ${CMAKE_BINARY_DIR}/shell-single.html
                    DEPENDS ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON})
-add_custom_target(blxshell DEPENDS ${CMAKE_BINARY_DIR}/shell.html)
+add_custom_target(blxshell DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell-single.html)
 
 set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
     -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
-    -sMINIFY_HTML=0 --shell-file ${CMAKE_BINARY_DIR}/shell.html --pre-js ${BLX_WEB_DIR}/page.js)
-set(BLX_WEB_PAGE_DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/minify.js ${BLX_WEB_DIR}/asyncify-only.txt ${BLX_WEB_DATA_FILES})
+    -sMINIFY_HTML=0 --pre-js ${BLX_WEB_DIR}/page.js)
+set(BLX_WEB_PAGE_DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell-single.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/minify.js ${BLX_WEB_DIR}/asyncify-only.txt ${BLX_WEB_DATA_FILES})
 
 # The page's JavaScript minified (node-terser), when terser is there.
 execute_process(COMMAND ${BLX_NODE} -e "try { require('terser') } catch (e) { require('/usr/share/nodejs/terser') }"
@@ -58,12 +62,12 @@ add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpage PRIVATE blxgame blxhost)
 set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
 add_dependencies(blxpage blxshell)
-target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
+target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --shell-file ${CMAKE_BINARY_DIR}/shell.html --preload-file ${BLX_WEB_DATA_DIR}@/data)
 blx_minify(blxpage ${CMAKE_BINARY_DIR}/index.js)
 
 add_executable(blxpagesingle ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpagesingle PRIVATE blxgame blxhost)
 set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
 add_dependencies(blxpagesingle blxshell)
-target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)
+target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} --shell-file ${CMAKE_BINARY_DIR}/shell-single.html -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)
 blx_minify(blxpagesingle ${CMAKE_BINARY_DIR}/blx.html)

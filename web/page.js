@@ -65,8 +65,9 @@
         });
     }
     const saved = path => path && path.startsWith(saveFolder + '/');
-    Module['preRun'] = Module['preRun'] || [];
-    Module['preRun'].push(function() {
+    // Read in as soon as the runtime's file system exists (once this script has run), while the wasm
+    // file is still being compiled, rather than after it, as a preRun would.
+    queueMicrotask(function() {
         FS.mkdir(saveFolder);
         FS.mount(IDBFS, {}, saveFolder);
         addRunDependency('saved files');

@@ -291,17 +291,17 @@ async function main() {
         };
 
         // Loads the page; the intro plays in it until a key ends it.
+        const firstPictures = [];
         const load = async () => {
             await page.goto(url + '1');
             await page.waitForFunction(() => Module.blxIntro == 'playing', {timeout: 30000, polling: 5});
+            firstPictures.push(await page.evaluate(() => Module.blxFirstPicture));
             await page.keyboard.press('Escape');
             await page.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000, polling: 5});
         };
         const started = Date.now();
         await load();
         console.log('ok: the intro plays in the page and a key ends it');
-        const firstPicture = await page.evaluate(() => Module.blxFirstPicture);
-        console.log(`first picture ${firstPicture.toFixed(0)} ms after navigation`);
         check(await page.evaluate(() => document.activeElement == Module.canvas), 'the canvas has the focus');
         await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
 
@@ -378,6 +378,10 @@ async function main() {
         const after = await page.metrics(), seconds = (Date.now() - t0) / 1000;
         console.log(`main thread busy in play: ${(100 * (after.TaskDuration - before.TaskDuration) / seconds).toFixed(1)} % ` +
                     `of one core (${seconds.toFixed(1)} s)`);
+        const sorted = [...firstPictures].sort((a, b) => a - b).map(t => t.toFixed(0));
+        console.log(`first picture after navigation: ${firstPictures[0].toFixed(0)} ms on the first load; ` +
+                    `${sorted[0]} / ${sorted[sorted.length >> 1]} / ${sorted[sorted.length - 1]} ms (least / median / most) ` +
+                    `over ${sorted.length} loads`);
         console.log(`browser test took ${((Date.now() - started) / 1000).toFixed(0)} s`);
     } finally {
         if (browser)

@@ -6,8 +6,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace blx {
@@ -364,25 +364,25 @@ void WebHost::Present(const Pc& pc, bool full)
 
 void WebHost::Show(const Picture& picture, const std::vector<Rect>& boxes)
 {
-    // Each changed box enlarged by the whole factors, as RGBA.
+    // Each changed box enlarged by the whole factors, as RGBA (in memory order: red first).
     const Rect rect = PictureRect(shownW_, shownH_);
     const Factors f = WholeFactors(rect, picture.width, picture.height);
     for (const Rect& b : boxes) {
         const int bw = b.w * f.x;
-        rgba_.resize(size_t(bw) * size_t(b.h * f.y) * 4);
+        rgba_.resize(size_t(bw) * size_t(b.h * f.y));
         for (int y = 0; y < b.h; ++y) {
-            uint8_t* line = &rgba_[size_t(y * f.y) * size_t(bw) * 4];
+            uint32_t* line = &rgba_[size_t(y * f.y) * size_t(bw)];
             const uint32_t* in = &picture.pixels[size_t(b.y + y) * size_t(picture.width) + size_t(b.x)];
             for (int x = 0; x < b.w; ++x) {
-                const uint8_t rgba[4] = {uint8_t(in[x] >> 16), uint8_t(in[x] >> 8), uint8_t(in[x]), 0xFF};
-                for (int k = 0; k < f.x; ++k)
-                    std::memcpy(line + size_t(x * f.x + k) * 4, rgba, 4);
+                const uint32_t c = in[x];
+                const uint32_t rgba = 0xFF000000u | (c >> 16 & 0xFFu) | (c & 0xFF00u) | (c & 0xFFu) << 16;
+                std::fill_n(line + size_t(x * f.x), f.x, rgba);
             }
             for (int k = 1; k < f.y; ++k)
-                std::memcpy(line + size_t(k) * size_t(bw) * 4, line, size_t(bw) * 4);
+                std::copy_n(line, bw, line + size_t(k) * size_t(bw));
         }
-        blx_show(rgba_.data(), picture.width * f.x, picture.height * f.y, b.x * f.x, b.y * f.y, bw, b.h * f.y,
-                 rect.x, rect.y, rect.w, rect.h);
+        blx_show(reinterpret_cast<const uint8_t*>(rgba_.data()), picture.width * f.x, picture.height * f.y,
+                 b.x * f.x, b.y * f.y, bw, b.h * f.y, rect.x, rect.y, rect.w, rect.h);
     }
 }
 

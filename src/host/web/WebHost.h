@@ -58,8 +58,8 @@ private:
     Pacer pacer_;
     InputQueue input_;
     double lastYield_ = 0;
-    ScreenPicture picture_; // what the PC shows, kept up to date box by box
-    std::vector<uint8_t> rgba_;
+    ScreenPicture picture_;      // what the PC shows, kept up to date box by box
+    std::vector<uint32_t> rgba_; // the changed box being shown, in RGBA
     int shownW_ = 0, shownH_ = 0;
 };
 
