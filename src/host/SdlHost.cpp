@@ -308,6 +308,7 @@ struct SdlHost::Impl
 
     void Pump()
     {
+        player.UpdateControllers();
         SDL_Event e;
         while (SDL_PollEvent(&e))
             Handle(e);
@@ -364,6 +365,7 @@ struct SdlHost::Impl
         Redraw();
         Present(pc);
         while (player.Paused()) {
+            player.UpdateControllers();
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100))
                 Handle(e);
