@@ -48,8 +48,20 @@ Player::Player(PlayerOptions options)
     : options_(std::move(options)), pause_(options_.pauseOnFocusLoss), controls_(options_.deadZone),
       volume_(options_.volume)
 {
-    // Controllers plugged in already arrive as device events once the subsystem is up.
+    // Controllers plugged in already arrive as device events once the subsystem is up. They are read
+    // by UpdateControllers, not at every look at the event queue.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     controllersOpened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void Player::UpdateControllers()
+{
+    // Without a controller, a look for a new one now and then is enough: each costs system calls.
+    constexpr int LookEvery = 16;
+    if (!controllersOpened_ || (controllers_.empty() && ++sinceLook_ < LookEvery))
+        return;
+    sinceLook_ = 0;
+    SDL_GameControllerUpdate();
 }
 
 Player::~Player()

@@ -69,6 +69,9 @@ public:
 
     // True when the event is the window's and not for the game.
     bool Handle(const SDL_Event& e, PendingInput in);
+    // Reads the controllers into the event queue: at every retrace while one is plugged in, and
+    // every sixteenth call otherwise, to find one plugged in.
+    void UpdateControllers();
 
     bool Paused() const { return pause_.Paused(); }
     bool Replaying() const { return replayer_ != nullptr; }
@@ -99,6 +102,7 @@ private:
     PointerControls controls_;
     VolumeControl volume_;
     bool screenshot_ = false, swallowText_ = false, controllersOpened_ = false;
+    int sinceLook_ = 0; // calls of UpdateControllers since the last look for a controller
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<ScriptInput> replayer_; // the recording played back

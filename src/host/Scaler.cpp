@@ -29,6 +29,14 @@ void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, 
         o[i] = uint8_t(uint16_t(a[i] * w0 + b[i] * w1) >> 8);
 }
 
+// Each source pixel of [s0, s1) as N output pixels, from out[s0 * N] on.
+template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out)
+{
+    for (int s = s0; s < s1; ++s)
+        for (int k = 0; k < N; ++k)
+            out[s * N + k] = in[s];
+}
+
 } // namespace
 
 std::vector<Scaler::Tap> Scaler::Taps(int sourceSize, int size)
@@ -58,6 +66,7 @@ std::vector<Scaler::Tap> Scaler::Taps(int sourceSize, int size)
 void Scaler::Axis::Set(int sourceSize, int size)
 {
     taps = Taps(sourceSize, size);
+    factor = size > 0 && size % sourceSize == 0 ? size / sourceSize : 0;
     first.assign(size_t(sourceSize), size);
     end.assign(size_t(sourceSize), 0);
     from.resize(size_t(size));
@@ -91,6 +100,22 @@ void Scaler::Prepare(const Picture& source, const Rect& rect)
 void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const
 {
     const uint32_t* in = &source.pixels[size_t(row) * size_t(source.width)];
+    // A width of whole factors: each pixel repeated, without looking up where each output pixel is
+    // from (x0 and x1 are then multiples of the factor).
+    switch (columns_.factor) {
+    case 2:
+        return Repeat<2>(in, x0 / 2, x1 / 2, out);
+    case 3:
+        return Repeat<3>(in, x0 / 3, x1 / 3, out);
+    case 4:
+        return Repeat<4>(in, x0 / 4, x1 / 4, out);
+    case 5:
+        return Repeat<5>(in, x0 / 5, x1 / 5, out);
+    case 6:
+        return Repeat<6>(in, x0 / 6, x1 / 6, out);
+    default:
+        break;
+    }
     // Every pixel from its first source pixel, then the few blended ones mixed.
     const int* from = columns_.from.data();
     for (int x = x0; x < x1; ++x)

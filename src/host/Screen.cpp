@@ -1,6 +1,7 @@
 #include "host/Screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace blx {
@@ -20,6 +21,56 @@ Rect Join(const Rect& a, const Rect& b)
 long Area(const Rect& r)
 {
     return long(r.w) * r.h;
+}
+
+// The byte of a machine word, counted from its first byte in memory, where two words first (or last)
+// differ; they differ.
+int FirstByteOf(uint64_t difference)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countr_zero(difference) / 8;
+    else
+        return std::countl_zero(difference) / 8;
+}
+int LastByteOf(uint64_t difference)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return 7 - std::countl_zero(difference) / 8;
+    else
+        return 7 - std::countr_zero(difference) / 8;
+}
+
+uint64_t Word(const uint8_t* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The first byte in [from, to) where `a` and `b` differ, or `to`: eight bytes at a time.
+int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
+{
+    int i = from;
+    for (; i + 8 <= to; i += 8)
+        if (const uint64_t d = Word(a + i) ^ Word(b + i))
+            return i + FirstByteOf(d);
+    for (; i < to; ++i)
+        if (a[i] != b[i])
+            return i;
+    return to;
+}
+
+// The last byte in [from, to) where `a` and `b` differ, or from - 1.
+int LastDifference(const uint8_t* a, const uint8_t* b, int from, int to)
+{
+    int i = to;
+    for (; i - 8 >= from; i -= 8)
+        if (const uint64_t d = Word(a + i - 8) ^ Word(b + i - 8))
+            return i - 8 + LastByteOf(d);
+    for (; i > from; --i)
+        if (a[i - 1] != b[i - 1])
+            return i - 1;
+    return from - 1;
 }
 
 } // namespace
@@ -51,21 +102,6 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
     const int tilesX = (width + tile.w - 1) / tile.w, tilesY = (height + tile.h - 1) / tile.h;
     std::vector<uint8_t> dirty(size_t(tilesX) * size_t(tilesY), 0), rowDirty(size_t(tilesY), 0);
     bool any = false;
-    // Whether n bytes differ, eight at a time.
-    const auto differ = [](const uint8_t* a, const uint8_t* b, int n) {
-        int i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t x, y;
-            std::memcpy(&x, a + i, 8);
-            std::memcpy(&y, b + i, 8);
-            if (x != y)
-                return true;
-        }
-        for (; i < n; ++i)
-            if (a[i] != b[i])
-                return true;
-        return false;
-    };
     for (int y = 0; y < height; ++y) {
         const uint8_t* a = now + size_t(y) * size_t(width);
         const uint8_t* b = before + size_t(y) * size_t(width);
@@ -74,19 +110,11 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
         any = true;
         rowDirty[size_t(y / tile.h)] = 1;
         uint8_t* marks = &dirty[size_t(y / tile.h) * size_t(tilesX)];
-        int first = 0, last = width - 1; // the row's first and last changed bytes, eight at a time
-        while (first + 8 <= width && !differ(a + first, b + first, 8))
-            first += 8;
-        while (a[first] == b[first])
-            ++first;
-        while (last >= 8 && !differ(a + last - 7, b + last - 7, 8))
-            last -= 8;
-        while (a[last] == b[last])
-            --last;
+        const int first = FirstDifference(a, b, 0, width), last = LastDifference(a, b, first, width);
         marks[first / tile.w] = marks[last / tile.w] = 1;
         for (int tx = first / tile.w + 1; tx < last / tile.w; ++tx) {
-            const int x = tx * tile.w;
-            if (!marks[tx] && differ(a + x, b + x, std::min(tile.w, width - x)))
+            const int x = tx * tile.w, end = std::min(x + tile.w, width);
+            if (!marks[tx] && FirstDifference(a, b, x, end) < end)
                 marks[tx] = 1;
         }
     }
@@ -161,16 +189,11 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
         for (int y = y0; y < y1; ++y) {
             const uint8_t* a = now + size_t(y) * size_t(width);
             const uint8_t* b = before + size_t(y) * size_t(width);
-            int first = x0;
-            while (first < x1 && a[first] == b[first])
-                ++first;
+            const int first = FirstDifference(a, b, x0, x1);
             if (first == x1)
                 continue;
-            int last = x1 - 1;
-            while (a[last] == b[last])
-                --last;
             left = std::min(left, first);
-            right = std::max(right, last + 1);
+            right = std::max(right, LastDifference(a, b, first, x1) + 1);
             top = std::min(top, y);
             bottom = y + 1;
         }

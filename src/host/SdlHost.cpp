@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -201,6 +202,9 @@ struct SdlHost::Impl
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
+    int displayFd = -1; // the X11 connection, or -1
+    bool presentedSincePump = true;
+    int quietPumps = 0; // retraces since the display server was last asked for events
     bool cursorShown = true;
 
     // Input waiting for the next retrace.
@@ -213,6 +217,10 @@ struct SdlHost::Impl
         : screen(settings), sound(settings.notes ? *settings.notes : std::cerr), player(std::move(options))
     {
         ShowWindowIcon(screen.Window());
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(screen.Window(), &info) && info.subsystem == SDL_SYSWM_X11)
+            displayFd = ConnectionNumber(info.info.x11.display);
         SDL_StartTextInput();
         sound.SetGain(player.Gain());
         const PlayerOptions& remembered = player.Options();
@@ -306,10 +314,28 @@ struct SdlHost::Impl
         }
     }
 
+    // Every look at the event queue asks the display server, in several system calls. Where the
+    // window is an X11 one, its connection is looked at first: the server is asked when the
+    // connection has something to read, after a present (whose reply may have brought events along),
+    // and every eighth retrace anyway.
+    bool DisplayMayHaveEvents()
+    {
+        if (displayFd < 0 || presentedSincePump || ++quietPumps >= 8)
+            return true;
+        pollfd connection{displayFd, POLLIN, 0};
+        return poll(&connection, 1, 0) != 0;
+    }
+
     void Pump()
     {
+        player.UpdateControllers();
+        if (DisplayMayHaveEvents()) {
+            SDL_PumpEvents();
+            presentedSincePump = false;
+            quietPumps = 0;
+        }
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             Handle(e);
     }
 
@@ -364,6 +390,7 @@ struct SdlHost::Impl
         Redraw();
         Present(pc);
         while (player.Paused()) {
+            player.UpdateControllers();
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, 100))
                 Handle(e);
@@ -436,6 +463,7 @@ struct SdlHost::Impl
             return;
         }
         dirty = false;
+        presentedSincePump = true;
         if (!overlay) {
             screen.Present(picture.Current(), changed);
             return;
