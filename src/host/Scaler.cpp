@@ -37,6 +37,27 @@ template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out)
             out[s * N + k] = in[s];
 }
 
+// Output pixels [x0, x1) of a row of whole factor `factor` (x0 and x1 multiples of it), each source
+// pixel repeated; false for a factor above MaxRepeat, which has no loop of its own.
+constexpr int MaxRepeat = 6;
+bool RepeatRow(int factor, const uint32_t* in, int x0, int x1, uint32_t* out)
+{
+    switch (factor) {
+    case 2:
+        return Repeat<2>(in, x0 / 2, x1 / 2, out), true;
+    case 3:
+        return Repeat<3>(in, x0 / 3, x1 / 3, out), true;
+    case 4:
+        return Repeat<4>(in, x0 / 4, x1 / 4, out), true;
+    case 5:
+        return Repeat<5>(in, x0 / 5, x1 / 5, out), true;
+    case 6:
+        return Repeat<6>(in, x0 / 6, x1 / 6, out), true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::vector<Scaler::Tap> Scaler::Taps(int sourceSize, int size)
@@ -95,6 +116,7 @@ void Scaler::Prepare(const Picture& source, const Rect& rect)
     rows_.Set(sourceH_, h_);
     line0_.resize(size_t(w_));
     line1_.resize(size_t(w_));
+    mixed_.resize(size_t(sourceW_));
 }
 
 void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const
@@ -102,20 +124,8 @@ void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* 
     const uint32_t* in = &source.pixels[size_t(row) * size_t(source.width)];
     // A width of whole factors: each pixel repeated, without looking up where each output pixel is
     // from (x0 and x1 are then multiples of the factor).
-    switch (columns_.factor) {
-    case 2:
-        return Repeat<2>(in, x0 / 2, x1 / 2, out);
-    case 3:
-        return Repeat<3>(in, x0 / 3, x1 / 3, out);
-    case 4:
-        return Repeat<4>(in, x0 / 4, x1 / 4, out);
-    case 5:
-        return Repeat<5>(in, x0 / 5, x1 / 5, out);
-    case 6:
-        return Repeat<6>(in, x0 / 6, x1 / 6, out);
-    default:
-        break;
-    }
+    if (RepeatRow(columns_.factor, in, x0, x1, out))
+        return;
     // Every pixel from its first source pixel, then the few blended ones mixed.
     const int* from = columns_.from.data();
     for (int x = x0; x < x1; ++x)
@@ -174,6 +184,17 @@ Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rec
         uint32_t* line = surface + size_t(rect.y + y) * size_t(pitch) + size_t(rect.x);
         if (t.weight == 0) {
             std::memcpy(line + x0, line0_.data() + x0, bytes);
+            continue;
+        }
+        if (const int f = columns_.factor; f >= 2 && f <= MaxRepeat) {
+            // Mixing two rows and repeating their pixels can be done in either order: mixed first,
+            // a factor fewer pixels are mixed.
+            const int s0 = x0 / f, s1 = x1 / f;
+            const uint32_t* pixels = source.pixels.data();
+            BlendRow(pixels + size_t(t.a) * size_t(source.width) + s0,
+                     pixels + size_t(t.b) * size_t(source.width) + s0, mixed_.data() + s0, s1 - s0,
+                     uint32_t(t.weight));
+            RepeatRow(f, mixed_.data(), x0, x1, line);
             continue;
         }
         if (have1 != t.b) {

@@ -143,6 +143,45 @@ TEST(Scaler, EveryPixelCoversTheSameShareAndOnlyEdgesBlend)
     EXPECT_TRUE(std::all_of(same.begin(), same.end(), [](const Scaler::Tap& t) { return t.weight == 0; }));
 }
 
+// Every output pixel is its row's two taps mixed, each of them its column's two taps mixed, channel by
+// channel: (c0 * (256 - w) + c1 * w) >> 8. Sizes with whole factors across (repeated pixels, rows
+// mixed first), with blended columns, and the picture's own size.
+TEST(Scaler, EveryOutputPixelMixesItsTaps)
+{
+    Picture p;
+    p.width = 320;
+    p.height = 200;
+    uint32_t seed = 7;
+    for (int i = 0; i < 320 * 200; ++i) {
+        seed = seed * 1664525 + 1013904223;
+        p.pixels.push_back(seed >> 8);
+    }
+    const auto mix = [](uint32_t c0, uint32_t c1, int w) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t a = c0 >> shift & 0xFF, b = c1 >> shift & 0xFF;
+            out |= ((a * uint32_t(256 - w) + b * uint32_t(w)) >> 8) << shift;
+        }
+        return out;
+    };
+    const int sizes[][2] = {{640, 480}, {960, 720}, {1280, 960}, {1000, 750}, {320, 200}, {2240, 1680}};
+    for (const auto& [w, h] : sizes) {
+        std::vector<uint32_t> out(size_t(w) * size_t(h));
+        Scaler scaler;
+        scaler.Draw(p, out.data(), w, {0, 0, w, h});
+        const auto columns = Scaler::Taps(320, w), rows = Scaler::Taps(200, h);
+        const auto at = [&](int x, int y) { return p.pixels[size_t(y * 320 + x)]; };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Scaler::Tap &c = columns[size_t(x)], &r = rows[size_t(y)];
+                const uint32_t expected = mix(mix(at(c.a, r.a), at(c.b, r.a), c.weight),
+                                              mix(at(c.a, r.b), at(c.b, r.b), c.weight), r.weight);
+                ASSERT_EQ(out[size_t(y) * size_t(w) + size_t(x)], expected)
+                    << w << "x" << h << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Scaler, DrawsOnlyInsideTheRectangle)
 {
     const Picture p = Stripes();
