@@ -37,24 +37,24 @@ template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out)
             out[s * N + k] = in[s];
 }
 
-// Output pixels [x0, x1) of a row of whole factor `factor` (x0 and x1 multiples of it), each source
-// pixel repeated; false for a factor above MaxRepeat, which has no loop of its own.
-constexpr int MaxRepeat = 6;
-bool RepeatRow(int factor, const uint32_t* in, int x0, int x1, uint32_t* out)
+// The whole factors that have a loop of their own.
+constexpr int MinRepeat = 2, MaxRepeat = 6;
+
+// Output pixels [x0, x1) of a row of whole factor `factor` (MinRepeat..MaxRepeat; x0 and x1 multiples
+// of it), each source pixel repeated.
+void RepeatRow(int factor, const uint32_t* in, int x0, int x1, uint32_t* out)
 {
     switch (factor) {
     case 2:
-        return Repeat<2>(in, x0 / 2, x1 / 2, out), true;
+        return Repeat<2>(in, x0 / 2, x1 / 2, out);
     case 3:
-        return Repeat<3>(in, x0 / 3, x1 / 3, out), true;
+        return Repeat<3>(in, x0 / 3, x1 / 3, out);
     case 4:
-        return Repeat<4>(in, x0 / 4, x1 / 4, out), true;
+        return Repeat<4>(in, x0 / 4, x1 / 4, out);
     case 5:
-        return Repeat<5>(in, x0 / 5, x1 / 5, out), true;
-    case 6:
-        return Repeat<6>(in, x0 / 6, x1 / 6, out), true;
+        return Repeat<5>(in, x0 / 5, x1 / 5, out);
     default:
-        return false;
+        return Repeat<6>(in, x0 / 6, x1 / 6, out);
     }
 }
 
@@ -87,7 +87,8 @@ std::vector<Scaler::Tap> Scaler::Taps(int sourceSize, int size)
 void Scaler::Axis::Set(int sourceSize, int size)
 {
     taps = Taps(sourceSize, size);
-    factor = size > 0 && size % sourceSize == 0 ? size / sourceSize : 0;
+    const int whole = size > 0 && size % sourceSize == 0 ? size / sourceSize : 0;
+    factor = whole >= MinRepeat && whole <= MaxRepeat ? whole : 0;
     first.assign(size_t(sourceSize), size);
     end.assign(size_t(sourceSize), 0);
     from.resize(size_t(size));
@@ -124,8 +125,8 @@ void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* 
     const uint32_t* in = &source.pixels[size_t(row) * size_t(source.width)];
     // A width of whole factors: each pixel repeated, without looking up where each output pixel is
     // from (x0 and x1 are then multiples of the factor).
-    if (RepeatRow(columns_.factor, in, x0, x1, out))
-        return;
+    if (columns_.factor != 0)
+        return RepeatRow(columns_.factor, in, x0, x1, out);
     // Every pixel from its first source pixel, then the few blended ones mixed.
     const int* from = columns_.from.data();
     for (int x = x0; x < x1; ++x)
@@ -172,6 +173,18 @@ Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rec
     int have0 = -1, have1 = -1; // the source rows now in line0_ and line1_
     for (int y = y0; y < y1; ++y) {
         const Tap& t = rows_.taps[size_t(y)];
+        uint32_t* line = surface + size_t(rect.y + y) * size_t(pitch) + size_t(rect.x);
+        if (const int f = columns_.factor; f != 0 && t.weight != 0) {
+            // Mixing two rows and repeating their pixels can be done in either order: mixed first,
+            // a factor fewer pixels are mixed.
+            const int s0 = x0 / f, s1 = x1 / f;
+            const uint32_t* pixels = source.pixels.data();
+            BlendRow(pixels + size_t(t.a) * size_t(source.width) + s0,
+                     pixels + size_t(t.b) * size_t(source.width) + s0, mixed_.data() + s0, s1 - s0,
+                     uint32_t(t.weight));
+            RepeatRow(f, mixed_.data(), x0, x1, line);
+            continue;
+        }
         if (have0 != t.a) {
             if (have1 == t.a) {
                 std::swap(line0_, line1_);
@@ -181,20 +194,8 @@ Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rec
                 have0 = t.a;
             }
         }
-        uint32_t* line = surface + size_t(rect.y + y) * size_t(pitch) + size_t(rect.x);
         if (t.weight == 0) {
             std::memcpy(line + x0, line0_.data() + x0, bytes);
-            continue;
-        }
-        if (const int f = columns_.factor; f >= 2 && f <= MaxRepeat) {
-            // Mixing two rows and repeating their pixels can be done in either order: mixed first,
-            // a factor fewer pixels are mixed.
-            const int s0 = x0 / f, s1 = x1 / f;
-            const uint32_t* pixels = source.pixels.data();
-            BlendRow(pixels + size_t(t.a) * size_t(source.width) + s0,
-                     pixels + size_t(t.b) * size_t(source.width) + s0, mixed_.data() + s0, s1 - s0,
-                     uint32_t(t.weight));
-            RepeatRow(f, mixed_.data(), x0, x1, line);
             continue;
         }
         if (have1 != t.b) {

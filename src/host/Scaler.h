@@ -38,7 +38,7 @@ private:
     {
         std::vector<Tap> taps;
         std::vector<int> first, end, from, blended;
-        int factor = 0; // the whole factor when the size is one, else 0
+        int factor = 0; // the whole factor when the size is one with a loop of its own, else 0
         void Set(int sourceSize, int size);
     };
     void Prepare(const Picture& source, const Rect& rect);

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -130,6 +131,16 @@ private:
     std::atomic<int> gain_ = 256;
 };
 
+// The X11 display and window of an SDL window; none when it is not an X11 one.
+std::optional<decltype(SDL_SysWMinfo::info.x11)> X11Of(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return info.info.x11;
+    return std::nullopt;
+}
+
 // Mouse button bits of the mouse driver.
 uint16_t ButtonBit(uint8_t sdlButton)
 {
@@ -217,10 +228,8 @@ struct SdlHost::Impl
         : screen(settings), sound(settings.notes ? *settings.notes : std::cerr), player(std::move(options))
     {
         ShowWindowIcon(screen.Window());
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(screen.Window(), &info) && info.subsystem == SDL_SYSWM_X11)
-            displayFd = ConnectionNumber(info.info.x11.display);
+        if (const auto x11 = X11Of(screen.Window()))
+            displayFd = ConnectionNumber(x11->display);
         SDL_StartTextInput();
         sound.SetGain(player.Gain());
         const PlayerOptions& remembered = player.Options();
@@ -524,10 +533,8 @@ void SdlHost::ToneStarted(Pc&, const Tone& tone)
 
 std::vector<std::string> SdlHost::ChildEnvironment()
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(impl_->screen.Window(), &info) && info.subsystem == SDL_SYSWM_X11)
-        return {"BLX_WINDOW_ID=" + std::to_string(static_cast<unsigned long>(info.info.x11.window))};
+    if (const auto x11 = X11Of(impl_->screen.Window()))
+        return {"BLX_WINDOW_ID=" + std::to_string(static_cast<unsigned long>(x11->window))};
     return {};
 }
 
