@@ -2,6 +2,7 @@
 // (or the run's memory) over a data folder that is never written, regular files only and no more of
 // them than asked, and writes that never follow a link, never tear and leave no temporary behind.
 #include "Harness.h"
+#include "NotRegular.h"
 #include "display/Images.h"
 #include "display/Palette.h"
 #include "play/Level.h"
@@ -304,12 +305,7 @@ TEST(Dos, OnlyRegularFilesAreRead)
         g.PaletteFileName = "pal.hok";
         g.LevelFileName = "L001.LEV";
         const fs::path path = s.m.dir / c.name;
-        if (std::string(c.kind) == "fifo")
-            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-        else if (std::string(c.kind) == "dir")
-            fs::create_directory(path);
-        else
-            fs::create_symlink("/dev/zero", path);
+        ASSERT_TRUE(test::MakeNotRegular(path, c.kind)) << c.name << " " << c.kind;
         EXPECT_EQ(FatalOf([&] { c.read(g); }),
                   "Path/File access error: " + path.string() + ": not a regular file")
             << c.name << " " << c.kind;

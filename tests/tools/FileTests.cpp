@@ -1,5 +1,6 @@
 // The tools' files: only regular files of a bounded size are read (the intro player neither waits on a
 // FIFO nor reads a device to its end), writes never go through a link, and every message is one line.
+#include "../NotRegular.h"
 #include "Files.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,7 @@ TEST_F(ToolFiles, TheIntroPlayerReadsOnlyRegularFiles)
     for (const auto& c : cases) {
         const fs::path path = dir / c.name, kept = dir / (std::string(c.name) + ".kept");
         fs::rename(path, kept);
-        if (std::string(c.kind) == "fifo")
-            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-        else if (std::string(c.kind) == "dir")
-            fs::create_directory(path);
-        else
-            fs::create_symlink("/dev/zero", path);
+        ASSERT_TRUE(blx::test::MakeNotRegular(path, c.kind)) << c.name << " " << c.kind;
         EXPECT_EQ(Run(Bin + "/aaplay intro.scr"), 1) << c.name << " " << c.kind;
         EXPECT_EQ(errors, "aaplay: " + std::string(c.name) + ": cannot open: not a regular file\n");
         fs::remove(path);
