@@ -348,6 +348,19 @@ TEST_F(WindowLess, PresentingByChangedBoxesEqualsAWholeRedrawOverAScriptedSessio
     PlayScriptedSession(check);
 }
 
+} // namespace
+} // namespace blx
+
+// SDL's X11 video starts the system's D-Bus library, which keeps a buffer of its own until the process
+// ends: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
+namespace blx {
+namespace {
+
 // A virtual X server of our own (Xvfb), for the X11 framebuffer: its pixels are read back from the
 // server. Skipped where there is none.
 struct OnXvfb : ::testing::Test
@@ -363,8 +376,8 @@ struct OnXvfb : ::testing::Test
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(ready[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x400x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x400x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(ready[1]);
