@@ -70,7 +70,7 @@ EM_JS(int, blx_held, (double frame), {
     const hold = Module['blxHold'];
     if (typeof hold != 'number')
         return 0;
-    if (Module['blxFrame'] != = frame) {
+    if (Module['blxFrame'] != frame) {
         Module['blxFrame'] = frame;
         postMessage({frame : frame});
     }
