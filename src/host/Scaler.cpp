@@ -29,19 +29,19 @@ void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, 
         o[i] = uint8_t(uint16_t(a[i] * w0 + b[i] * w1) >> 8);
 }
 
-// Each source pixel of [s0, s1) as N output pixels, from out[s0 * N] on.
+// Each source pixel of [s0, s1) as N output pixels, from out[0] on.
 template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out)
 {
     for (int s = s0; s < s1; ++s)
         for (int k = 0; k < N; ++k)
-            out[s * N + k] = in[s];
+            out[(s - s0) * N + k] = in[s];
 }
 
 // The whole factors that have a loop of their own.
 constexpr int MinRepeat = 2, MaxRepeat = 6;
 
 // Output pixels [x0, x1) of a row of whole factor `factor` (MinRepeat..MaxRepeat; x0 and x1 multiples
-// of it), each source pixel repeated.
+// of it), each source pixel repeated, into out[0, x1 - x0).
 void RepeatRow(int factor, const uint32_t* in, int x0, int x1, uint32_t* out)
 {
     switch (factor) {
@@ -126,7 +126,7 @@ void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* 
     // A width of whole factors: each pixel repeated, without looking up where each output pixel is
     // from (x0 and x1 are then multiples of the factor).
     if (columns_.factor != 0)
-        return RepeatRow(columns_.factor, in, x0, x1, out);
+        return RepeatRow(columns_.factor, in, x0, x1, out + x0);
     // Every pixel from its first source pixel, then the few blended ones mixed.
     const int* from = columns_.from.data();
     for (int x = x0; x < x1; ++x)
@@ -165,15 +165,20 @@ Rect Scaler::OutputOf(const Picture& source, const Rect& rect, const Rect& box)
 Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box)
 {
     const Rect out = OutputOf(source, rect, box);
-    if (out.w <= 0 || out.h <= 0)
-        return {};
+    if (out.w > 0 && out.h > 0)
+        DrawOutput(source, rect, out, surface + size_t(out.y) * size_t(pitch) + size_t(out.x), pitch);
+    return out;
+}
+
+void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out, uint32_t* to, int pitch)
+{
     const int x0 = out.x - rect.x, x1 = x0 + out.w;
     const int y0 = out.y - rect.y, y1 = y0 + out.h;
     const size_t bytes = size_t(x1 - x0) * 4;
     int have0 = -1, have1 = -1; // the source rows now in line0_ and line1_
     for (int y = y0; y < y1; ++y) {
         const Tap& t = rows_.taps[size_t(y)];
-        uint32_t* line = surface + size_t(rect.y + y) * size_t(pitch) + size_t(rect.x);
+        uint32_t* line = to + size_t(y - y0) * size_t(pitch);
         if (const int f = columns_.factor; f != 0 && t.weight != 0) {
             // Mixing two rows and repeating their pixels can be done in either order: mixed first,
             // a factor fewer pixels are mixed.
@@ -195,16 +200,15 @@ Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rec
             }
         }
         if (t.weight == 0) {
-            std::memcpy(line + x0, line0_.data() + x0, bytes);
+            std::memcpy(line, line0_.data() + x0, bytes);
             continue;
         }
         if (have1 != t.b) {
             ScaleRow(source, t.b, x0, x1, line1_.data());
             have1 = t.b;
         }
-        BlendRow(line0_.data() + x0, line1_.data() + x0, line + x0, x1 - x0, uint32_t(t.weight));
+        BlendRow(line0_.data() + x0, line1_.data() + x0, line, x1 - x0, uint32_t(t.weight));
     }
-    return out;
 }
 
 void Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect)

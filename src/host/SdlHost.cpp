@@ -325,14 +325,19 @@ struct SdlHost::Impl
 
     // Every look at the event queue asks the display server, in several system calls. Where the
     // window is an X11 one, its connection is looked at first: the server is asked when the
-    // connection has something to read, after a present (whose reply may have brought events along),
-    // and every eighth retrace anyway.
+    // connection has something to read or Xlib has events queued (our framebuffer's reports of copied
+    // pushes aside; without it, after any present, whose reply may have brought events along), and
+    // every eighth retrace anyway.
     bool DisplayMayHaveEvents()
     {
-        if (displayFd < 0 || presentedSincePump || ++quietPumps >= 8)
+        if (displayFd < 0 || ++quietPumps >= 8)
+            return true;
+        X11Framebuffer* framebuffer = screen.Framebuffer();
+        if (!framebuffer && presentedSincePump)
             return true;
         pollfd connection{displayFd, POLLIN, 0};
-        return poll(&connection, 1, 0) != 0;
+        const bool readable = poll(&connection, 1, 0) != 0;
+        return framebuffer ? framebuffer->OtherEventsWaiting(readable) : readable;
     }
 
     void Pump()

@@ -138,7 +138,9 @@ SdlScreen::SdlScreen(const ScreenSettings& settings, unsigned long foreign) : se
 {
     if (foreign != 0) {
         window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(foreign)));
-        if (window_ && !SDL_GetWindowSurface(window_)) {
+        if (window_)
+            x11_ = X11Framebuffer::Open(window_);
+        if (window_ && !x11_ && !SDL_GetWindowSurface(window_)) {
             SDL_DestroyWindow(window_);
             window_ = nullptr;
         }
@@ -167,7 +169,9 @@ SdlScreen::SdlScreen(const ScreenSettings& settings, unsigned long foreign) : se
                               (settings.softwareRendererCounts || GraphicsDevicePresent()));
     if (tryRenderer && !OpenRenderer() && settings.renderer == RendererChoice::Accelerated)
         Note("no accelerated renderer: drawing in software");
-    if (!renderer_ && !SDL_GetWindowSurface(window_)) {
+    if (!renderer_)
+        x11_ = X11Framebuffer::Open(window_);
+    if (!renderer_ && !x11_ && !SDL_GetWindowSurface(window_)) {
         SDL_DestroyWindow(window_);
         SdlFailure("cannot draw into the window");
     }
@@ -176,6 +180,7 @@ SdlScreen::SdlScreen(const ScreenSettings& settings, unsigned long foreign) : se
 SdlScreen::~SdlScreen()
 {
     CloseRenderer();
+    x11_.reset();
     if (window_)
         SDL_DestroyWindow(window_);
 }
@@ -224,6 +229,10 @@ void SdlScreen::DrawableSize(int& w, int& h) const
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         return;
     }
+    if (x11_) {
+        SDL_GetWindowSize(window_, &w, &h); // X11 windows have no scale of their own
+        return;
+    }
     if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
         w = surface->w;
         h = surface->h;
@@ -268,8 +277,41 @@ void SdlScreen::Present(const Picture& picture, const std::vector<Rect>& changed
     whole_ = false;
     if (renderer_)
         PresentRenderer(picture, changed, whole);
+    else if (x11_)
+        PresentX11(picture, changed, whole);
     else
         PresentSurface(picture, changed, whole);
+}
+
+void SdlScreen::PresentX11(const Picture& picture, const std::vector<Rect>& changed, bool whole)
+{
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    whole = whole || w != shownW_ || h != shownH_;
+    const Rect rect = PictureRect(w, h, settings_.scaling, pictureW_, pictureH_);
+    std::vector<Rect> boxes, outputs, black;
+    if (whole) {
+        boxes = {{0, 0, pictureW_, pictureH_}};
+        // Around the picture: the bands above and below it, and the sides beside it.
+        black = {{0, 0, w, rect.y},
+                 {0, rect.y + rect.h, w, h - rect.y - rect.h},
+                 {0, rect.y, rect.x, rect.h},
+                 {rect.x + rect.w, rect.y, w - rect.x - rect.w, rect.h}};
+        if (rect.w <= 0 || rect.h <= 0)
+            black = {{0, 0, w, h}};
+        shownW_ = w;
+        shownH_ = h;
+    }
+    for (const Rect& box : whole ? boxes : changed)
+        if (const Rect out = scaler_.OutputOf(picture, rect, box); out.w > 0 && out.h > 0)
+            outputs.push_back(out);
+    if (outputs.empty() && black.empty())
+        return;
+    const std::vector<uint32_t*>& places = x11_->Place(outputs, h);
+    for (size_t i = 0; i < outputs.size(); ++i)
+        scaler_.DrawOutput(picture, rect, outputs[i], places[i], x11_->Pitch());
+    x11_->Push(black);
+    ++presents_;
 }
 
 void SdlScreen::PresentSurface(const Picture& picture, const std::vector<Rect>& changed, bool whole)
@@ -373,6 +415,8 @@ void SdlScreen::PresentRenderer(const Picture& picture, const std::vector<Rect>&
 
 void SdlScreen::Flush()
 {
+    if (x11_)
+        x11_->Rest();
     if (!pending_ || !renderer_ || !texture_)
         return;
     // Presented at most once a display refresh: a present that waited for the display's retrace
@@ -409,6 +453,8 @@ Picture SdlScreen::Shown() const
                     canvas_[size_t(y) * size_t(canvasPitch_) + size_t(x)] & 0xFFFFFF;
         return out;
     }
+    if (x11_)
+        return x11_->Shown(w, h);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
         return out;

@@ -1,12 +1,14 @@
 // The picture's way into a window: SDL's video started once per program, the window (our own, or one
 // handed over by its id), and a presenter that scales only the changed boxes of the picture and pushes
 // only their rectangles. Two paths: an SDL renderer with a streaming texture, presented with vsync, or
-// the window's own framebuffer where no hardware renderer exists. Both show the same pixels. The game's
-// window and the intro player share it.
+// the window's own framebuffer where no hardware renderer exists (on X11 our own, in memory shared
+// with the server; elsewhere SDL's window surface). All show the same pixels. The game's window and the
+// intro player share it.
 #pragma once
 #include "host/Image.h"
 #include "host/Layout.h"
 #include "host/Scaler.h"
+#include "host/X11Framebuffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,7 +89,8 @@ public:
     void Present(const Picture& picture, const std::vector<Rect>& changed);
     // The next present redraws the whole window (it was exposed, resized or drawn over).
     void Invalidate() { whole_ = true; }
-    // True when a present is due but was held back to the display's rate; Flush presents it.
+    // True when a present is due but was held back to the display's rate; Flush presents it. Called at
+    // each retrace with nothing new to present.
     bool Pending() const { return pending_; }
     void Flush();
 
@@ -99,6 +102,8 @@ public:
     Rect PictureArea() const;
 
     SDL_Window* Window() const { return window_; }
+    // The X11 framebuffer the window is drawn through; null when it is drawn another way.
+    X11Framebuffer* Framebuffer() const { return x11_.get(); }
     bool Accelerated() const { return renderer_ != nullptr; }
     Scaling ScalingChoice() const { return settings_.scaling; }
     // Presents so far, and the size of the drawable.
@@ -112,6 +117,7 @@ private:
     bool OpenRenderer();
     void CloseRenderer();
     void PresentSurface(const Picture& picture, const std::vector<Rect>& changed, bool whole);
+    void PresentX11(const Picture& picture, const std::vector<Rect>& changed, bool whole);
     void PresentRenderer(const Picture& picture, const std::vector<Rect>& changed, bool whole);
     void Note(const std::string& line) const;
     // A window position (logical units) in drawable pixels.
@@ -122,6 +128,7 @@ private:
     bool ownWindow_ = true;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<X11Framebuffer> x11_;
     int textureW_ = 0, textureH_ = 0;
     std::vector<uint32_t> canvas_; // the renderer path's scaled picture, or a framebuffer not in 0xRRGGBB
     int canvasPitch_ = 0;

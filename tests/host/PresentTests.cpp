@@ -1,6 +1,7 @@
 // The picture's way to the window: the rectangle and the pointer mapping of each scaling choice (also
 // on a high-DPI drawable), the changed boxes, and presentation by changed boxes against a whole redraw
-// over a scripted session on SDL's window-less driver, for each choice and both presentation paths.
+// over a scripted session on SDL's window-less driver, for each choice and both presentation paths, and
+// on a virtual X server for the X11 framebuffer.
 #include "display/Palette.h"
 #include "host/Layout.h"
 #include "host/Picture.h"
@@ -13,6 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace blx {
 namespace {
@@ -275,14 +282,10 @@ struct Comparison
     }
 };
 
-TEST_F(WindowLess, PresentingByChangedBoxesEqualsAWholeRedrawOverAScriptedSession)
+// The scripted session: the title's fade and scroller, the options screen's stars, play with three
+// balls and falling items, and the text screen.
+void PlayScriptedSession(Comparison& check)
 {
-    Comparison check;
-    for (const auto scaling : {Scaling::Sharp, Scaling::Integer, Scaling::Stretch})
-        check.paths.push_back({Open(scaling), {}, scaling});
-    check.paths.push_back({Open(Scaling::Sharp, true), {}, Scaling::Sharp});
-    ASSERT_TRUE(check.paths.back().screen->Accelerated()) << "the renderer path";
-
     test::ScreenMachine m;
     m.watch = [&] { check.Frame(m.pc); };
     Game& g = m.g();
@@ -333,6 +336,86 @@ TEST_F(WindowLess, PresentingByChangedBoxesEqualsAWholeRedrawOverAScriptedSessio
     }
     EXPECT_EQ(check.failures, 0);
     EXPECT_GT(check.boxFrames, 150) << "frames presented by their boxes";
+}
+
+TEST_F(WindowLess, PresentingByChangedBoxesEqualsAWholeRedrawOverAScriptedSession)
+{
+    Comparison check;
+    for (const auto scaling : {Scaling::Sharp, Scaling::Integer, Scaling::Stretch})
+        check.paths.push_back({Open(scaling), {}, scaling});
+    check.paths.push_back({Open(Scaling::Sharp, true), {}, Scaling::Sharp});
+    ASSERT_TRUE(check.paths.back().screen->Accelerated()) << "the renderer path";
+    PlayScriptedSession(check);
+}
+
+// A virtual X server of our own (Xvfb), for the X11 framebuffer: its pixels are read back from the
+// server. Skipped where there is none.
+struct OnXvfb : ::testing::Test
+{
+    void SetUp() override
+    {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        server = fork();
+        if (server == 0) {
+            close(ready[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x400x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        // The server writes its display number once it takes connections; nothing when it cannot start.
+        char number[16] = {};
+        ssize_t n = 0;
+        for (ssize_t got; n < ssize_t(sizeof number - 1) && (got = read(ready[0], number + n, 1)) == 1;)
+            if (number[n++] == '\n')
+                break;
+        close(ready[0]);
+        if (n < 2)
+            GTEST_SKIP() << "no Xvfb to test the X11 framebuffer on";
+        setenv("DISPLAY", (":" + std::string(number, size_t(n - 1))).c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        video = std::make_unique<SdlVideo>();
+    }
+    void TearDown() override
+    {
+        video.reset();
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+        unsetenv("DISPLAY");
+    }
+    pid_t server = -1;
+    std::unique_ptr<SdlVideo> video;
+};
+
+TEST_F(OnXvfb, TheFramebufferShowsWhatAWholeRedrawShowsOverAScriptedSession)
+{
+    Comparison check;
+    for (const auto scaling : {Scaling::Sharp, Scaling::Integer, Scaling::Stretch}) {
+        check.paths.push_back({WindowLess::Open(scaling), {}, scaling});
+        // Side by side: the server keeps no pixels of a window that another covers.
+        SDL_SetWindowPosition(check.paths.back().screen->Window(), 520 * int(scaling), 0);
+        ASSERT_NE(check.paths.back().screen->Framebuffer(), nullptr) << "the shared-memory framebuffer";
+    }
+    PlayScriptedSession(check);
+
+    // Two seconds of rest let the buffer go back to a few rows, and a whole redraw after it shows
+    // the same picture again.
+    SdlScreen& screen = *check.paths[0].screen;
+    const Picture before = screen.Shown();
+    for (int i = 0; i < 300; ++i)
+        screen.Flush();
+    EXPECT_EQ(screen.Framebuffer()->BufferRows(), 16);
+    screen.Invalidate();
+    screen.Present(check.paths[0].picture.Current(), {});
+    EXPECT_GE(screen.Framebuffer()->BufferRows(), 330);
+    EXPECT_EQ(screen.Shown().pixels, before.pixels);
 }
 
 } // namespace

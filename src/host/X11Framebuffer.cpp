@@ -1,0 +1,316 @@
+#include "host/X11Framebuffer.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+namespace blx {
+namespace {
+
+// Retraces after which the buffer is made smaller when none of them needed half of it.
+constexpr int ShrinkAfter = 140;
+// The buffer grows and shrinks by whole blocks of rows, with a quarter more than was needed.
+constexpr int RowBlock = 16;
+
+// Rows for a buffer that must hold `needed`: more by a quarter, but no more than the window has.
+int RowsFor(int needed, int windowHeight)
+{
+    const int rows = std::max(RowBlock, (needed + needed / 4 + RowBlock - 1) / RowBlock * RowBlock);
+    return std::min(rows, std::max(needed, windowHeight));
+}
+
+// An X request that fails while a shared buffer is attached (a server that cannot reach our memory)
+// is noted here instead of ending the program, as Xlib's own handler would.
+bool attachFailed = false;
+int NoteFailure(Display*, XErrorEvent*)
+{
+    attachFailed = true;
+    return 0;
+}
+
+// Only a server on this machine can share memory with us.
+bool LocalDisplay(Display* display)
+{
+    const std::string_view name = DisplayString(display);
+    return name.starts_with(":") || name.starts_with("unix:");
+}
+
+} // namespace
+
+struct X11Framebuffer::Connection
+{
+    Display* display = nullptr;
+    Window window = 0;
+    Visual* visual = nullptr;
+    int depth = 0;
+    GC gc = nullptr;
+    int completion = 0;         // the event type of a copied push
+    unsigned long lastPush = 0; // the request number of the last push
+    bool pushPending = false;   // the server may not have copied the last push yet
+    int width = 0;              // the window's width when opened
+
+    bool Copied() const { return long(LastKnownRequestProcessed(display) - lastPush) >= 0; }
+};
+
+struct X11Framebuffer::Buffer
+{
+    Display* display = nullptr;
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    int rows = 0;
+
+    // A buffer of `width` x `rows` pixels attached to the server; empty (no image) when that failed.
+    Buffer(const Connection& x, int width, int rows_) : display(x.display), rows(rows_)
+    {
+        image = XShmCreateImage(display, x.visual, unsigned(x.depth), ZPixmap, nullptr, &segment,
+                                unsigned(width), unsigned(rows));
+        if (!image)
+            return;
+        const bool rgb =
+            image->bits_per_pixel == 32 &&
+            image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+        segment.shmid =
+            rgb ? shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(rows), IPC_CREAT | 0600) : -1;
+        if (segment.shmid < 0) {
+            Drop();
+            return;
+        }
+        segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+        // Removed at once: the memory goes when both sides have let go of it, even if the program dies.
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+            segment.shmaddr = nullptr;
+            Drop();
+            return;
+        }
+        image->data = segment.shmaddr;
+        segment.readOnly = False;
+        XSync(display, False);
+        attachFailed = false;
+        const auto previous = XSetErrorHandler(NoteFailure);
+        const bool attached = XShmAttach(display, &segment) != 0;
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        if (!attached || attachFailed) {
+            shmdt(segment.shmaddr);
+            segment.shmaddr = nullptr;
+            Drop();
+        }
+    }
+
+    // Let go of: the server detaches after the pushes already sent, so no wait is needed.
+    ~Buffer()
+    {
+        if (!image)
+            return;
+        XShmDetach(display, &segment);
+        shmdt(segment.shmaddr);
+        Drop();
+    }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    void Drop()
+    {
+        if (image) {
+            image->data = nullptr; // the shared memory is not Xlib's to free
+            XDestroyImage(image);
+        }
+        image = nullptr;
+    }
+    int Pitch() const { return image->bytes_per_line / 4; }
+    uint32_t* At(int x, int y) const
+    {
+        return reinterpret_cast<uint32_t*>(image->data) + size_t(y) * size_t(Pitch()) + size_t(x);
+    }
+};
+
+std::unique_ptr<X11Framebuffer> X11Framebuffer::Open(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    auto x = std::make_unique<Connection>();
+    x->display = info.info.x11.display;
+    x->window = info.info.x11.window;
+    if (!LocalDisplay(x->display) || !XShmQueryExtension(x->display))
+        return nullptr;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x->display, x->window, &attributes))
+        return nullptr;
+    const Visual* v = attributes.visual;
+    // SDL may pick a direct-colour visual (for gamma ramps); it loads it with straight ramps.
+    if (attributes.depth != 24 || (v->c_class != TrueColor && v->c_class != DirectColor) ||
+        v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF)
+        return nullptr;
+    x->visual = attributes.visual;
+    x->depth = attributes.depth;
+    x->width = std::max(1, attributes.width);
+    x->completion = XShmGetEventBase(x->display) + ShmCompletion;
+    XGCValues values{};
+    values.foreground = 0; // black in a true-colour visual
+    values.graphics_exposures = False;
+    x->gc = XCreateGC(x->display, x->window, GCForeground | GCGraphicsExposures, &values);
+    std::unique_ptr<X11Framebuffer> framebuffer(new X11Framebuffer(std::move(x)));
+    framebuffer->buffer_ = std::make_unique<Buffer>(*framebuffer->x_, framebuffer->x_->width, RowBlock);
+    if (!framebuffer->buffer_->image)
+        return nullptr;
+    return framebuffer;
+}
+
+X11Framebuffer::X11Framebuffer(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {}
+
+X11Framebuffer::~X11Framebuffer()
+{
+    buffer_.reset();
+    XFreeGC(x_->display, x_->gc);
+    XFlush(x_->display);
+}
+
+int X11Framebuffer::Pitch() const
+{
+    return buffer_->Pitch();
+}
+
+int X11Framebuffer::BufferRows() const
+{
+    return buffer_->rows;
+}
+
+void X11Framebuffer::Resize(int width, int rows)
+{
+    buffer_.reset();
+    x_->pushPending = false; // a new buffer: nothing of it is being copied
+    buffer_ = std::make_unique<Buffer>(*x_, width, rows);
+    if (!buffer_->image)
+        throw std::runtime_error("cannot draw into the window: no shared memory for its pixels");
+}
+
+void X11Framebuffer::Needed(int rows)
+{
+    peakRows_ = std::max(peakRows_, rows);
+    if (++retraces_ < ShrinkAfter)
+        return;
+    if (peakRows_ * 2 < buffer_->rows)
+        Resize(buffer_->image->width, RowsFor(peakRows_, windowHeight_));
+    peakRows_ = 0;
+    retraces_ = 0;
+}
+
+void X11Framebuffer::WaitForServer()
+{
+    if (!x_->pushPending)
+        return;
+    if (!x_->Copied())
+        XEventsQueued(x_->display, QueuedAfterReading);
+    if (!x_->Copied())
+        XSync(x_->display, False);
+    x_->pushPending = false;
+}
+
+const std::vector<uint32_t*>& X11Framebuffer::Place(const std::vector<Rect>& to, int windowHeight)
+{
+    // Row after row of rectangles, as wide as the buffer (or the widest rectangle, if wider).
+    int width = buffer_->image->width;
+    for (const Rect& r : to)
+        width = std::max(width, r.w);
+    at_.clear();
+    int x = 0, y = 0, rowHeight = 0;
+    for (const Rect& r : to) {
+        if (x + r.w > width) {
+            y += rowHeight;
+            x = rowHeight = 0;
+        }
+        at_.push_back({x, y});
+        x += r.w;
+        rowHeight = std::max(rowHeight, r.h);
+    }
+    const int needed = y + rowHeight;
+    windowHeight_ = windowHeight;
+    if (width > buffer_->image->width || needed > buffer_->rows)
+        Resize(width, RowsFor(needed, windowHeight));
+    else
+        Needed(needed);
+    WaitForServer();
+    placed_ = to;
+    places_.clear();
+    for (const Point& p : at_)
+        places_.push_back(buffer_->At(p.x, p.y));
+    return places_;
+}
+
+void X11Framebuffer::Push(const std::vector<Rect>& black)
+{
+    Display* d = x_->display;
+    std::vector<XRectangle> fill;
+    for (const Rect& r : black)
+        if (r.w > 0 && r.h > 0)
+            fill.push_back(
+                {short(r.x), short(r.y), static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
+    if (!fill.empty())
+        XFillRectangles(d, x_->window, x_->gc, fill.data(), int(fill.size()));
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        const Rect& r = placed_[i];
+        // The last push asks for the report that it was copied; the server handles them in order.
+        const bool last = i + 1 == placed_.size();
+        XShmPutImage(d, x_->window, x_->gc, buffer_->image, at_[i].x, at_[i].y, r.x, r.y, unsigned(r.w),
+                     unsigned(r.h), last ? True : False);
+    }
+    if (!placed_.empty()) {
+        x_->lastPush = NextRequest(d) - 1;
+        x_->pushPending = true;
+    }
+    placed_.clear();
+    XFlush(d);
+}
+
+bool X11Framebuffer::OtherEventsWaiting(bool readable)
+{
+    Display* d = x_->display;
+    // Drops the reports at the head of the queue, without reading the connection.
+    const auto othersAtHead = [&] {
+        while (XEventsQueued(d, QueuedAlready) > 0) {
+            XEvent e;
+            XPeekEvent(d, &e);
+            if (e.type != x_->completion)
+                return true;
+            XNextEvent(d, &e);
+        }
+        return false;
+    };
+    if (othersAtHead())
+        return true;
+    if (!readable)
+        return false;
+    XEventsQueued(d, QueuedAfterReading);
+    return othersAtHead();
+}
+
+Picture X11Framebuffer::Shown(int w, int h) const
+{
+    Picture out{w, h, std::vector<uint32_t>(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), 0)};
+    if (w <= 0 || h <= 0)
+        return out;
+    XImage* image = XGetImage(x_->display, x_->window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.pixels[size_t(y) * size_t(w) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return out;
+}
+
+} // namespace blx
