@@ -1,5 +1,6 @@
 # The browser build (emcmake): blxmain as a page, and as a node program for the headless runs.
-#   build-web/index.html (+ .js, .wasm, .data)  the page, served by any static server
+#   build-web/index.html (+ .js, .wasm, .data)  the page, served by any static server; index.js is the
+#                                               program, which runs in the page's Web Worker
 #   build-web/blx.html                          the same page in one file, to open from disk
 #   build-web/blxmain-node.js                   the headless script runner under node, on the real files
 set(BLX_WEB_DATA_DIR "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH "The data set the page carries")
@@ -29,22 +30,15 @@ target_link_options(blxmain-node PRIVATE ${BLX_WEB_LINK_OPTIONS} -sNODERAWFS=1 -
     --pre-js ${BLX_WEB_DIR}/node.js)
 set_target_properties(blxmain-node PROPERTIES LINK_DEPENDS "${BLX_WEB_DIR}/node.js;${BLX_WEB_DIR}/asyncify-only.txt")
 
-# The page's shell with BLX's icon (drawn by blxdata --icons in the native build) as its favicon.
+# The page's icon: BLX's (drawn by blxdata --icons in the native build), as its favicon.
 set(BLX_WEB_ICON "${BLX_WEB_DATA_DIR}/../icons/hicolor/32x32/apps/io.github.blx.Blx.png" CACHE FILEPATH
     "The page's icon")
 find_program(BLX_NODE node REQUIRED)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell-single.html
-                   COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON}
-                           ${CMAKE_BINARY_DIR}/shell.html index
-                   COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON}
-                           ${CMAKE_BINARY_DIR}/shell-single.html
-                   DEPENDS ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON})
-add_custom_target(blxshell DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell-single.html)
 
-set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js
-    -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
-    -sMINIFY_HTML=0 --pre-js ${BLX_WEB_DIR}/page.js)
-set(BLX_WEB_PAGE_DEPENDS ${CMAKE_BINARY_DIR}/shell.html ${CMAKE_BINARY_DIR}/shell-single.html ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/minify.js ${BLX_WEB_DIR}/asyncify-only.txt ${BLX_WEB_DATA_FILES})
+# The program runs in the page's Web Worker (worker.js); the page (shell.html with page.js) starts it.
+set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=worker -lidbfs.js --pre-js ${BLX_WEB_DIR}/worker.js)
+set(BLX_WEB_PAGE_DEPENDS ${BLX_WEB_DIR}/shell.html ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/worker.js
+    ${BLX_WEB_DIR}/minify.js ${BLX_WEB_DIR}/asyncify-only.txt ${BLX_WEB_ICON} ${BLX_WEB_DATA_FILES})
 
 # The page's JavaScript minified (node-terser), when terser is there.
 execute_process(COMMAND ${BLX_NODE} -e "try { require('terser') } catch (e) { require('/usr/share/nodejs/terser') }"
@@ -52,22 +46,27 @@ execute_process(COMMAND ${BLX_NODE} -e "try { require('terser') } catch (e) { re
 if(BLX_NO_TERSER)
   message(STATUS "No terser (apt-get install node-terser): the page's JavaScript is left as emscripten writes it")
 endif()
-function(blx_minify target file)
+# The program's script minified, then the page made around it: blx_page(TARGET SCRIPT PAGE [INLINE]),
+# INLINE the program's script when the page carries it.
+function(blx_page target script page)
   if(NOT BLX_NO_TERSER)
-    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/minify.js ${file} VERBATIM)
+    add_custom_command(TARGET ${target} POST_BUILD COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/minify.js ${script} VERBATIM)
   endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON}
+                             ${BLX_WEB_DIR}/page.js ${page} ${ARGN} VERBATIM)
 endfunction()
 
+# index.html, index.js (the program), index.wasm and index.data.
 add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpage PRIVATE blxgame blxhost)
-set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
-add_dependencies(blxpage blxshell)
-target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --shell-file ${CMAKE_BINARY_DIR}/shell.html --preload-file ${BLX_WEB_DATA_DIR}@/data)
-blx_minify(blxpage ${CMAKE_BINARY_DIR}/index.js)
+set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".js" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
+blx_page(blxpage ${CMAKE_BINARY_DIR}/index.js ${CMAKE_BINARY_DIR}/index.html)
 
+# blx.html, with the program (blx-program.js, the wasm file and the data set inside) in it.
 add_executable(blxpagesingle ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpagesingle PRIVATE blxgame blxhost)
-set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx SUFFIX ".html" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
-add_dependencies(blxpagesingle blxshell)
-target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} --shell-file ${CMAKE_BINARY_DIR}/shell-single.html -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)
-blx_minify(blxpagesingle ${CMAKE_BINARY_DIR}/blx.html)
+set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx-program SUFFIX ".js" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)
+blx_page(blxpagesingle ${CMAKE_BINARY_DIR}/blx-program.js ${CMAKE_BINARY_DIR}/blx.html ${CMAKE_BINARY_DIR}/blx-program.js)

@@ -1,7 +1,7 @@
 // Minifies the page's JavaScript with terser (Debian's node-terser; emscripten's closure compiler is not
-// in Debian): index.js, or the script inside the single-file page. Names are mangled throughout, the
-// page's `Module` and property names excepted, since the page, the EM_JS code and the tests reach the
-// runtime through them.  node minify.js FILE.js|FILE.html
+// in Debian): the program's script, index.js or the one the single-file page carries. Names are mangled
+// throughout, `Module` and property names excepted, since the worker's script and the EM_JS code reach
+// the runtime through them.  node minify.js FILE.js
 'use strict';
 const fs = require('fs');
 const {minify} = (() => {
@@ -23,17 +23,7 @@ const options = {
 
 async function main() {
     const text = fs.readFileSync(file, 'utf8');
-    if (file.endsWith('.js')) {
-        fs.writeFileSync(file, (await minify(text, options)).code);
-        return;
-    }
-    // The single-file page: its last script is the runtime with the wasm file inside.
-    const start = text.lastIndexOf('<script>') + '<script>'.length;
-    const end = text.indexOf('</script>', start);
-    if (start < '<script>'.length || end < 0)
-        throw new Error(`${file}: no script`);
-    const code = (await minify(text.slice(start, end), options)).code;
-    fs.writeFileSync(file, text.slice(0, start) + code + text.slice(end));
+    fs.writeFileSync(file, (await minify(text, options)).code);
 }
 
 main().catch(e => {

@@ -1,11 +1,15 @@
-// Makes the page's shell: shell.html with the icon as its favicon, inline, so that the single-file
-// page carries it too; with NAME, the page fetches NAME.wasm and NAME.data from the start, while its
-// script is still loading.  node shell.js SHELL.html ICON.png OUT.html [NAME]
+// Makes the page: shell.html with the icon as its favicon, inline, and the page's script (page.js);
+// with PROGRAM.js, the page also carries the program's script (the single-file page), which it starts
+// in its worker from there rather than from index.js.
+//   node shell.js SHELL.html ICON.png PAGE.js OUT.html [PROGRAM.js]
 'use strict';
 const fs = require('fs');
-const [shell, icon, out, name] = process.argv.slice(2);
+const [shell, icon, page, out, program] = process.argv.slice(2);
 const uri = 'data:image/png;base64,' + fs.readFileSync(icon).toString('base64');
-const preload = name ? [`<link rel="preload" href="${name}.wasm" as="fetch" type="application/wasm" crossorigin>`,
-                        `<link rel="preload" href="${name}.data" as="fetch" crossorigin>`, ''].join('\n')
-                     : '';
-fs.writeFileSync(out, fs.readFileSync(shell, 'utf8').replace('@FAVICON@', uri).replace('@PRELOAD@\n', preload));
+const script = fs.readFileSync(page, 'utf8');
+const inline = program ? `<script type="text/plain" id="program">${fs.readFileSync(program, 'utf8')}</script>` : '';
+if (/<\/script/i.test(script) || /<\/script/i.test(inline.slice(0, -'</script>'.length)))
+    throw new Error('a script that ends the page\'s script element');
+// Replaced by function, so that no `$` in a script is read as a pattern.
+fs.writeFileSync(out, fs.readFileSync(shell, 'utf8').replace('@FAVICON@', () => uri).replace('@PROGRAM@', () => inline)
+                          .replace('@PAGE@\n', () => script));

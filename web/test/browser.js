@@ -234,10 +234,11 @@ async function main() {
         const samePicture = async (name, dir = nativeRun) => {
             const want = readPng(path.join(dir, name + '.png'));
             // The canvas holds the picture enlarged by whole factors: one pixel of each block.
-            const got = await page.evaluate(() => {
-                const c = Module.canvas, fx = c.width / 320 | 0, fy = c.height / 200 | 0;
+            // (The program's worker reads the canvas's pixels, and hands them to the page.)
+            const got = await page.evaluate(async () => {
+                const c = await Module.blxPixels(), fx = c.width / 320 | 0, fy = c.height / 200 | 0;
                 const width = c.width / fx | 0, height = c.height / fy | 0;
-                const all = c.getContext('2d').getImageData(0, 0, c.width, c.height).data, rgba = [];
+                const all = c.data, rgba = [];
                 for (let y = 0; y < height; ++y)
                     for (let x = 0; x < width; ++x)
                         for (let k = 0; k < 4; ++k)
@@ -311,7 +312,7 @@ async function main() {
 
         // A reload finds the entered name in the table the game reads.
         await load();
-        const table = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/save/hiscrs.pnt')));
+        const table = await page.evaluate(async () => new TextDecoder().decode(await Module.FS.readFile('/save/hiscrs.pnt')));
         const nativeTable = fs.readFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), 'latin1');
         check(nativeTable != LowTable && table == nativeTable,
               'after a reload the high scores are those the game wrote, with the name entered');

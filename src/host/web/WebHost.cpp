@@ -4,7 +4,6 @@
 #include "host/Layout.h"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,47 +12,29 @@
 namespace blx {
 namespace {
 
-constexpr const char* CanvasId = "#canvas";
-// The canvas's frame on the page: the pointer is followed over all of it, as over the window.
-constexpr const char* FrameId = "#screen";
-// The longest the page goes without handing control to the browser while the PC is behind.
+// The longest the program goes without handing control to the browser while the PC is behind.
 constexpr double MaxBusyMs = 50;
-// The shortest wait the page sleeps for: the browser's timers in a chain of timers fire 4 ms apart at
-// the least, so a shorter sleep overshoots and only adds a wake-up. The PC runs ahead by less instead.
+// The shortest wait the program sleeps for: the browser's timers in a chain of timers fire 4 ms apart
+// at the least, so a shorter sleep overshoots and only adds a wake-up. The PC runs ahead by less instead.
 constexpr double MinSleepMs = 4;
 // A touch that ends within this time, without moving further than this, is a tap.
 constexpr double TapMs = 300;
 constexpr double TapSlopCss = 12;
 
-// The size of the canvas's frame on the page (its parent), in device pixels. It is measured again only
-// after the frame or the window has changed size, so that no retrace makes the browser lay the page out.
-EM_JS(void, blx_frame_size, (int* w, int* h), {
-    let size = Module['blxFrameSize'];
-    if (!size) {
-        const frame = Module['canvas'].parentElement;
-        if (!Module['blxFrameWatched']) {
-            Module['blxFrameWatched'] = true;
-            const changed = function()
-            {
-                Module['blxFrameSize'] = null;
-            };
-            window.addEventListener('resize', changed);
-            if (window.ResizeObserver)
-                new ResizeObserver(changed).observe(frame);
-        }
-        const ratio = window.devicePixelRatio || 1;
-        size = Module['blxFrameSize'] = [
-            Math.max(1, Math.round(frame.clientWidth * ratio)),
-            Math.max(1, Math.round(frame.clientHeight * ratio))
-        ];
-    }
+// The size of the canvas's frame on the page (its parent): in device pixels, and in CSS pixels for the
+// pointer. The page posts it at the start and each time the frame or the window changes size.
+EM_JS(void, blx_frame_size, (int* w, int* h, double* cssW, double* cssH), {
+    const size = Module['blxFrameSize'] || [ 1, 1, 1, 1, 1 ];
     HEAP32[w >> 2] = size[0];
     HEAP32[h >> 2] = size[1];
+    HEAPF64[cssW >> 3] = size[2];
+    HEAPF64[cssH >> 3] = size[3];
 });
 
-// The canvas holds the picture enlarged by whole factors (w x h pixels) and covers the picture
-// rectangle of its frame (x, y, rw, rh in device pixels): the browser smooths the rest of the way, as
-// the window's scaler does. `rgba` holds the box (bx, by, bw, bh) of it that changed.
+// The canvas (handed over by the page) holds the picture enlarged by whole factors (w x h pixels) and
+// covers the picture rectangle of its frame (x, y, rw, rh in device pixels): the browser smooths the
+// rest of the way, as the window's scaler does. `rgba` holds the box (bx, by, bw, bh) of it that
+// changed. The page places the canvas; it hears of the place only when that changes.
 EM_JS(void, blx_show,
       (const uint8_t* rgba, int w, int h, int bx, int by, int bw, int bh, int x, int y, int rw, int rh), {
           const canvas = Module['canvas'];
@@ -61,87 +42,42 @@ EM_JS(void, blx_show,
               canvas.width = w;
               canvas.height = h;
           }
-          const ratio = window.devicePixelRatio || 1;
-          const style = canvas.style;
-          const place = [ x / ratio + 'px', y / ratio + 'px', rw / ratio + 'px', rh / ratio + 'px' ];
-          if (style.left != place[0] || style.top != place[1] || style.width != place[2] ||
-              style.height != place[3]) {
-              style.left = place[0];
-              style.top = place[1];
-              style.width = place[2];
-              style.height = place[3];
+          const ratio = Module['blxFrameSize'] ? Module['blxFrameSize'][4] : 1;
+          const place = [ x / ratio, y / ratio, rw / ratio, rh / ratio ].join();
+          if (Module['blxPlace'] != place) {
+              Module['blxPlace'] = place;
+              postMessage({place : place});
           }
-          // Opaque, and drawn straight to the screen rather than through the page's frames: a picture
-          // that changes at every retrace then costs the page's main thread no frame of its own.
+          // Opaque, and drawn straight to the screen rather than through the page's frames.
           if (!Module['blxContext'])
               Module['blxContext'] = canvas.getContext('2d', {alpha : false, desynchronized : true});
           const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bw * bh * 4), bw, bh);
           Module['blxContext'].putImageData(pixels, bx, by);
-          if (Module['onPicture'])
-              Module['onPicture']();
+          if (!Module['blxShown']) {
+              Module['blxShown'] = true;
+              postMessage({picture : true});
+          }
       });
 
-// The speaker through WebAudio: one square-wave oscillator that runs all the time (so the phase
-// carries over from tone to tone) behind a gain that rises and falls over the same few milliseconds as
-// the window's sound, and stays up between tones that follow each other without a gap. Silent until
-// the page has had a click or a key (the browser's rule); a backlog of more than a quarter second is
-// dropped.
+// The speaker's tones go to the page, which plays them through WebAudio.
 EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampSeconds), {
-    let a = Module['blxAudio'];
-    if (!a) {
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context)
-            return;
-        a = Module['blxAudio'] = {ctx : new Context(), end : 0};
-        a.osc = a.ctx.createOscillator();
-        a.osc.type = 'square';
-        a.gain = a.ctx.createGain();
-        a.gain.gain.value = 0;
-        a.osc.connect(a.gain).connect(a.ctx.destination);
-        a.osc.start();
-    }
-    const ctx = a.ctx;
-    if (ctx.state != 'running')
-        return;
-    const now = ctx.currentTime + 0.02;
-    const g = a.gain.gain;
-    if (a.end - now > 0.25) {
-        g.cancelScheduledValues(now);
-        g.setValueAtTime(0, now);
-        a.end = now;
-    }
-    const start = Math.max(a.end, now);
-    const audible = hz >= 20 && hz < ctx.sampleRate / 2;
-    g.cancelScheduledValues(start);
-    if (start > a.end)
-        g.setValueAtTime(0, start);
-    else
-        g.setValueAtTime(a.level || 0, start);
-    if (audible)
-        a.osc.frequency.setValueAtTime(hz, start);
-    const level = audible ? amplitude : 0;
-    g.linearRampToValueAtTime(level, start + rampSeconds);
-    a.end = start + seconds;
-    a.level = level;
-    g.setValueAtTime(level, a.end);
-    g.linearRampToValueAtTime(0, a.end + rampSeconds);
+    postMessage({tone : [ hz, seconds, amplitude, rampSeconds ]});
 });
 
 // The page's step mode (for its tests): with Module.blxHold set, the PC stops at each retrace past that
-// frame until the test moves it on; Module.blxFrame tells where it is.
+// frame until the test moves it on; the page hears where it is (only in this mode).
 EM_JS(int, blx_held, (double frame), {
-    Module['blxFrame'] = frame;
     const hold = Module['blxHold'];
-    return typeof hold == 'number' && frame >= hold ? 1 : 0;
+    if (typeof hold != 'number')
+        return 0;
+    if (Module['blxFrame'] != frame) {
+        Module['blxFrame'] = frame;
+        postMessage({frame : frame});
+    }
+    return frame >= hold ? 1 : 0;
 });
 
-EM_JS(void, blx_resume_audio, (), {
-    const a = Module['blxAudio'];
-    if (a && a.ctx.state == 'suspended')
-        a.ctx.resume();
-});
-
-uint16_t ButtonBit(unsigned short button)
+uint16_t ButtonBit(int button)
 {
     switch (button) {
     case 0:
@@ -164,79 +100,92 @@ struct TouchState
 };
 TouchState touch;
 
-EM_BOOL OnMouseMove(int, const EmscriptenMouseEvent* e, void* self)
+// The host the page's events go to, while there is one.
+WebHost* active = nullptr;
+
+// Where the page writes what an event carries: a key's name (UTF-8), a touch's points.
+char keyText[64];
+double touchPoints[3 * 16];
+
+} // namespace
+
+// The page's events, posted to the program and passed on by its script (worker.js). Positions are in
+// CSS pixels from the frame's corner.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* blx_key_text()
 {
-    static_cast<WebHost*>(self)->PointerAt(e->targetX, e->targetY);
-    return EM_FALSE;
+    return keyText;
 }
 
-EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* e, void* self)
+EMSCRIPTEN_KEEPALIVE double* blx_touch_points()
 {
-    auto& host = *static_cast<WebHost*>(self);
-    host.PointerAt(e->targetX, e->targetY);
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        host.Input().Press(ButtonBit(e->button));
-        blx_resume_audio();
-    } else {
-        host.Input().Release(ButtonBit(e->button));
-    }
-    return EM_TRUE;
+    return touchPoints;
 }
 
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self)
+// kind: 0 a move, 1 a button pressed, 2 a button released.
+EMSCRIPTEN_KEEPALIVE void blx_pointer(int kind, double x, double y, int button)
 {
-    auto& host = *static_cast<WebHost*>(self);
+    if (!active)
+        return;
+    active->PointerAt(x, y);
+    if (kind == 1)
+        active->Input().Press(ButtonBit(button));
+    else if (kind == 2)
+        active->Input().Release(ButtonBit(button));
+}
+
+// A key the page did not keep for itself (KeyboardEvent.key, `length` bytes in keyText).
+EMSCRIPTEN_KEEPALIVE void blx_key(int length)
+{
+    if (!active || length < 0 || length >= int(sizeof keyText))
+        return;
+    if (const auto key = BrowserKey(std::string_view(keyText, size_t(length))))
+        active->Input().Key(*key);
+}
+
+// kind: 0 start, 1 move, 2 end, 3 cancel; `count` points in touchPoints as x, y and whether the point
+// changed in this event; `ms` the event's time.
+EMSCRIPTEN_KEEPALIVE void blx_touch(int kind, int count, double ms)
+{
+    if (!active)
+        return;
+    auto& host = *active;
     int down = 0;
-    const EmscriptenTouchPoint* first = nullptr;
-    for (int i = 0; i < e->numTouches; ++i) {
-        const auto& t = e->touches[i];
-        const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-        if (ended && t.isChanged)
+    const double* first = nullptr;
+    const bool ended = kind == 2 || kind == 3;
+    for (int i = 0; i < std::min(count, 16); ++i) {
+        const double* t = &touchPoints[3 * i];
+        if (ended && t[2] != 0)
             continue;
         ++down;
         if (!first)
-            first = &t;
+            first = t;
     }
-    const double now = emscripten_get_now();
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-        blx_resume_audio();
-        if (touch.most == 0 && first) {
-            touch = {now, double(first->targetX), double(first->targetY), 0, false};
-        }
+    if (kind == 0) {
+        if (touch.most == 0 && first)
+            touch = {ms, first[0], first[1], 0, false};
         touch.most = std::max(touch.most, down);
     }
     // One finger moves the pointer; a second one makes the touch a right-button tap, wherever it goes.
     if (first && touch.most == 1) {
-        if (std::hypot(first->targetX - touch.startX, first->targetY - touch.startY) > TapSlopCss)
+        if (std::hypot(first[0] - touch.startX, first[1] - touch.startY) > TapSlopCss)
             touch.moved = true;
-        host.PointerAt(first->targetX, first->targetY);
+        host.PointerAt(first[0], first[1]);
     }
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND && down == 0 && touch.most > 0) {
-        if (!touch.moved && now - touch.startMs <= TapMs) {
+    if (kind == 2 && down == 0 && touch.most > 0) {
+        if (!touch.moved && ms - touch.startMs <= TapMs) {
             const uint16_t button = touch.most >= 2 ? 2 : 1;
             host.Input().Press(button);
             host.Input().Release(button);
         }
         touch.most = 0;
     }
-    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL && down == 0)
+    if (kind == 3 && down == 0)
         touch.most = 0;
-    return EM_TRUE;
 }
 
-EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void* self)
-{
-    blx_resume_audio();
-    if (e->ctrlKey || e->altKey || e->metaKey)
-        return EM_FALSE; // the browser's and the page's own keys (Alt+Enter is fullscreen)
-    if (const auto key = BrowserKey(e->key)) {
-        static_cast<WebHost*>(self)->Input().Key(*key);
-        return EM_TRUE;
-    }
-    return EM_FALSE;
-}
-
-} // namespace
+} // extern "C"
 
 std::optional<KeyStroke> BrowserKey(std::string_view key)
 {
@@ -268,30 +217,19 @@ std::optional<KeyStroke> BrowserKey(std::string_view key)
 
 WebHost::WebHost(Settings)
 {
-    emscripten_set_mousemove_callback(FrameId, this, EM_TRUE, OnMouseMove);
-    emscripten_set_mousedown_callback(FrameId, this, EM_TRUE, OnMouseButton);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouseButton);
-    emscripten_set_touchstart_callback(FrameId, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(FrameId, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(FrameId, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(FrameId, this, EM_TRUE, OnTouch);
-    emscripten_set_keydown_callback(CanvasId, this, EM_TRUE, OnKeyDown);
-    // The right button is the game's.
-    EM_ASM({
-        Module['canvas'].addEventListener(
-            'contextmenu', function(e) { e.preventDefault(); });
-    });
+    active = this;
 }
 
 WebHost::~WebHost()
 {
-    emscripten_html5_remove_all_event_listeners();
+    active = nullptr;
 }
 
 void WebHost::PointerAt(double cssX, double cssY)
 {
+    int deviceW = 0, deviceH = 0;
     double w = 0, h = 0;
-    emscripten_get_element_css_size(FrameId, &w, &h);
+    blx_frame_size(&deviceW, &deviceH, &w, &h);
     // The rectangle in CSS pixels: the same layout as the drawn one, at the page's scale.
     const Rect rect = PictureRect(int(std::lround(w)), int(std::lround(h)));
     input_.Move(PointerToMouse(rect, int(std::floor(cssX)), int(std::floor(cssY))));
@@ -352,7 +290,8 @@ void WebHost::ShowUntilDismissed(Pc& pc)
 void WebHost::Present(const Pc& pc, bool full)
 {
     int w = 0, h = 0;
-    blx_frame_size(&w, &h);
+    double cssW = 0, cssH = 0;
+    blx_frame_size(&w, &h, &cssW, &cssH);
     const bool resized = w != shownW_ || h != shownH_;
     shownW_ = w;
     shownH_ = h;

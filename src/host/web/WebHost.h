@@ -1,8 +1,9 @@
-// The browser page's host: the PC's display in the page's canvas at 4:3 (whole factors, then smoothed,
-// as in the window), the pointer, touches and keys as the mouse driver's and the keyboard buffer's,
-// the speaker's tones as a WebAudio square wave, and emulated time on performance.now(). The program
-// runs as one long call (built with ASYNCIFY): at each retrace and while the program waits, the host
-// yields to the browser until the PC's time is due.
+// The browser page's host. The program runs in a Web Worker: the PC's display goes to the page's canvas
+// (handed over to the worker) at 4:3 (whole factors, then smoothed, as in the window); the pointer,
+// touches and keys, which the page posts, become the mouse driver's and the keyboard buffer's; the
+// speaker's tones go to the page, which plays them as a WebAudio square wave; emulated time runs on
+// performance.now(). The program runs as one long call (built with ASYNCIFY): at each retrace and while
+// the program waits, the host yields to the worker's event loop until the PC's time is due.
 #pragma once
 #include "host/InputQueue.h"
 #include "host/Pacer.h"
@@ -45,7 +46,7 @@ public:
     // The intro player ("aaplay SCRIPT"), played in the canvas.
     std::optional<int> RunProgram(Pc& pc, const std::vector<std::string>& words) override;
 
-    // Browser input, from the event callbacks.
+    // The page's input, as its script passes it on.
     void PointerAt(double cssX, double cssY);
     InputQueue& Input() { return input_; }
 

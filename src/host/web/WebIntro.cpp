@@ -66,13 +66,13 @@ std::optional<int> WebHost::RunProgram(Pc& pc, const std::vector<std::string>& w
         const blxkit::Intro intro = blxkit::LoadIntro(words[1]);
         input_.Drop();
         CanvasSink sink(input_, [this](const Picture& p, const std::vector<Rect>& boxes) { Show(p, boxes); });
-        EM_ASM({ Module['blxIntro'] = 'playing'; });
+        EM_ASM({ postMessage({intro : 'playing'}); });
         blxkit::PlayIntro(intro, sink);
     } catch (const std::exception& e) {
         std::cerr << "aaplay: " << e.what() << "\n";
         status = 1;
     }
-    EM_ASM({ Module['blxIntro'] = 'ended'; });
+    EM_ASM({ postMessage({intro : 'ended'}); });
     std::filesystem::current_path(before, ec);
     // What stopped the intro is not the game's, and the game's picture is drawn again whole.
     input_.Drop();

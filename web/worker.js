@@ -1,0 +1,110 @@
+// The program's side of the page, in its Web Worker: its arguments, the high scores kept in the
+// browser (IndexedDB), and the messages to and from the page (page.js): the canvas and the frame's
+// size, the input events, the lines the program prints, its tones (from WebHost), its end, and the
+// hooks of the page's tests.
+(function() {
+    const saveFolder = '/save'; // IndexedDB
+    const dataFolder = '/data'; // the data set the page carries
+
+    Module['arguments'] = ['--data', dataFolder, '--save', saveFolder];
+    Module['print'] = function(text) { postMessage({print: text}); };
+    Module['printErr'] = function(text) { postMessage({printErr: text}); };
+    Module['onAbort'] = function(what) { postMessage({printErr: String(what)}); };
+    Module['onExit'] = function(code) { postMessage({exit: code}); };
+    const running = () => runtimeInitialized && !runtimeExited && !ABORT;
+
+    // The save folder (what the game writes: the high scores) lives in IndexedDB: read in before the
+    // game starts, and stored again each time the game has written a file there. Every write ends
+    // with a new file renamed over the old one; the store waits for that, never for a file that may be
+    // gone again when it is read.
+    let storing = false, again = false, stored = 0;
+    function store() {
+        if (storing) {
+            again = true;
+            return;
+        }
+        storing = true;
+        FS.syncfs(false, function(error) {
+            storing = false;
+            if (error)
+                Module['printErr']('cannot keep the high scores in this browser: ' + error);
+            else
+                postMessage({stored: ++stored});
+            if (again) {
+                again = false;
+                store();
+            }
+        });
+    }
+    const saved = path => path && path.startsWith(saveFolder + '/');
+    // The program waits for the page's first message, which brings the canvas. The files kept in
+    // IndexedDB are read in once the program's memory exists (the file system writes them there).
+    queueMicrotask(function() {
+        addRunDependency('page');
+        FS.mkdir(saveFolder);
+        FS.mount(IDBFS, {}, saveFolder);
+        const rename = FS.rename;
+        FS.rename = function(from, to) {
+            rename.call(FS, from, to);
+            if (saved(to))
+                store();
+        };
+    });
+    (Module['preRun'] = Module['preRun'] || []).push(function() {
+        addRunDependency('saved files');
+        FS.syncfs(true, function(error) {
+            if (error)
+                Module['printErr']('cannot read the high scores kept in this browser: ' + error);
+            removeRunDependency('saved files');
+        });
+    });
+
+    // The page's messages. Input reaches the host (WebHost) between the program's steps, as events do.
+    const encoder = new TextEncoder();
+    onmessage = function(e) {
+        const m = e.data;
+        if (m.start) {
+            Module['canvas'] = m.start.canvas;
+            Module['blxFrameSize'] = m.start.frame;
+            // The step mode of the page's tests: the PC stops at retrace N (see WebHost) and starts at
+            // noon, as a headless run does, so the pictures can be compared with one.
+            if (typeof m.start.hold == 'number') {
+                Module['blxHold'] = m.start.hold;
+                Module['arguments'].push('--time', '12:00:00');
+            }
+            removeRunDependency('page');
+        }
+        if (m.frame)
+            Module['blxFrameSize'] = m.frame;
+        if ('hold' in m)
+            Module['blxHold'] = m.hold;
+        if (m.pointer && running())
+            Module['_blx_pointer'].apply(null, m.pointer);
+        if (m.key !== undefined && running()) {
+            const bytes = encoder.encode(m.key);
+            if (bytes.length < 64) {
+                HEAPU8.set(bytes, Module['_blx_key_text']());
+                Module['_blx_key'](bytes.length);
+            }
+        }
+        if (m.touch && running()) {
+            const [kind, ms, points] = m.touch, at = Module['_blx_touch_points']() >> 3;
+            HEAPF64.set(points.slice(0, 48), at);
+            Module['_blx_touch'](kind, Math.min(points.length / 3, 16), ms);
+        }
+        if (m.writeFile)
+            FS.writeFile(m.writeFile[0], m.writeFile[1]);
+        if (m.readFile) {
+            let bytes = null;
+            try {
+                bytes = FS.readFile(m.readFile[1]);
+            } catch (error) {
+            }
+            postMessage({reply: [m.readFile[0], bytes]});
+        }
+        if (m.pixels) {
+            const c = Module['canvas'], all = Module['blxContext'].getImageData(0, 0, c.width, c.height);
+            postMessage({reply: [m.pixels, {width: c.width, height: c.height, data: all.data}]}, [all.data.buffer]);
+        }
+    };
+})();
