@@ -244,6 +244,9 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
     whole = whole || !valid_ || state.kind != kind_ || rows != rows_ || state.colours != colours_;
 
     boxes_.clear();
+    // The common case of a picture at rest, in one comparison.
+    if (!whole && std::memcmp(state.memory, shown_.data(), bytes) == 0)
+        return boxes_;
     std::vector<Rect> cells;
     if (whole) {
         picture_.width = graphics ? GraphicsWidth : TextColumns * CellWidth;
