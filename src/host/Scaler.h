@@ -22,8 +22,8 @@ public:
     Rect Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box);
     // The output rectangle (in surface coordinates) that depends on the source box `box`.
     Rect OutputOf(const Picture& source, const Rect& rect, const Rect& box);
-    // Draws the output rectangle `out` (one OutputOf gave, not empty) into `to`, which holds it from
-    // its top-left corner on, `pitch` pixels a row.
+    // Draws the output rectangle `out` (one OutputOf gave, or a band of its rows; not empty) into `to`,
+    // which holds it from its top-left corner on, `pitch` pixels a row.
     void DrawOutput(const Picture& source, const Rect& rect, const Rect& out, uint32_t* to, int pitch);
 
     // How one output pixel along an axis is made: from source pixel `a`, blended by weight/256 with `b`.

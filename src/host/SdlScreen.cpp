@@ -302,15 +302,22 @@ void SdlScreen::PresentX11(const Picture& picture, const std::vector<Rect>& chan
         shownW_ = w;
         shownH_ = h;
     }
+    // Rectangles taller than the framebuffer holds go in bands; as many as it holds go at a time.
+    const int most = X11Framebuffer::MostRows(h);
     for (const Rect& box : whole ? boxes : changed)
         if (const Rect out = scaler_.OutputOf(picture, rect, box); out.w > 0 && out.h > 0)
-            outputs.push_back(out);
+            for (int y = out.y; y < out.y + out.h; y += most)
+                outputs.push_back({out.x, y, out.w, std::min(most, out.y + out.h - y)});
     if (outputs.empty() && black.empty())
         return;
-    const std::vector<uint32_t*>& places = x11_->Place(outputs, h);
-    for (size_t i = 0; i < outputs.size(); ++i)
-        scaler_.DrawOutput(picture, rect, outputs[i], places[i], x11_->Pitch());
-    x11_->Push(black);
+    size_t done = 0;
+    do {
+        const size_t placed = x11_->Place(outputs, done, h);
+        for (size_t i = 0; i < placed; ++i)
+            scaler_.DrawOutput(picture, rect, outputs[done + i], x11_->Places()[i], x11_->Pitch());
+        x11_->Push(done == 0 ? black : std::vector<Rect>{});
+        done += placed;
+    } while (done < outputs.size());
     ++presents_;
 }
 

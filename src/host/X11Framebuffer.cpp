@@ -23,11 +23,14 @@ constexpr int ShrinkAfter = 140;
 // The buffer grows and shrinks by whole blocks of rows, with a quarter more than was needed.
 constexpr int RowBlock = 16;
 
-// Rows for a buffer that must hold `needed`: more by a quarter, but no more than the window has.
-int RowsFor(int needed, int windowHeight)
+// The buffer holds at most a quarter of the window's rows: a whole picture goes in four rounds.
+constexpr int MostShare = 4;
+
+// Rows for a buffer that must hold `needed` (no more than `most`): more by a quarter, within `most`.
+int RowsFor(int needed, int most)
 {
     const int rows = std::max(RowBlock, (needed + needed / 4 + RowBlock - 1) / RowBlock * RowBlock);
-    return std::min(rows, std::max(needed, windowHeight));
+    return std::max(needed, std::min(rows, most));
 }
 
 // An X request that fails while a shared buffer is attached (a server that cannot reach our memory)
@@ -203,8 +206,9 @@ void X11Framebuffer::Needed(int rows)
     peakRows_ = std::max(peakRows_, rows);
     if (++retraces_ < ShrinkAfter)
         return;
-    if (peakRows_ * 2 < buffer_->rows)
-        Resize(buffer_->image->width, RowsFor(peakRows_, windowHeight_));
+    if (const int smaller = RowsFor(peakRows_, std::max(most_, RowBlock));
+        peakRows_ * 2 < buffer_->rows && smaller < buffer_->rows)
+        Resize(buffer_->image->width, smaller);
     peakRows_ = 0;
     retraces_ = 0;
 }
@@ -220,35 +224,46 @@ void X11Framebuffer::WaitForServer()
     x_->pushPending = false;
 }
 
-const std::vector<uint32_t*>& X11Framebuffer::Place(const std::vector<Rect>& to, int windowHeight)
+int X11Framebuffer::MostRows(int windowHeight)
 {
-    // Row after row of rectangles, as wide as the buffer (or the widest rectangle, if wider).
+    return std::max(RowBlock, (windowHeight + MostShare - 1) / MostShare);
+}
+
+size_t X11Framebuffer::Place(const std::vector<Rect>& to, size_t from, int windowHeight)
+{
+    // Row after row of rectangles, as wide as the buffer (or the widest rectangle, if wider), as many
+    // as fit in the rows the buffer may have.
+    const int most = MostRows(windowHeight);
     int width = buffer_->image->width;
-    for (const Rect& r : to)
-        width = std::max(width, r.w);
+    for (size_t i = from; i < to.size(); ++i)
+        width = std::max(width, to[i].w);
     at_.clear();
     int x = 0, y = 0, rowHeight = 0;
-    for (const Rect& r : to) {
+    size_t end = from;
+    for (; end < to.size(); ++end) {
+        const Rect& r = to[end];
         if (x + r.w > width) {
             y += rowHeight;
             x = rowHeight = 0;
         }
+        if (y + r.h > most && end > from)
+            break;
         at_.push_back({x, y});
         x += r.w;
         rowHeight = std::max(rowHeight, r.h);
     }
     const int needed = y + rowHeight;
-    windowHeight_ = windowHeight;
+    most_ = most;
     if (width > buffer_->image->width || needed > buffer_->rows)
-        Resize(width, RowsFor(needed, windowHeight));
+        Resize(width, RowsFor(needed, most));
     else
         Needed(needed);
     WaitForServer();
-    placed_ = to;
+    placed_.assign(to.begin() + long(from), to.begin() + long(end));
     places_.clear();
     for (const Point& p : at_)
         places_.push_back(buffer_->At(p.x, p.y));
-    return places_;
+    return end - from;
 }
 
 void X11Framebuffer::Push(const std::vector<Rect>& black)

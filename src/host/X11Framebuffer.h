@@ -1,8 +1,8 @@
 // An X11 window drawn through memory shared with the X server (MIT-SHM), without SDL's window surface.
 // The rectangles of a present are packed into one buffer, row after row, and each is pushed to its place
-// in the window with one request. The buffer is only as large as the recent presents needed (a whole
-// window during a fade, a few boxes in play), so the memory of a window-sized framebuffer is not kept
-// for pictures that change in small boxes. The server reports when it has copied the last push; the
+// in the window with one request. The buffer is only as large as the recent presents needed (a few
+// boxes in play) and never more than a quarter of the window (a whole picture goes in four rounds), so
+// no window-sized framebuffer is kept. The server reports when it has copied the last push; the
 // buffer is written again only after that, so no present waits on the server unless it falls behind.
 #pragma once
 #include "host/Image.h"
@@ -26,10 +26,14 @@ public:
     X11Framebuffer(const X11Framebuffer&) = delete;
     X11Framebuffer& operator=(const X11Framebuffer&) = delete;
 
-    // Places the rectangles `to` of a window `windowHeight` pixels high in the buffer, once the server
-    // has copied the last present out of it. Returns, for each, where its top-left pixel goes; rows are
-    // Pitch() pixels apart.
-    const std::vector<uint32_t*>& Place(const std::vector<Rect>& to, int windowHeight);
+    // The most rows a rectangle may have in a window `windowHeight` pixels high: taller ones are
+    // placed in bands.
+    static int MostRows(int windowHeight);
+    // Places rectangles of a window `windowHeight` pixels high in the buffer, from to[from] on, as
+    // many as it holds, once the server has copied the last push out of it; returns how many. Places()
+    // has, for each, where its top-left pixel goes; rows are Pitch() pixels apart.
+    size_t Place(const std::vector<Rect>& to, size_t from, int windowHeight);
+    const std::vector<uint32_t*>& Places() const { return places_; }
     int Pitch() const;
     // Fills `black` with black, then pushes the rectangles placed last to the window.
     void Push(const std::vector<Rect>& black);
@@ -60,7 +64,7 @@ private:
     std::vector<uint32_t*> places_;
     std::vector<Point> at_;
     int peakRows_ = 0, retraces_ = 0; // the most rows a retrace needed lately, and over how many
-    int windowHeight_ = 0;
+    int most_ = 0;                    // the most rows the buffer may have, for the window last drawn
 };
 
 } // namespace blx

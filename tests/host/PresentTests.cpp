@@ -255,6 +255,7 @@ struct Comparison
         Scaling scaling;
     };
     std::vector<Path> paths;
+    bool wholeToo = false; // whole redraws compared as well (they take a path of their own)
     int frames = 0, boxFrames = 0, failures = 0;
 
     void Frame(const Pc& pc)
@@ -264,7 +265,7 @@ struct Comparison
             const auto& boxes = p.picture.Update(StateOf(pc));
             if (!boxes.empty())
                 p.screen->Present(p.picture.Current(), boxes);
-            if (boxes.size() == 1 && boxes[0] == p.picture.Whole())
+            if (!wholeToo && boxes.size() == 1 && boxes[0] == p.picture.Whole())
                 continue; // a whole redraw already: nothing to compare
             boxFrames += &p == &paths[0] && !boxes.empty();
             const Picture shown = p.screen->Shown();
@@ -410,6 +411,7 @@ struct OnXvfb : ::testing::Test
 TEST_F(OnXvfb, TheFramebufferShowsWhatAWholeRedrawShowsOverAScriptedSession)
 {
     Comparison check;
+    check.wholeToo = true; // drawn in bands of a quarter of the window
     for (const auto scaling : {Scaling::Sharp, Scaling::Integer, Scaling::Stretch}) {
         check.paths.push_back({WindowLess::Open(scaling), {}, scaling});
         // Side by side: the server keeps no pixels of a window that another covers.
@@ -418,8 +420,8 @@ TEST_F(OnXvfb, TheFramebufferShowsWhatAWholeRedrawShowsOverAScriptedSession)
     }
     PlayScriptedSession(check);
 
-    // Two seconds of rest let the buffer go back to a few rows, and a whole redraw after it shows
-    // the same picture again.
+    // Two seconds of rest let the buffer go back to a few rows, and a whole redraw after it (in
+    // rounds through a quarter of the window) shows the same picture again.
     SdlScreen& screen = *check.paths[0].screen;
     const Picture before = screen.Shown();
     for (int i = 0; i < 300; ++i)
@@ -427,7 +429,7 @@ TEST_F(OnXvfb, TheFramebufferShowsWhatAWholeRedrawShowsOverAScriptedSession)
     EXPECT_EQ(screen.Framebuffer()->BufferRows(), 16);
     screen.Invalidate();
     screen.Present(check.paths[0].picture.Current(), {});
-    EXPECT_GE(screen.Framebuffer()->BufferRows(), 330);
+    EXPECT_EQ(screen.Framebuffer()->BufferRows(), X11Framebuffer::MostRows(330));
     EXPECT_EQ(screen.Shown().pixels, before.pixels);
 }
 
