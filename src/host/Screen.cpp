@@ -99,15 +99,18 @@ ScreenState GraphicsScreen(const uint8_t* pixels, int rows,
 std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height, Size tile,
                                size_t maxBoxes)
 {
+    // The common case of a picture at rest: one pass, and nothing set up.
+    const int bytes = width * std::max(height, 0);
+    const int firstChange = FirstDifference(now, before, 0, bytes);
+    if (firstChange == bytes)
+        return {};
     const int tilesX = (width + tile.w - 1) / tile.w, tilesY = (height + tile.h - 1) / tile.h;
     std::vector<uint8_t> dirty(size_t(tilesX) * size_t(tilesY), 0), rowDirty(size_t(tilesY), 0);
-    bool any = false;
-    for (int y = 0; y < height; ++y) {
+    for (int y = firstChange / width; y < height; ++y) {
         const uint8_t* a = now + size_t(y) * size_t(width);
         const uint8_t* b = before + size_t(y) * size_t(width);
         if (std::memcmp(a, b, size_t(width)) == 0)
             continue;
-        any = true;
         rowDirty[size_t(y / tile.h)] = 1;
         uint8_t* marks = &dirty[size_t(y / tile.h) * size_t(tilesX)];
         const int first = FirstDifference(a, b, 0, width), last = LastDifference(a, b, first, width);
@@ -118,8 +121,6 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
                 marks[tx] = 1;
         }
     }
-    if (!any)
-        return {};
 
     // Each tile row's runs of changed tiles (or, with `bands`, the one run from its first to its last
     // changed tile); a run under one of the same span in the row above extends its box.
@@ -244,9 +245,6 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
     whole = whole || !valid_ || state.kind != kind_ || rows != rows_ || state.colours != colours_;
 
     boxes_.clear();
-    // The common case of a picture at rest, in one comparison.
-    if (!whole && std::memcmp(state.memory, shown_.data(), bytes) == 0)
-        return boxes_;
     std::vector<Rect> cells;
     if (whole) {
         picture_.width = graphics ? GraphicsWidth : TextColumns * CellWidth;

@@ -61,7 +61,6 @@ struct X11Framebuffer::Connection
     int completion = 0;         // the event type of a copied push
     unsigned long lastPush = 0; // the request number of the last push
     bool pushPending = false;   // the server may not have copied the last push yet
-    int width = 0;              // the window's width when opened
 
     bool Copied() const { return long(LastKnownRequestProcessed(display) - lastPush) >= 0; }
 };
@@ -71,10 +70,9 @@ struct X11Framebuffer::Buffer
     Display* display = nullptr;
     XShmSegmentInfo segment{};
     XImage* image = nullptr;
-    int rows = 0;
 
     // A buffer of `width` x `rows` pixels attached to the server; empty (no image) when that failed.
-    Buffer(const Connection& x, int width, int rows_) : display(x.display), rows(rows_)
+    Buffer(const Connection& x, int width, int rows) : display(x.display)
     {
         image = XShmCreateImage(display, x.visual, unsigned(x.depth), ZPixmap, nullptr, &segment,
                                 unsigned(width), unsigned(rows));
@@ -160,14 +158,14 @@ std::unique_ptr<X11Framebuffer> X11Framebuffer::Open(SDL_Window* window)
         return nullptr;
     x->visual = attributes.visual;
     x->depth = attributes.depth;
-    x->width = std::max(1, attributes.width);
     x->completion = XShmGetEventBase(x->display) + ShmCompletion;
     XGCValues values{};
     values.foreground = 0; // black in a true-colour visual
     values.graphics_exposures = False;
     x->gc = XCreateGC(x->display, x->window, GCForeground | GCGraphicsExposures, &values);
     std::unique_ptr<X11Framebuffer> framebuffer(new X11Framebuffer(std::move(x)));
-    framebuffer->buffer_ = std::make_unique<Buffer>(*framebuffer->x_, framebuffer->x_->width, RowBlock);
+    framebuffer->buffer_ =
+        std::make_unique<Buffer>(*framebuffer->x_, std::max(1, attributes.width), RowBlock);
     if (!framebuffer->buffer_->image)
         return nullptr;
     return framebuffer;
@@ -189,7 +187,7 @@ int X11Framebuffer::Pitch() const
 
 int X11Framebuffer::BufferRows() const
 {
-    return buffer_->rows;
+    return buffer_->image->height;
 }
 
 void X11Framebuffer::Resize(int width, int rows)
@@ -207,7 +205,7 @@ void X11Framebuffer::Needed(int rows)
     if (++retraces_ < ShrinkAfter)
         return;
     if (const int smaller = RowsFor(peakRows_, std::max(most_, RowBlock));
-        peakRows_ * 2 < buffer_->rows && smaller < buffer_->rows)
+        peakRows_ * 2 < buffer_->image->height && smaller < buffer_->image->height)
         Resize(buffer_->image->width, smaller);
     peakRows_ = 0;
     retraces_ = 0;
@@ -254,7 +252,7 @@ size_t X11Framebuffer::Place(const std::vector<Rect>& to, size_t from, int windo
     }
     const int needed = y + rowHeight;
     most_ = most;
-    if (width > buffer_->image->width || needed > buffer_->rows)
+    if (width > buffer_->image->width || needed > buffer_->image->height)
         Resize(width, RowsFor(needed, most));
     else
         Needed(needed);
