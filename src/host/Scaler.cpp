@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace blx {
 namespace {
@@ -29,12 +34,33 @@ void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, 
         o[i] = uint8_t(uint16_t(a[i] * w0 + b[i] * w1) >> 8);
 }
 
-// Each source pixel of [s0, s1) as N output pixels, from out[0] on.
+#if defined(__SSE2__)
+// Output lanes 4K..4K+3 of four pixels each repeated N times.
+template <int N, int K> inline __m128i Lanes(__m128i v)
+{
+    constexpr int a = 4 * K / N, b = (4 * K + 1) / N, c = (4 * K + 2) / N, d = (4 * K + 3) / N;
+    return _mm_shuffle_epi32(v, a | b << 2 | c << 4 | d << 6);
+}
+#endif
+
+// Each source pixel of [s0, s1) as N output pixels, from out[0] on: four at a time where the machine
+// has 128-bit vectors, as N shuffles of them and N stores.
 template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out)
 {
-    for (int s = s0; s < s1; ++s)
+    int s = s0;
+#if defined(__SSE2__)
+    for (; s + 4 <= s1; s += 4, out += 4 * N) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + s));
+        [&]<int... K>(std::integer_sequence<int, K...>)
+        {
+            (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * K), Lanes<N, K>(v)), ...);
+        }
+        (std::make_integer_sequence<int, N>{});
+    }
+#endif
+    for (; s < s1; ++s, out += N)
         for (int k = 0; k < N; ++k)
-            out[(s - s0) * N + k] = in[s];
+            out[k] = in[s];
 }
 
 // The whole factors that have a loop of their own.

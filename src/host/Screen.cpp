@@ -206,15 +206,18 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
 void ScreenPicture::Draw(const ScreenState& state, const Rect& cells)
 {
     if (state.kind == ScreenState::Graphics) {
+        // The bounds in locals: for all the compiler knows, the stores could change them.
+        const int x0 = cells.x, x1 = cells.x + cells.w;
+        const uint32_t* colours = state.colours.data();
         for (int y = cells.y; y < cells.y + cells.h; ++y) {
             const uint8_t* in = state.memory + size_t(y) * GraphicsWidth;
             uint32_t* out = &picture_.pixels[size_t(y) * GraphicsWidth];
             if (y >= state.rows) {
-                std::fill(out + cells.x, out + cells.x + cells.w, 0u);
+                std::fill(out + x0, out + x1, 0u);
                 continue;
             }
-            for (int x = cells.x; x < cells.x + cells.w; ++x)
-                out[x] = state.colours[in[x]];
+            for (int x = x0; x < x1; ++x)
+                out[x] = colours[in[x]];
         }
         return;
     }

@@ -144,8 +144,8 @@ TEST(Scaler, EveryPixelCoversTheSameShareAndOnlyEdgesBlend)
 }
 
 // Every output pixel is its row's two taps mixed, each of them its column's two taps mixed, channel by
-// channel: (c0 * (256 - w) + c1 * w) >> 8. Sizes with whole factors across (repeated pixels, rows
-// mixed first), with blended columns, and the picture's own size.
+// channel: (c0 * (256 - w) + c1 * w) >> 8. Sizes with each whole factor across that has a loop of its
+// own (repeated pixels, rows mixed first), with blended columns, and the picture's own size.
 TEST(Scaler, EveryOutputPixelMixesItsTaps)
 {
     Picture p;
@@ -164,7 +164,8 @@ TEST(Scaler, EveryOutputPixelMixesItsTaps)
         }
         return out;
     };
-    const int sizes[][2] = {{640, 480}, {960, 720}, {1280, 960}, {1000, 750}, {320, 200}, {2240, 1680}};
+    const int sizes[][2] = {{640, 480},   {960, 720},  {1280, 960}, {1600, 1200},
+                            {1920, 1440}, {1000, 750}, {320, 200},  {2240, 1680}};
     for (const auto& [w, h] : sizes) {
         std::vector<uint32_t> out(size_t(w) * size_t(h));
         Scaler scaler;
