@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace blx {
 namespace {
 
@@ -71,6 +75,24 @@ int LastDifference(const uint8_t* a, const uint8_t* b, int from, int to)
         if (a[i - 1] != b[i - 1])
             return i - 1;
     return from - 1;
+}
+
+// n colour indices through the colours. Where the machine has 128-bit vectors, four pixels go in one
+// store: a row of stores that miss the cache keeps four times as many lines in flight.
+void ColourRow(const uint8_t* in, const uint32_t* colours, uint32_t* out, int n)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= n; x += 4) {
+        const __m128i lo = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colours[in[x]])),
+                                              _mm_cvtsi32_si128(int(colours[in[x + 1]])));
+        const __m128i hi = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colours[in[x + 2]])),
+                                              _mm_cvtsi32_si128(int(colours[in[x + 3]])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi64(lo, hi));
+    }
+#endif
+    for (; x < n; ++x)
+        out[x] = colours[in[x]];
 }
 
 } // namespace
@@ -216,8 +238,7 @@ void ScreenPicture::Draw(const ScreenState& state, const Rect& cells)
                 std::fill(out + x0, out + x1, 0u);
                 continue;
             }
-            for (int x = x0; x < x1; ++x)
-                out[x] = colours[in[x]];
+            ColourRow(in + x0, colours, out + x0, x1 - x0);
         }
         return;
     }

@@ -13,7 +13,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <atomic>
@@ -213,9 +212,6 @@ struct SdlHost::Impl
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
-    int displayFd = -1; // the X11 connection, or -1
-    bool presentedSincePump = true;
-    int quietPumps = 0; // retraces since the display server was last asked for events
     bool cursorShown = true;
 
     // Input waiting for the next retrace.
@@ -228,8 +224,6 @@ struct SdlHost::Impl
         : screen(settings), sound(settings.notes ? *settings.notes : std::cerr), player(std::move(options))
     {
         ShowWindowIcon(screen.Window());
-        if (const auto x11 = X11Of(screen.Window()))
-            displayFd = ConnectionNumber(x11->display);
         SDL_StartTextInput();
         sound.SetGain(player.Gain());
         const PlayerOptions& remembered = player.Options();
@@ -328,26 +322,11 @@ struct SdlHost::Impl
     // connection has something to read or Xlib has events queued (our framebuffer's reports of copied
     // pushes aside; without it, after any present, whose reply may have brought events along), and
     // every eighth retrace anyway.
-    bool DisplayMayHaveEvents()
-    {
-        if (displayFd < 0 || ++quietPumps >= 8)
-            return true;
-        X11Framebuffer* framebuffer = screen.Framebuffer();
-        if (!framebuffer && presentedSincePump)
-            return true;
-        pollfd connection{displayFd, POLLIN, 0};
-        const bool readable = poll(&connection, 1, 0) != 0;
-        return framebuffer ? framebuffer->OtherEventsWaiting(readable) : readable;
-    }
-
     void Pump()
     {
         player.UpdateControllers();
-        if (DisplayMayHaveEvents()) {
+        if (screen.EventsMayWait())
             SDL_PumpEvents();
-            presentedSincePump = false;
-            quietPumps = 0;
-        }
         SDL_Event e;
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             Handle(e);
@@ -477,7 +456,6 @@ struct SdlHost::Impl
             return;
         }
         dirty = false;
-        presentedSincePump = true;
         if (!overlay) {
             screen.Present(picture.Current(), changed);
             return;

@@ -1,6 +1,7 @@
 #include "host/SdlScreen.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <iostream>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace blx {
@@ -146,6 +148,7 @@ SdlScreen::SdlScreen(const ScreenSettings& settings, unsigned long foreign) : se
         }
         if (window_) {
             ownWindow_ = false;
+            FindDisplayConnection();
             return; // another program's window: drawn through its framebuffer only
         }
     }
@@ -175,6 +178,38 @@ SdlScreen::SdlScreen(const ScreenSettings& settings, unsigned long foreign) : se
         SDL_DestroyWindow(window_);
         SdlFailure("cannot draw into the window");
     }
+    FindDisplayConnection();
+}
+
+void SdlScreen::FindDisplayConnection()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+        displayFd_ = ConnectionNumber(info.info.x11.display);
+}
+
+bool SdlScreen::EventsMayWait()
+{
+    if (displayFd_ < 0 || ++quietPumps_ >= 8) {
+        quietPumps_ = 0;
+        presentedSincePump_ = false;
+        return true;
+    }
+    // Drawn through SDL, a present may have left replies for SDL to read.
+    if (!x11_ && presentedSincePump_) {
+        quietPumps_ = 0;
+        presentedSincePump_ = false;
+        return true;
+    }
+    pollfd connection{displayFd_, POLLIN, 0};
+    const bool readable = poll(&connection, 1, 0) != 0;
+    const bool waiting = x11_ ? x11_->OtherEventsWaiting(readable) : readable;
+    if (waiting) {
+        quietPumps_ = 0;
+        presentedSincePump_ = false;
+    }
+    return waiting;
 }
 
 SdlScreen::~SdlScreen()
@@ -275,6 +310,7 @@ void SdlScreen::Present(const Picture& picture, const std::vector<Rect>& changed
     }
     const bool whole = whole_;
     whole_ = false;
+    presentedSincePump_ = true;
     if (renderer_)
         PresentRenderer(picture, changed, whole);
     else if (x11_)

@@ -101,6 +101,11 @@ public:
     // The picture's rectangle in drawable pixels.
     Rect PictureArea() const;
 
+    // Whether the display server may have events waiting: asking SDL to pump them costs system calls
+    // even when there are none, so on X11 it is asked only when the connection has something besides
+    // the framebuffer's own reports, after a present drawn through SDL, and at every eighth call.
+    bool EventsMayWait();
+
     SDL_Window* Window() const { return window_; }
     // The X11 framebuffer the window is drawn through; null when it is drawn another way.
     X11Framebuffer* Framebuffer() const { return x11_.get(); }
@@ -122,6 +127,7 @@ private:
     void Note(const std::string& line) const;
     // A window position (logical units) in drawable pixels.
     Point InDrawable(int windowX, int windowY) const;
+    void FindDisplayConnection();
 
     ScreenSettings settings_;
     SDL_Window* window_ = nullptr;
@@ -129,6 +135,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<X11Framebuffer> x11_;
+    int displayFd_ = -1; // the X11 connection, or -1
+    bool presentedSincePump_ = true;
+    int quietPumps_ = 0; // calls since the display server was last asked for events
     int textureW_ = 0, textureH_ = 0;
     std::vector<uint32_t> canvas_; // the renderer path's scaled picture, or a framebuffer not in 0xRRGGBB
     int canvasPitch_ = 0;

@@ -26,7 +26,9 @@ public:
     bool Frame(const blxkit::IntroFrame& frame, bool changed) override
     {
         ++frame_;
-        for (SDL_Event e; SDL_PollEvent(&e);) {
+        if (screen_.EventsMayWait())
+            SDL_PumpEvents();
+        for (SDL_Event e; SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) {
             if (e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN)
                 return false;
             if (e.type == SDL_WINDOWEVENT) {
