@@ -350,7 +350,7 @@ void SdlScreen::PresentX11(const Picture& picture, const std::vector<Rect>& chan
     do {
         const size_t placed = x11_->Place(outputs, done, h);
         for (size_t i = 0; i < placed; ++i)
-            scaler_.DrawOutput(picture, rect, outputs[done + i], x11_->Places()[i], x11_->Pitch());
+            scaler_.DrawOutput(picture, rect, outputs[done + i], x11_->Places()[i], outputs[done + i].w);
         x11_->Push(done == 0 ? black : std::vector<Rect>{});
         done += placed;
     } while (done < outputs.size());

@@ -130,11 +130,7 @@ struct X11Framebuffer::Buffer
         }
         image = nullptr;
     }
-    int Pitch() const { return image->bytes_per_line / 4; }
-    uint32_t* At(int x, int y) const
-    {
-        return reinterpret_cast<uint32_t*>(image->data) + size_t(y) * size_t(Pitch()) + size_t(x);
-    }
+    uint32_t* At(size_t offset) const { return reinterpret_cast<uint32_t*>(image->data) + offset; }
 };
 
 std::unique_ptr<X11Framebuffer> X11Framebuffer::Open(SDL_Window* window)
@@ -178,11 +174,6 @@ X11Framebuffer::~X11Framebuffer()
     buffer_.reset();
     XFreeGC(x_->display, x_->gc);
     XFlush(x_->display);
-}
-
-int X11Framebuffer::Pitch() const
-{
-    return buffer_->Pitch();
 }
 
 int X11Framebuffer::BufferRows() const
@@ -229,28 +220,24 @@ int X11Framebuffer::MostRows(int windowHeight)
 
 size_t X11Framebuffer::Place(const std::vector<Rect>& to, size_t from, int windowHeight)
 {
-    // Row after row of rectangles, as wide as the buffer (or the widest rectangle, if wider), as many
-    // as fit in the rows the buffer may have.
+    // One rectangle after another, each a block of its own rows, as many as fit in the pixels of
+    // the rows the buffer may have: the few pixels of a small box lie together, in a line or two of
+    // the cache, not on rows a window's width apart.
     const int most = MostRows(windowHeight);
     int width = buffer_->image->width;
     for (size_t i = from; i < to.size(); ++i)
         width = std::max(width, to[i].w);
-    at_.clear();
-    int x = 0, y = 0, rowHeight = 0;
-    size_t end = from;
+    offsets_.clear();
+    const size_t room = size_t(width) * size_t(most);
+    size_t used = 0, end = from;
     for (; end < to.size(); ++end) {
-        const Rect& r = to[end];
-        if (x + r.w > width) {
-            y += rowHeight;
-            x = rowHeight = 0;
-        }
-        if (y + r.h > most && end > from)
+        const size_t pixels = size_t(to[end].w) * size_t(to[end].h);
+        if (used + pixels > room && end > from)
             break;
-        at_.push_back({x, y});
-        x += r.w;
-        rowHeight = std::max(rowHeight, r.h);
+        offsets_.push_back(used);
+        used += pixels;
     }
-    const int needed = y + rowHeight;
+    const int needed = int((used + size_t(width) - 1) / size_t(width));
     most_ = most;
     if (width > buffer_->image->width || needed > buffer_->image->height)
         Resize(width, RowsFor(needed, most));
@@ -259,8 +246,8 @@ size_t X11Framebuffer::Place(const std::vector<Rect>& to, size_t from, int windo
     WaitForServer();
     placed_.assign(to.begin() + long(from), to.begin() + long(end));
     places_.clear();
-    for (const Point& p : at_)
-        places_.push_back(buffer_->At(p.x, p.y));
+    for (const size_t offset : offsets_)
+        places_.push_back(buffer_->At(offset));
     return end - from;
 }
 
@@ -274,12 +261,18 @@ void X11Framebuffer::Push(const std::vector<Rect>& black)
                 {short(r.x), short(r.y), static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
     if (!fill.empty())
         XFillRectangles(d, x_->window, x_->gc, fill.data(), int(fill.size()));
+    // Each rectangle as an image of its own in the shared memory: its size, where it starts.
+    XImage block = *buffer_->image;
     for (size_t i = 0; i < placed_.size(); ++i) {
         const Rect& r = placed_[i];
+        block.data = reinterpret_cast<char*>(places_[i]);
+        block.width = r.w;
+        block.height = r.h;
+        block.bytes_per_line = r.w * 4;
         // The last push asks for the report that it was copied; the server handles them in order.
         const bool last = i + 1 == placed_.size();
-        XShmPutImage(d, x_->window, x_->gc, buffer_->image, at_[i].x, at_[i].y, r.x, r.y, unsigned(r.w),
-                     unsigned(r.h), last ? True : False);
+        XShmPutImage(d, x_->window, x_->gc, &block, 0, 0, r.x, r.y, unsigned(r.w), unsigned(r.h),
+                     last ? True : False);
     }
     if (!placed_.empty()) {
         x_->lastPush = NextRequest(d) - 1;

@@ -1,6 +1,6 @@
 // An X11 window drawn through memory shared with the X server (MIT-SHM), without SDL's window surface.
-// The rectangles of a present are packed into one buffer, row after row, and each is pushed to its place
-// in the window with one request. The buffer is only as large as the recent presents needed (a few
+// The rectangles of a present are laid one after another in one buffer, and each is pushed to its
+// place in the window with one request. The buffer is only as large as the recent presents needed (a few
 // boxes in play) and never more than a quarter of the window (a whole picture goes in four rounds), so
 // no window-sized framebuffer is kept. The server reports when it has copied the last push; the
 // buffer is written again only after that, so no present waits on the server unless it falls behind.
@@ -31,10 +31,9 @@ public:
     static int MostRows(int windowHeight);
     // Places rectangles of a window `windowHeight` pixels high in the buffer, from to[from] on, as
     // many as it holds, once the server has copied the last push out of it; returns how many. Places()
-    // has, for each, where its top-left pixel goes; rows are Pitch() pixels apart.
+    // has, for each, where its top-left pixel goes; its rows follow each other, as wide as it is.
     size_t Place(const std::vector<Rect>& to, size_t from, int windowHeight);
     const std::vector<uint32_t*>& Places() const { return places_; }
-    int Pitch() const;
     // Fills `black` with black, then pushes the rectangles placed last to the window.
     void Push(const std::vector<Rect>& black);
 
@@ -62,7 +61,7 @@ private:
     std::unique_ptr<Buffer> buffer_;
     std::vector<Rect> placed_;
     std::vector<uint32_t*> places_;
-    std::vector<Point> at_;
+    std::vector<size_t> offsets_;     // of the rectangles placed last, in pixels from the buffer's start
     int peakRows_ = 0, retraces_ = 0; // the most rows a retrace needed lately, and over how many
     int most_ = 0;                    // the most rows the buffer may have, for the window last drawn
 };
