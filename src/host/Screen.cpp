@@ -51,10 +51,22 @@ uint64_t Word(const uint8_t* p)
     return w;
 }
 
-// The first byte in [from, to) where `a` and `b` differ, or `to`: eight bytes at a time.
+// The first byte in [from, to) where `a` and `b` differ, or `to`: 32 bytes at a time where the machine
+// has 128-bit vectors, then eight at a time within the 32 that differ.
 int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
 {
     int i = from;
+#if defined(__SSE2__)
+    const auto same = [&](int at) {
+        const auto load = [](const uint8_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        return _mm_and_si128(_mm_cmpeq_epi8(load(a + at), load(b + at)),
+                             _mm_cmpeq_epi8(load(a + at + 16), load(b + at + 16)));
+    };
+    while (i + 32 <= to && _mm_movemask_epi8(same(i)) == 0xFFFF)
+        i += 32;
+#endif
     for (; i + 8 <= to; i += 8)
         if (const uint64_t d = Word(a + i) ^ Word(b + i))
             return i + FirstByteOf(d);

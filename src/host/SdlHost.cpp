@@ -12,7 +12,6 @@
 #include "pc/Fatal.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <atomic>
@@ -129,16 +128,6 @@ private:
     std::unique_ptr<SquareWave> wave_; // filled on SDL's audio thread, with the device locked
     std::atomic<int> gain_ = 256;
 };
-
-// The X11 display and window of an SDL window; none when it is not an X11 one.
-std::optional<decltype(SDL_SysWMinfo::info.x11)> X11Of(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        return info.info.x11;
-    return std::nullopt;
-}
 
 // Mouse button bits of the mouse driver.
 uint16_t ButtonBit(uint8_t sdlButton)
@@ -317,11 +306,7 @@ struct SdlHost::Impl
         }
     }
 
-    // Every look at the event queue asks the display server, in several system calls. Where the
-    // window is an X11 one, its connection is looked at first: the server is asked when the
-    // connection has something to read or Xlib has events queued (our framebuffer's reports of copied
-    // pushes aside; without it, after any present, whose reply may have brought events along), and
-    // every eighth retrace anyway.
+    // Once a retrace: the display server is asked for events only when the screen finds it may have some.
     void Pump()
     {
         player.UpdateControllers();
@@ -516,8 +501,8 @@ void SdlHost::ToneStarted(Pc&, const Tone& tone)
 
 std::vector<std::string> SdlHost::ChildEnvironment()
 {
-    if (const auto x11 = X11Of(impl_->screen.Window()))
-        return {"BLX_WINDOW_ID=" + std::to_string(static_cast<unsigned long>(x11->window))};
+    if (const unsigned long window = impl_->screen.X11Window())
+        return {"BLX_WINDOW_ID=" + std::to_string(window)};
     return {};
 }
 

@@ -185,26 +185,21 @@ void SdlScreen::FindDisplayConnection()
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
         displayFd_ = ConnectionNumber(info.info.x11.display);
+        x11Window_ = static_cast<unsigned long>(info.info.x11.window);
+    }
 }
 
 bool SdlScreen::EventsMayWait()
 {
-    if (displayFd_ < 0 || ++quietPumps_ >= 8) {
-        quietPumps_ = 0;
-        presentedSincePump_ = false;
-        return true;
+    // Drawn through SDL, a present's reply may have brought events along.
+    bool waiting = displayFd_ < 0 || ++quietPumps_ >= 8 || (!x11_ && presentedSincePump_);
+    if (!waiting) {
+        pollfd connection{displayFd_, POLLIN, 0};
+        const bool readable = poll(&connection, 1, 0) > 0;
+        waiting = x11_ ? x11_->OtherEventsWaiting(readable) : readable;
     }
-    // Drawn through SDL, a present may have left replies for SDL to read.
-    if (!x11_ && presentedSincePump_) {
-        quietPumps_ = 0;
-        presentedSincePump_ = false;
-        return true;
-    }
-    pollfd connection{displayFd_, POLLIN, 0};
-    const bool readable = poll(&connection, 1, 0) != 0;
-    const bool waiting = x11_ ? x11_->OtherEventsWaiting(readable) : readable;
     if (waiting) {
         quietPumps_ = 0;
         presentedSincePump_ = false;

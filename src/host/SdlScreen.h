@@ -101,12 +101,15 @@ public:
     // The picture's rectangle in drawable pixels.
     Rect PictureArea() const;
 
-    // Whether the display server may have events waiting: asking SDL to pump them costs system calls
-    // even when there are none, so on X11 it is asked only when the connection has something besides
-    // the framebuffer's own reports, after a present drawn through SDL, and at every eighth call.
+    // Whether the display server may have events waiting. Asking SDL costs several system calls even
+    // when there are none, so on X11 the connection is looked at first: true when it has something
+    // to read or Xlib has events queued (the framebuffer's reports of copied pushes aside), after a
+    // present drawn through SDL (its reply may have brought events along), and at every eighth call.
     bool EventsMayWait();
 
     SDL_Window* Window() const { return window_; }
+    // The window's X11 id; 0 when it is not an X11 window.
+    unsigned long X11Window() const { return x11Window_; }
     // The X11 framebuffer the window is drawn through; null when it is drawn another way.
     X11Framebuffer* Framebuffer() const { return x11_.get(); }
     bool Accelerated() const { return renderer_ != nullptr; }
@@ -135,7 +138,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<X11Framebuffer> x11_;
-    int displayFd_ = -1; // the X11 connection, or -1
+    int displayFd_ = -1;          // the X11 connection, or -1
+    unsigned long x11Window_ = 0; // and the window's id there
     bool presentedSincePump_ = true;
     int quietPumps_ = 0; // calls since the display server was last asked for events
     int textureW_ = 0, textureH_ = 0;
