@@ -143,11 +143,12 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
     for (int y = firstChange / width; y < height; ++y) {
         const uint8_t* a = now + size_t(y) * size_t(width);
         const uint8_t* b = before + size_t(y) * size_t(width);
-        if (std::memcmp(a, b, size_t(width)) == 0)
+        const int first = FirstDifference(a, b, 0, width);
+        if (first == width)
             continue;
         rowDirty[size_t(y / tile.h)] = 1;
         uint8_t* marks = &dirty[size_t(y / tile.h) * size_t(tilesX)];
-        const int first = FirstDifference(a, b, 0, width), last = LastDifference(a, b, first, width);
+        const int last = LastDifference(a, b, first, width);
         marks[first / tile.w] = marks[last / tile.w] = 1;
         for (int tx = first / tile.w + 1; tx < last / tile.w; ++tx) {
             const int x = tx * tile.w, end = std::min(x + tile.w, width);
