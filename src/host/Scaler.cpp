@@ -23,14 +23,38 @@ inline uint32_t Blend(uint32_t c0, uint32_t c1, uint32_t weight)
 }
 
 // A row of pixels mixed as Blend does, channel by channel in 16 bits (the same values: each channel
-// of Blend is (c0 * (256 - weight) + c1 * weight) >> 8), which vectorises into 16-bit multiplies.
+// of Blend is (c0 * (256 - weight) + c1 * weight) >> 8): four pixels a step where the machine has
+// 128-bit vectors, then two, then one. Spelled out rather than left to the compiler, whose loop kept
+// the weight in memory and reloaded it wider than it stored it, a stall in every short row.
 void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, uint32_t weight)
 {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v0 = _mm_set1_epi16(short(256 - weight)), v1 = _mm_set1_epi16(short(weight));
+    const auto mix = [&](__m128i p, __m128i q) { // the low eight channels of p and q
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), v0),
+                                            _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), v1)),
+                              8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(mix(p, q), mix(_mm_unpackhi_epi64(p, p), _mm_unpackhi_epi64(q, q))));
+    }
+    if (x + 2 <= n) {
+        const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x));
+        const __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(mix(p, q), zero));
+        x += 2;
+    }
+#endif
     const auto* a = reinterpret_cast<const uint8_t*>(row0);
     const auto* b = reinterpret_cast<const uint8_t*>(row1);
     auto* o = reinterpret_cast<uint8_t*>(out);
-    const uint16_t w1 = uint16_t(weight), w0 = uint16_t(256 - weight);
-    for (size_t i = 0; i < size_t(n) * 4; ++i)
+    const uint16_t w0 = uint16_t(256 - weight), w1 = uint16_t(weight);
+    for (size_t i = size_t(x) * 4; i < size_t(n) * 4; ++i)
         o[i] = uint8_t(uint16_t(a[i] * w0 + b[i] * w1) >> 8);
 }
 

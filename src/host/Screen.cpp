@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -51,21 +52,22 @@ uint64_t Word(const uint8_t* p)
     return w;
 }
 
-// The first byte in [from, to) where `a` and `b` differ, or `to`: 32 bytes at a time where the machine
-// has 128-bit vectors, then eight at a time within the 32 that differ.
+// The first byte in [from, to) where `a` and `b` differ, or `to`: 64 bytes a step where the machine
+// has 128-bit vectors (four loads and one test of each side), then eight at a time within them.
 int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
 {
     int i = from;
 #if defined(__SSE2__)
     const auto same = [&](int at) {
-        const auto load = [](const uint8_t* p) {
-            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto equal = [&](int k) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at + k)),
+                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + k)));
         };
-        return _mm_and_si128(_mm_cmpeq_epi8(load(a + at), load(b + at)),
-                             _mm_cmpeq_epi8(load(a + at + 16), load(b + at + 16)));
+        return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(equal(0), equal(16)),
+                                               _mm_and_si128(equal(32), equal(48)))) == 0xFFFF;
     };
-    while (i + 32 <= to && _mm_movemask_epi8(same(i)) == 0xFFFF)
-        i += 32;
+    while (i + 64 <= to && same(i))
+        i += 64;
 #endif
     for (; i + 8 <= to; i += 8)
         if (const uint64_t d = Word(a + i) ^ Word(b + i))
@@ -135,26 +137,43 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
 {
     // The common case of a picture at rest: one pass, and nothing set up.
     const int bytes = width * std::max(height, 0);
-    const int firstChange = FirstDifference(now, before, 0, bytes);
-    if (firstChange == bytes)
+    int p = FirstDifference(now, before, 0, bytes);
+    if (p == bytes)
         return {};
     const int tilesX = (width + tile.w - 1) / tile.w, tilesY = (height + tile.h - 1) / tile.h;
+    const int shift = std::countr_zero(unsigned(tile.w));
     std::vector<uint8_t> dirty(size_t(tilesX) * size_t(tilesY), 0), rowDirty(size_t(tilesY), 0);
-    for (int y = firstChange / width; y < height; ++y) {
-        const uint8_t* a = now + size_t(y) * size_t(width);
-        const uint8_t* b = before + size_t(y) * size_t(width);
-        const int first = FirstDifference(a, b, 0, width);
-        if (first == width)
-            continue;
-        rowDirty[size_t(y / tile.h)] = 1;
-        uint8_t* marks = &dirty[size_t(y / tile.h) * size_t(tilesX)];
-        const int last = LastDifference(a, b, first, width);
-        marks[first / tile.w] = marks[last / tile.w] = 1;
-        for (int tx = first / tile.w + 1; tx < last / tile.w; ++tx) {
-            const int x = tx * tile.w, end = std::min(x + tile.w, width);
-            if (!marks[tx] && FirstDifference(a, b, x, end) < end)
-                marks[tx] = 1;
+    // Of each changed tile, the bounds of its bytes that differ, from its top-left corner; set when the
+    // tile is first marked.
+    struct Bounds
+    {
+        uint8_t left, right, top, bottom;
+    };
+    const std::unique_ptr<Bounds[]> bounds(new Bounds[dirty.size()]);
+    // One pass over the grid, from each difference on to the next: the rest of the difference's tile in
+    // its row is all that is looked at bytewise, so the unchanged stretches between go at full speed.
+    int row = -width, ty = 0, rowInTile = 0; // the row of p, its tile row, and its row in that
+    while (p < bytes) {
+        if (p >= row + width) {
+            const int y = p / width;
+            row = y * width;
+            ty = y / tile.h;
+            rowInTile = y - ty * tile.h;
+            rowDirty[size_t(ty)] = 1;
         }
+        const int x = p - row, tx = x >> shift, tileX = tx << shift, end = std::min(tileX + tile.w, width);
+        const int last = LastDifference(now + row, before + row, x, end);
+        const size_t at = size_t(ty) * size_t(tilesX) + size_t(tx);
+        const Bounds found{uint8_t(x - tileX), uint8_t(last + 1 - tileX), uint8_t(rowInTile),
+                           uint8_t(rowInTile + 1)};
+        Bounds& b = bounds[at];
+        if (!dirty[at]) {
+            dirty[at] = 1;
+            b = found;
+        } else {
+            b = {std::min(b.left, found.left), std::max(b.right, found.right), b.top, found.bottom};
+        }
+        p = FirstDifference(now, before, row + end, bytes);
     }
 
     // Each tile row's runs of changed tiles (or, with `bands`, the one run from its first to its last
@@ -217,21 +236,22 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
         boxes.erase(boxes.begin() + long(best) + 1);
     }
     // Tiles to bytes, each box shrunk to the bytes in it that differ: a star of one pixel is drawn as
-    // one pixel, not as its tile.
+    // one pixel, not as its tile. Tiles in a box that are not marked hold none.
     for (Rect& r : boxes) {
-        const int x0 = r.x * tile.w, x1 = std::min(width, (r.x + r.w) * tile.w);
-        const int y0 = r.y * tile.h, y1 = std::min(height, (r.y + r.h) * tile.h);
-        int left = x1, right = x0, top = y1, bottom = y0; // the differing bytes' bounds
-        for (int y = y0; y < y1; ++y) {
-            const uint8_t* a = now + size_t(y) * size_t(width);
-            const uint8_t* b = before + size_t(y) * size_t(width);
-            const int first = FirstDifference(a, b, x0, x1);
-            if (first == x1)
+        int left = width, right = 0, top = height, bottom = 0;
+        for (int j = r.y; j < r.y + r.h; ++j) {
+            if (!rowDirty[size_t(j)])
                 continue;
-            left = std::min(left, first);
-            right = std::max(right, LastDifference(a, b, first, x1) + 1);
-            top = std::min(top, y);
-            bottom = y + 1;
+            for (int i = r.x; i < r.x + r.w; ++i) {
+                const size_t at = size_t(j) * size_t(tilesX) + size_t(i);
+                if (!dirty[at])
+                    continue;
+                const Bounds& b = bounds[at];
+                left = std::min(left, (i << shift) + b.left);
+                right = std::max(right, (i << shift) + b.right);
+                top = std::min(top, j * tile.h + b.top);
+                bottom = std::max(bottom, j * tile.h + b.bottom);
+            }
         }
         r = {left, top, right - left, bottom - top};
     }
