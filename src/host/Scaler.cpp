@@ -226,18 +226,30 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
     const int y0 = out.y - rect.y, y1 = y0 + out.h;
     const size_t bytes = size_t(x1 - x0) * 4;
     int have0 = -1, have1 = -1; // the source rows now in line0_ and line1_
+    int above = -1;             // with a whole factor across: the source row of the output row above, unblended
     for (int y = y0; y < y1; ++y) {
         const Tap& t = rows_.taps[size_t(y)];
         uint32_t* line = to + size_t(y - y0) * size_t(pitch);
-        if (const int f = columns_.factor; f != 0 && t.weight != 0) {
+        if (const int f = columns_.factor; f != 0) {
+            const uint32_t* pixels = source.pixels.data();
+            if (t.weight == 0) {
+                // Each pixel repeated straight into the output, or the row above copied when it is
+                // the same source row.
+                if (above == t.a)
+                    std::memcpy(line, line - pitch, bytes);
+                else
+                    RepeatRow(f, pixels + size_t(t.a) * size_t(source.width), x0, x1, line);
+                above = t.a;
+                continue;
+            }
             // Mixing two rows and repeating their pixels can be done in either order: mixed first,
             // a factor fewer pixels are mixed.
             const int s0 = x0 / f, s1 = x1 / f;
-            const uint32_t* pixels = source.pixels.data();
             BlendRow(pixels + size_t(t.a) * size_t(source.width) + s0,
                      pixels + size_t(t.b) * size_t(source.width) + s0, mixed_.data() + s0, s1 - s0,
                      uint32_t(t.weight));
             RepeatRow(f, mixed_.data(), x0, x1, line);
+            above = -1;
             continue;
         }
         if (have0 != t.a) {
