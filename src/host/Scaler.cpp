@@ -40,8 +40,9 @@ void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, 
     for (; x + 4 <= n; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + x));
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_packus_epi16(mix(p, q), mix(_mm_unpackhi_epi64(p, p), _mm_unpackhi_epi64(q, q))));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + x),
+            _mm_packus_epi16(mix(p, q), mix(_mm_unpackhi_epi64(p, p), _mm_unpackhi_epi64(q, q))));
     }
     if (x + 2 <= n) {
         const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x));
@@ -226,7 +227,7 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
     const int y0 = out.y - rect.y, y1 = y0 + out.h;
     const size_t bytes = size_t(x1 - x0) * 4;
     int have0 = -1, have1 = -1; // the source rows now in line0_ and line1_
-    int above = -1;             // with a whole factor across: the source row of the output row above, unblended
+    int above = -1; // with a whole factor across: the source row of the output row above, unblended
     for (int y = y0; y < y1; ++y) {
         const Tap& t = rows_.taps[size_t(y)];
         uint32_t* line = to + size_t(y - y0) * size_t(pitch);

@@ -147,7 +147,7 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
     // tile is first marked.
     struct Bounds
     {
-        uint8_t left, right, top, bottom;
+        uint16_t left, right, top, bottom;
     };
     const std::unique_ptr<Bounds[]> bounds(new Bounds[dirty.size()]);
     // One pass over the grid, from each difference on to the next: the rest of the difference's tile in
@@ -164,8 +164,8 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
         const int x = p - row, tx = x >> shift, tileX = tx << shift, end = std::min(tileX + tile.w, width);
         const int last = LastDifference(now + row, before + row, x, end);
         const size_t at = size_t(ty) * size_t(tilesX) + size_t(tx);
-        const Bounds found{uint8_t(x - tileX), uint8_t(last + 1 - tileX), uint8_t(rowInTile),
-                           uint8_t(rowInTile + 1)};
+        const Bounds found{uint16_t(x - tileX), uint16_t(last + 1 - tileX), uint16_t(rowInTile),
+                           uint16_t(rowInTile + 1)};
         Bounds& b = bounds[at];
         if (!dirty[at]) {
             dirty[at] = 1;

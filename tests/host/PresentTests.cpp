@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -112,6 +113,63 @@ TEST(ChangedBoxes, RunsOfChangedTilesAreBoxesShrunkToWhatChanged)
     changed[48] = changed[39] = 1;
     EXPECT_EQ(ChangedBoxes(changed.data(), small.data(), 10, 5, {4, 2}, 8),
               (std::vector<Rect>{{8, 3, 2, 2}}));
+}
+
+// Scattered changes, as of stars, in grids of every shape the pictures use and some they do not: every
+// byte that differs lies in a box, and each box is tight, with a differing byte on each of its edges.
+TEST(ChangedBoxes, EveryDifferenceIsInATightBox)
+{
+    struct Case
+    {
+        int width, height;
+        Size tile;
+        size_t maxBoxes;
+    };
+    const Case cases[] = {{320, 200, {8, 4}, 128}, {160, 25, {16, 1}, 128}, {320, 200, {8, 4}, 5},
+                          {37, 11, {4, 2}, 8},     {64, 9, {1, 1}, 200},    {33, 7, {2, 3}, 1}};
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 8) % n;
+    };
+    for (const Case& c : cases)
+        for (int round = 0; round < 20; ++round) {
+            const size_t bytes = size_t(c.width) * size_t(c.height);
+            std::vector<uint8_t> before(bytes), now;
+            for (uint8_t& b : before)
+                b = uint8_t(next(3));
+            now = before;
+            for (uint32_t k = next(150); k > 0; --k)
+                now[next(uint32_t(bytes))] ^= uint8_t(1 + next(255));
+            const auto boxes = ChangedBoxes(now.data(), before.data(), c.width, c.height, c.tile, c.maxBoxes);
+            const std::string where =
+                std::to_string(c.width) + "x" + std::to_string(c.height) + " round " + std::to_string(round);
+            const auto differs = [&](int x, int y) {
+                return now[size_t(y * c.width + x)] != before[size_t(y * c.width + x)];
+            };
+            EXPECT_LE(boxes.size(), std::max<size_t>(c.maxBoxes, 1)) << where;
+            for (const Rect& r : boxes) {
+                bool left = false, right = false, top = false, bottom = false;
+                for (int y = r.y; y < r.y + r.h; ++y)
+                    for (int x = r.x; x < r.x + r.w; ++x)
+                        if (differs(x, y)) {
+                            left |= x == r.x;
+                            right |= x == r.x + r.w - 1;
+                            top |= y == r.y;
+                            bottom |= y == r.y + r.h - 1;
+                        }
+                EXPECT_TRUE(left && right && top && bottom) << where;
+            }
+            const auto inABox = [&](int x, int y) {
+                return std::any_of(boxes.begin(), boxes.end(), [&](const Rect& r) {
+                    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                });
+            };
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    EXPECT_TRUE(!differs(x, y) || inABox(x, y)) << where << " at " << x << "," << y;
+                }
+        }
 }
 
 TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
