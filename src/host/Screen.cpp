@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -52,8 +51,22 @@ uint64_t Word(const uint8_t* p)
     return w;
 }
 
+// The first byte in [from, to), a short stretch such as a tile's row, where `a` and `b` differ, or
+// `to`: eight at a time, then one.
+inline int FirstDifferenceNear(const uint8_t* a, const uint8_t* b, int from, int to)
+{
+    int i = from;
+    for (; i + 8 <= to; i += 8)
+        if (const uint64_t d = Word(a + i) ^ Word(b + i))
+            return i + FirstByteOf(d);
+    for (; i < to; ++i)
+        if (a[i] != b[i])
+            return i;
+    return to;
+}
+
 // The first byte in [from, to) where `a` and `b` differ, or `to`: 64 bytes a step where the machine
-// has 128-bit vectors (four loads and one test of each side), then eight at a time within them.
+// has 128-bit vectors (four loads and one test of each side), then as a short stretch.
 int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
 {
     int i = from;
@@ -69,17 +82,11 @@ int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
     while (i + 64 <= to && same(i))
         i += 64;
 #endif
-    for (; i + 8 <= to; i += 8)
-        if (const uint64_t d = Word(a + i) ^ Word(b + i))
-            return i + FirstByteOf(d);
-    for (; i < to; ++i)
-        if (a[i] != b[i])
-            return i;
-    return to;
+    return FirstDifferenceNear(a, b, i, to);
 }
 
-// The last byte in [from, to) where `a` and `b` differ, or from - 1.
-int LastDifference(const uint8_t* a, const uint8_t* b, int from, int to)
+// The last byte in [from, to), a short stretch, where `a` and `b` differ, or from - 1.
+inline int LastDifference(const uint8_t* a, const uint8_t* b, int from, int to)
 {
     int i = to;
     for (; i - 8 >= from; i -= 8)
@@ -143,35 +150,34 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
     const int tilesX = (width + tile.w - 1) / tile.w, tilesY = (height + tile.h - 1) / tile.h;
     const int shift = std::countr_zero(unsigned(tile.w));
     std::vector<uint8_t> dirty(size_t(tilesX) * size_t(tilesY), 0), rowDirty(size_t(tilesY), 0);
-    // Of each changed tile, the bounds of its bytes that differ, from its top-left corner; set when the
-    // tile is first marked.
-    struct Bounds
-    {
-        uint16_t left, right, top, bottom;
-    };
-    const std::unique_ptr<Bounds[]> bounds(new Bounds[dirty.size()]);
-    // One pass over the grid, from each difference on to the next: the rest of the difference's tile in
-    // its row is all that is looked at bytewise, so the unchanged stretches between go at full speed.
-    int row = -width, ty = 0, rowInTile = 0; // the row of p, its tile row, and its row in that
+    // One pass over the grid, from each difference on to the next, marking the tiles that hold one.
+    // From a difference the row is walked on while the next tile differs too, past the tiles marked
+    // already without reading them; an unchanged tile ends the walk, and the scan jumps on from its end
+    // at full speed. Which bytes of a box differ is found once the boxes are known.
+    int row = -width, ty = 0; // the row of p, and its tile row
     while (p < bytes) {
         if (p >= row + width) {
             const int y = p / width;
             row = y * width;
             ty = y / tile.h;
-            rowInTile = y - ty * tile.h;
             rowDirty[size_t(ty)] = 1;
         }
-        const int x = p - row, tx = x >> shift, tileX = tx << shift, end = std::min(tileX + tile.w, width);
-        const int last = LastDifference(now + row, before + row, x, end);
-        const size_t at = size_t(ty) * size_t(tilesX) + size_t(tx);
-        const Bounds found{uint16_t(x - tileX), uint16_t(last + 1 - tileX), uint16_t(rowInTile),
-                           uint16_t(rowInTile + 1)};
-        Bounds& b = bounds[at];
-        if (!dirty[at]) {
-            dirty[at] = 1;
-            b = found;
-        } else {
-            b = {std::min(b.left, found.left), std::max(b.right, found.right), b.top, found.bottom};
+        const uint8_t *a = now + row, *b = before + row;
+        uint8_t* marks = &dirty[size_t(ty) * size_t(tilesX)];
+        int tx = (p - row) >> shift, end = 0;
+        for (;;) {
+            marks[tx] = 1;
+            while (tx + 1 < tilesX && marks[tx + 1])
+                ++tx;
+            end = std::min((tx + 1) << shift, width);
+            if (end == width)
+                break;
+            const int next = std::min(end + tile.w, width);
+            if (FirstDifferenceNear(a, b, end, next) == next) {
+                end = next;
+                break;
+            }
+            ++tx;
         }
         p = FirstDifference(now, before, row + end, bytes);
     }
@@ -236,22 +242,21 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
         boxes.erase(boxes.begin() + long(best) + 1);
     }
     // Tiles to bytes, each box shrunk to the bytes in it that differ: a star of one pixel is drawn as
-    // one pixel, not as its tile. Tiles in a box that are not marked hold none.
+    // one pixel, not as its tile.
     for (Rect& r : boxes) {
-        int left = width, right = 0, top = height, bottom = 0;
-        for (int j = r.y; j < r.y + r.h; ++j) {
-            if (!rowDirty[size_t(j)])
+        const int x0 = r.x << shift, x1 = std::min(width, (r.x + r.w) << shift);
+        const int y0 = r.y * tile.h, y1 = std::min(height, (r.y + r.h) * tile.h);
+        int left = x1, right = x0, top = y1, bottom = y0; // the differing bytes' bounds
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* a = now + size_t(y) * size_t(width);
+            const uint8_t* b = before + size_t(y) * size_t(width);
+            const int first = FirstDifference(a, b, x0, x1);
+            if (first == x1)
                 continue;
-            for (int i = r.x; i < r.x + r.w; ++i) {
-                const size_t at = size_t(j) * size_t(tilesX) + size_t(i);
-                if (!dirty[at])
-                    continue;
-                const Bounds& b = bounds[at];
-                left = std::min(left, (i << shift) + b.left);
-                right = std::max(right, (i << shift) + b.right);
-                top = std::min(top, j * tile.h + b.top);
-                bottom = std::max(bottom, j * tile.h + b.bottom);
-            }
+            left = std::min(left, first);
+            right = std::max(right, LastDifference(a, b, std::max(first, right), x1) + 1);
+            top = std::min(top, y);
+            bottom = y + 1;
         }
         r = {left, top, right - left, bottom - top};
     }

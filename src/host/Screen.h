@@ -40,10 +40,10 @@ ScreenState GraphicsScreen(const uint8_t* pixels, int rows,
                            const std::array<std::array<uint8_t, 3>, 256>& rgb);
 
 // The boxes (in bytes of a `width` x `height` grid) where `now` differs from `before`, found in tiles
-// of `tile` (a power of two wide): the runs of changed tiles along each row of tiles, a run under one of the same span joined
-// to it. More than `maxBoxes` runs: each row of tiles from its first to its last changed tile; still
-// more: the neighbours whose joined box adds the least area are joined. Each box is then shrunk to
-// the bytes in it that differ.
+// of `tile` (a power of two wide): the runs of changed tiles along each row of tiles, a run under one of the
+// same span joined to it. More than `maxBoxes` runs: each row of tiles from its first to its last changed
+// tile; still more: the neighbours whose joined box adds the least area are joined. Each box is then shrunk
+// to the bytes in it that differ.
 struct Size
 {
     int w = 0, h = 0;
