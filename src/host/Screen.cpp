@@ -254,6 +254,7 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
             if (first == x1)
                 continue;
             left = std::min(left, first);
+            // Only bytes past the bounds found so far can widen them.
             right = std::max(right, LastDifference(a, b, std::max(first, right), x1) + 1);
             top = std::min(top, y);
             bottom = y + 1;
