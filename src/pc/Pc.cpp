@@ -4,6 +4,7 @@
 #include "pc/RomFont.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -33,21 +34,31 @@ uint32_t Address(uint16_t seg, uint16_t off)
 // The frame's timing in pixel clocks (25.175 MHz) from the start of its vertical retrace.
 constexpr uint64_t LineClocks = 800, ShownClocks = 640, FirstShownLine = 37, LinesShown = 400;
 
-uint64_t ClocksAt(uint64_t nsInFrame)
-{
-    return nsInFrame * 25'175 / 1'000'000;
-}
-
 // The first nanosecond of the frame at which `clocks` clocks have passed.
-uint64_t NsAt(uint64_t clocks)
+constexpr uint64_t NsAt(uint64_t clocks)
 {
     return (clocks * 1'000'000 + 25'174) / 25'175;
 }
 
-bool Shown(uint64_t clocks)
+// Port 3DAh changes 802 times a frame: at the retrace's end, then at the start of each line shown and
+// at the end of its 640 clocks. Between change k and k + 1 it reads StatusOf(k): the retrace (bit 3,
+// with bit 0), the blanking before the first line, and then each line shown and its blanking in turn.
+constexpr size_t StatusSpans = 2 + 2 * LinesShown;
+constexpr auto StatusChanges = [] {
+    std::array<uint32_t, StatusSpans + 1> at{};
+    at[1] = uint32_t(Pc::RetraceNs);
+    for (uint64_t i = 0; i < LinesShown; ++i) {
+        const uint64_t line = (FirstShownLine + i) * LineClocks;
+        at[2 + 2 * i] = uint32_t(NsAt(line));
+        at[3 + 2 * i] = uint32_t(NsAt(line + ShownClocks));
+    }
+    at[StatusSpans] = uint32_t(Pc::FrameNs);
+    return at;
+}();
+
+constexpr uint8_t StatusOf(size_t span)
 {
-    const uint64_t line = clocks / LineClocks;
-    return line >= FirstShownLine && line < FirstShownLine + LinesShown && clocks % LineClocks < ShownClocks;
+    return span == 0 ? 0x09 : uint8_t(span & 1);
 }
 
 } // namespace
@@ -158,29 +169,30 @@ bool Pc::InRetraceAt(uint64_t t) const
     return t >= FrameNs && t % FrameNs < RetraceNs;
 }
 
-bool Pc::DisplayDisabled() const
+void Pc::UpdateStatus()
 {
-    return !Shown(ClocksAt(now_ % FrameNs));
+    const uint64_t frame = now_ - now_ % FrameNs;
+    const auto at = uint32_t(now_ - frame);
+    // A poll comes to the change after the last one it saw; anything else is looked up.
+    size_t span = statusSpan_ + 1;
+    if (span == StatusSpans && frame == statusFrame_ + FrameNs)
+        span = 0;
+    else if (frame != statusFrame_)
+        span = StatusSpans;
+    if (span == StatusSpans || at < StatusChanges[span] || at >= StatusChanges[span + 1])
+        span =
+            size_t(std::upper_bound(StatusChanges.begin(), StatusChanges.end(), at) - StatusChanges.begin()) -
+            1;
+    // Before the first retrace the display is blanked as after one, with no retrace.
+    if (frame == 0 && span == 0)
+        span = 1;
+    statusFrame_ = frame;
+    statusSpan_ = span;
+    status_ = StatusOf(span);
+    statusUntil_ = frame + StatusChanges[span + 1];
 }
 
-uint64_t Pc::NextStatusChange() const
-{
-    const uint64_t frameStart = now_ - now_ % FrameNs;
-    const uint64_t retraceChange = InRetrace() ? frameStart + RetraceNs : nextRetrace_;
-    // The display is shown from the first shown line on, and blanked at the end of every line shown.
-    const uint64_t clocks = ClocksAt(now_ - frameStart), line = clocks / LineClocks;
-    const uint64_t firstShown = FirstShownLine * LineClocks;
-    uint64_t next = frameStart + FrameNs + NsAt(firstShown);
-    if (clocks < firstShown)
-        next = frameStart + NsAt(firstShown);
-    else if (line < FirstShownLine + LinesShown && clocks % LineClocks < ShownClocks)
-        next = frameStart + NsAt(line * LineClocks + ShownClocks);
-    else if (line + 1 < FirstShownLine + LinesShown)
-        next = frameStart + NsAt((line + 1) * LineClocks);
-    return std::min(retraceChange, next);
-}
-
-void Pc::AdvanceTo(uint64_t t)
+void Pc::PassRetraces(uint64_t t)
 {
     while (nextRetrace_ <= t) {
         now_ = nextRetrace_;
@@ -193,13 +205,8 @@ void Pc::AdvanceTo(uint64_t t)
         now_ = t;
 }
 
-void Pc::PollFoundNothing(Poll what, uint64_t nextChange)
+void Pc::WaitForChange()
 {
-    idleUntil_ = std::min(idleUntil_, nextChange);
-    if ((idlePolls_ & int(what)) == 0) {
-        idlePolls_ |= int(what);
-        return;
-    }
     const uint64_t until = idleUntil_;
     idlePolls_ = 0;
     idleUntil_ = UINT64_MAX;
@@ -217,18 +224,18 @@ uint8_t Pc::In(uint16_t port)
     switch (port) {
     case 0x3DA: {
         // Input status 1: bit 3 vertical retrace, bit 0 display disabled. A read resets the
-        // attribute controller's flip-flop.
+        // attribute controller's flip-flop. A program waiting for the retrace reads this thousands of
+        // times a frame, so the status is worked out only when it changes.
         vga_->Card().ResetAttributeFlipFlop();
-        if (now_ >= statusUntil_) {
-            status_ = uint8_t((InRetrace() ? 0x08 : 0x00) | (DisplayDisabled() ? 0x01 : 0x00));
-            statusUntil_ = NextStatusChange();
-        }
+        if (now_ >= statusUntil_)
+            UpdateStatus();
         const uint8_t status = status_;
-        if (status == lastStatus_)
+        if (status == lastStatus_) {
             PollFoundNothing(Poll::Status, statusUntil_);
-        else
+        } else {
+            lastStatus_ = status;
             Activity();
-        lastStatus_ = status;
+        }
         return status;
     }
     case 0x3C7:

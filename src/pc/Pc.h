@@ -11,6 +11,7 @@
 #include "TextScreen.h"
 #include "Vga.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -150,11 +151,15 @@ public:
     uint64_t Now() const { return now_; }
     uint64_t FrameCount() const { return frames_; }
     bool InRetrace() const { return InRetraceAt(now_); }
-    // Bit 0 of port 3DAh: the display shows nothing (horizontal or vertical blanking).
-    bool DisplayDisabled() const;
     uint64_t NextRetraceStart() const { return nextRetrace_; }
     // Moves emulated time on to `t` (never back), calling the host at every retrace start passed.
-    void AdvanceTo(uint64_t t);
+    void AdvanceTo(uint64_t t)
+    {
+        if (t >= nextRetrace_)
+            PassRetraces(t);
+        else if (t > now_)
+            now_ = t;
+    }
     void Spend(uint64_t ns)
     {
         if (now_ + ns < nextRetrace_)
@@ -173,20 +178,29 @@ public:
     // between, the program is waiting, and the host may let time pass until the earliest `nextChange`
     // seen; different polls one after the other (the keyboard, the mouse, then the display) are one
     // pass of work, such as a play frame, and let no time pass.
-    void PollFoundNothing(Poll what, uint64_t nextChange);
+    void PollFoundNothing(Poll what, uint64_t nextChange)
+    {
+        idleUntil_ = std::min(idleUntil_, nextChange);
+        if ((idlePolls_ & int(what)) == 0)
+            idlePolls_ |= int(what);
+        else
+            WaitForChange();
+    }
     // Any call that does something: the run of idle polls is broken.
     void Activity()
     {
         idlePolls_ = 0;
         idleUntil_ = UINT64_MAX;
     }
-    // The next time bit 0 or bit 3 of port 3DAh changes.
-    uint64_t NextStatusChange() const;
-
     static constexpr uint32_t RomFontAddress = 0xC6000;
 
 private:
     bool InRetraceAt(uint64_t t) const;
+    void PassRetraces(uint64_t t);
+    // The idle polls have found nothing twice: time passes until the earliest change they wait for.
+    void WaitForChange();
+    // Port 3DAh's bits from now on, and when they next change.
+    void UpdateStatus();
 
     MachineConfig config_;
     HostLink* host_ = nullptr;
@@ -206,6 +220,8 @@ private:
     int lastStatus_ = -1; // the last value read from port 3DAh
     uint8_t status_ = 0;  // port 3DAh's bits 0 and 3, as they stay until statusUntil_
     uint64_t statusUntil_ = 0;
+    uint64_t statusFrame_ = 0; // the frame of status_, and which of its spans between changes
+    size_t statusSpan_ = 0;
     uint64_t idleUntil_ = UINT64_MAX;
 };
 

@@ -112,6 +112,15 @@ TEST_F(VgaFixture, StatusBit0IsHighWhileTheDisplayIsBlanked)
     }
 }
 
+// Port 3DAh at time t, worked out from the display's timing alone.
+uint8_t StatusAt(uint64_t t)
+{
+    const uint64_t in = t % Pc::FrameNs, clocks = in * 25'175 / 1'000'000, line = clocks / 800;
+    const bool retrace = t >= Pc::FrameNs && in < Pc::RetraceNs;
+    const bool shown = line >= 37 && line < 437 && clocks % 800 < 640;
+    return uint8_t((retrace ? 0x08 : 0) | (shown ? 0 : 0x01));
+}
+
 TEST_F(VgaFixture, AProgramPollingTheStatusSeesEveryLineShown)
 {
     test::TestMachine m;
@@ -119,15 +128,32 @@ TEST_F(VgaFixture, AProgramPollingTheStatusSeesEveryLineShown)
     uint8_t last = m.pc.In(0x3DA);
     int changes = 0, reads = 0;
     while (m.pc.FrameCount() < 2 && reads < 100'000) {
+        const uint64_t at = m.pc.Now() + cost::Port;
         const uint8_t status = m.pc.In(0x3DA);
+        ASSERT_EQ(status, StatusAt(at)) << at;
         changes += (status ^ last) & 0x01;
         last = status;
         ++reads;
     }
     EXPECT_EQ(changes, 800) << "each of the 400 lines shown starts and ends once";
-    EXPECT_LT(reads, 4000) << "the reads between two changes are skipped";
+    // Three reads a change: the one that sees it, one that finds it unchanged, and one that lets
+    // time pass to the next change. The count pins when each read happens.
+    EXPECT_EQ(reads, 2405);
 }
 
+// Reads at any time, after short and long jumps, before the first retrace and across frames.
+TEST_F(VgaFixture, TheStatusIsRightAfterAJumpOfAnyLength)
+{
+    test::TestMachine m;
+    uint64_t seed = 12345;
+    const uint64_t steps[] = {1, 700, 31'778, 500'000, Pc::FrameNs - 3, 3 * Pc::FrameNs};
+    for (int i = 0; i < 20'000; ++i) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        m.pc.AdvanceTo(m.pc.Now() + (seed >> 33) % steps[(seed >> 20) % std::size(steps)]);
+        const uint64_t at = m.pc.Now() + cost::Port;
+        ASSERT_EQ(m.pc.In(0x3DA), StatusAt(at)) << at;
+    }
+}
 TEST_F(VgaFixture, StatusReadResetsTheAttributeFlipFlop)
 {
     const auto read = [&](uint8_t index) {
