@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -139,17 +140,23 @@ ScreenState GraphicsScreen(const uint8_t* pixels, int rows,
     return state;
 }
 
-std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height, Size tile,
-                               size_t maxBoxes)
+std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* before, int width, int height,
+                                          Size tile, size_t maxBoxes)
 {
+    boxes_.clear();
     // The common case of a picture at rest: one pass, and nothing set up.
     const int bytes = width * std::max(height, 0);
     int p = FirstDifference(now, before, 0, bytes);
     if (p == bytes)
-        return {};
+        return boxes_;
     const int tilesX = (width + tile.w - 1) / tile.w, tilesY = (height + tile.h - 1) / tile.h;
     const int shift = std::countr_zero(unsigned(tile.w));
-    std::vector<uint8_t> dirty(size_t(tilesX) * size_t(tilesY), 0), rowDirty(size_t(tilesY), 0);
+    if (tilesX != tilesX_ || tilesY != tilesY_) {
+        tilesX_ = tilesX;
+        tilesY_ = tilesY;
+        marks_.assign(size_t(tilesX) * size_t(tilesY), 0);
+        spans_.assign(size_t(tilesY), Unmarked);
+    }
     // One pass over the grid, from each difference on to the next, marking the tiles that hold one.
     // From a difference the row is walked on while the next tile differs too, past the tiles marked
     // already without reading them; an unchanged tile ends the walk, and the scan jumps on from its end
@@ -160,11 +167,12 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
             const int y = p / width;
             row = y * width;
             ty = y / tile.h;
-            rowDirty[size_t(ty)] = 1;
         }
         const uint8_t *a = now + row, *b = before + row;
-        uint8_t* marks = &dirty[size_t(ty) * size_t(tilesX)];
+        uint8_t* marks = &marks_[size_t(ty) * size_t(tilesX)];
         int tx = (p - row) >> shift, end = 0;
+        Span& span = spans_[size_t(ty)];
+        span.first = std::min(span.first, tx);
         for (;;) {
             marks[tx] = 1;
             while (tx + 1 < tilesX && marks[tx + 1])
@@ -179,71 +187,37 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
             }
             ++tx;
         }
+        span.last = std::max(span.last, tx);
         p = FirstDifference(now, before, row + end, bytes);
     }
 
-    // Each tile row's runs of changed tiles (or, with `bands`, the one run from its first to its last
-    // changed tile); a run under one of the same span in the row above extends its box.
-    const auto boxesOf = [&](bool bands) {
-        std::vector<Rect> boxes;
-        std::vector<size_t> open, next; // boxes that end at the tile row above, and at this one
-        for (int ty = 0; ty < tilesY; ++ty) {
-            const uint8_t* marks = &dirty[size_t(ty) * size_t(tilesX)];
-            next.clear();
-            if (!rowDirty[size_t(ty)]) {
-                open.clear();
-                continue;
-            }
-            for (int tx = 0; tx < tilesX;) {
-                if (!marks[tx]) {
-                    ++tx;
-                    continue;
-                }
-                int end = tx + 1;
-                if (bands) {
-                    for (int k = tx + 1; k < tilesX; ++k)
-                        if (marks[k])
-                            end = k + 1;
-                } else {
-                    while (end < tilesX && marks[end])
-                        ++end;
-                }
-                const auto above = std::find_if(open.begin(), open.end(), [&](size_t i) {
-                    return boxes[i].x == tx && boxes[i].w == end - tx;
-                });
-                if (above != open.end()) {
-                    ++boxes[*above].h;
-                    next.push_back(*above);
-                } else {
-                    next.push_back(boxes.size());
-                    boxes.push_back({tx, ty, end - tx, 1});
-                }
-                tx = end;
-            }
-            std::swap(open, next);
+    JoinMarks(false);
+    if (boxes_.size() > maxBoxes)
+        JoinMarks(true);
+    // The marks are cleared for the next call where they were set.
+    for (int ty = 0; ty < tilesY; ++ty)
+        if (Span& span = spans_[size_t(ty)]; span.first <= span.last) {
+            std::fill_n(&marks_[size_t(ty) * size_t(tilesX) + size_t(span.first)], span.last - span.first + 1,
+                        0);
+            span = Unmarked;
         }
-        return boxes;
-    };
-    std::vector<Rect> boxes = boxesOf(false);
-    if (boxes.size() > maxBoxes)
-        boxes = boxesOf(true);
     // Still too many: join the neighbours whose joined box adds the least area.
-    while (boxes.size() > std::max<size_t>(maxBoxes, 1)) {
+    while (boxes_.size() > std::max<size_t>(maxBoxes, 1)) {
         size_t best = 0;
         long bestCost = 0;
-        for (size_t i = 0; i + 1 < boxes.size(); ++i) {
-            const long cost = Area(Join(boxes[i], boxes[i + 1])) - Area(boxes[i]) - Area(boxes[i + 1]);
+        for (size_t i = 0; i + 1 < boxes_.size(); ++i) {
+            const long cost = Area(Join(boxes_[i], boxes_[i + 1])) - Area(boxes_[i]) - Area(boxes_[i + 1]);
             if (i == 0 || cost < bestCost) {
                 best = i;
                 bestCost = cost;
             }
         }
-        boxes[best] = Join(boxes[best], boxes[best + 1]);
-        boxes.erase(boxes.begin() + long(best) + 1);
+        boxes_[best] = Join(boxes_[best], boxes_[best + 1]);
+        boxes_.erase(boxes_.begin() + long(best) + 1);
     }
     // Tiles to bytes, each box shrunk to the bytes in it that differ: a star of one pixel is drawn as
     // one pixel, not as its tile.
-    for (Rect& r : boxes) {
+    for (Rect& r : boxes_) {
         const int x0 = r.x << shift, x1 = std::min(width, (r.x + r.w) << shift);
         const int y0 = r.y * tile.h, y1 = std::min(height, (r.y + r.h) * tile.h);
         int left = x1, right = x0, top = y1, bottom = y0; // the differing bytes' bounds
@@ -261,10 +235,44 @@ std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int wi
         }
         r = {left, top, right - left, bottom - top};
     }
-    return boxes;
+    return boxes_;
 }
 
-void ScreenPicture::Draw(const ScreenState& state, const Rect& cells)
+void ChangedBoxFinder::JoinMarks(bool bands)
+{
+    // Each tile row's runs of marked tiles (or, with `bands`, the one run from its first to its last);
+    // a run under one of the same span in the row above extends its box.
+    boxes_.clear();
+    open_.clear();
+    for (int ty = 0; ty < tilesY_; ++ty) {
+        const Span span = spans_[size_t(ty)];
+        const uint8_t* marks = &marks_[size_t(ty) * size_t(tilesX_)];
+        next_.clear();
+        for (int tx = span.first; tx <= span.last;) {
+            if (!marks[tx]) {
+                ++tx;
+                continue;
+            }
+            int end = bands ? span.last + 1 : tx + 1;
+            while (end <= span.last && marks[end])
+                ++end;
+            const auto above = std::find_if(open_.begin(), open_.end(), [&](size_t i) {
+                return boxes_[i].x == tx && boxes_[i].w == end - tx;
+            });
+            if (above != open_.end()) {
+                ++boxes_[*above].h;
+                next_.push_back(*above);
+            } else {
+                next_.push_back(boxes_.size());
+                boxes_.push_back({tx, ty, end - tx, 1});
+            }
+            tx = end;
+        }
+        std::swap(open_, next_);
+    }
+}
+
+void ScreenPicture::Draw(const ScreenState& state, int rows, const Rect& cells)
 {
     if (state.kind == ScreenState::Graphics) {
         // The bounds in locals: for all the compiler knows, the stores could change them.
@@ -273,7 +281,7 @@ void ScreenPicture::Draw(const ScreenState& state, const Rect& cells)
         for (int y = cells.y; y < cells.y + cells.h; ++y) {
             const uint8_t* in = state.memory + size_t(y) * GraphicsWidth;
             uint32_t* out = &picture_.pixels[size_t(y) * GraphicsWidth];
-            if (y >= state.rows) {
+            if (y >= rows) {
                 std::fill(out + x0, out + x1, 0u);
                 continue;
             }
@@ -308,15 +316,17 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
     whole = whole || !valid_ || state.kind != kind_ || rows != rows_ || state.colours != colours_;
 
     boxes_.clear();
-    std::vector<Rect> cells;
+    Rect all{};
+    std::span<Rect> cells;
     if (whole) {
         picture_.width = graphics ? GraphicsWidth : TextColumns * CellWidth;
         picture_.height = graphics ? GraphicsHeight : TextRows * CellHeight;
         picture_.pixels.resize(size_t(picture_.width) * size_t(picture_.height));
-        cells.push_back({0, 0, graphics ? GraphicsWidth : TextColumns, gridH});
+        all = {0, 0, graphics ? GraphicsWidth : TextColumns, gridH};
+        cells = {&all, 1};
     } else {
-        cells = graphics ? ChangedBoxes(state.memory, shown_.data(), gridW, gridH, {8, 4}, MaxBoxes)
-                         : ChangedBoxes(state.memory, shown_.data(), gridW, gridH, {16, 1}, MaxBoxes);
+        cells = finder_.Find(state.memory, shown_.data(), gridW, gridH, graphics ? Size{8, 4} : Size{16, 1},
+                             MaxBoxes);
         if (!graphics)
             for (Rect& c : cells) { // bytes to whole cells
                 const int x1 = (c.x + c.w + 1) / 2;
@@ -324,10 +334,8 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
                 c.w = x1 - c.x;
             }
     }
-    ScreenState drawn = state;
-    drawn.rows = rows;
     for (const Rect& c : cells) {
-        Draw(drawn, c);
+        Draw(state, rows, c);
         boxes_.push_back(
             graphics ? c : Rect{c.x * CellWidth, c.y * CellHeight, c.w * CellWidth, c.h * CellHeight});
     }

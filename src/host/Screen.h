@@ -9,6 +9,7 @@
 #include "host/Layout.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -39,17 +40,40 @@ struct ScreenState
 ScreenState GraphicsScreen(const uint8_t* pixels, int rows,
                            const std::array<std::array<uint8_t, 3>, 256>& rgb);
 
+struct Size
+{
+    int w = 0, h = 0;
+};
+
 // The boxes (in bytes of a `width` x `height` grid) where `now` differs from `before`, found in tiles
 // of `tile` (a power of two wide): the runs of changed tiles along each row of tiles, a run under one of the
 // same span joined to it. More than `maxBoxes` runs: each row of tiles from its first to its last changed
 // tile; still more: the neighbours whose joined box adds the least area are joined. Each box is then shrunk
 // to the bytes in it that differ.
-struct Size
+class ChangedBoxFinder
 {
-    int w = 0, h = 0;
+public:
+    // The boxes, valid until the next call. The finder keeps its working memory from one call to the
+    // next, so that a frame allocates nothing.
+    std::vector<Rect>& Find(const uint8_t* now, const uint8_t* before, int width, int height, Size tile,
+                            size_t maxBoxes);
+
+private:
+    // The first and last marked tile of a row of tiles; none when first > last.
+    struct Span
+    {
+        int first, last;
+    };
+    static constexpr Span Unmarked{INT_MAX, -1};
+    // The boxes of the marked tiles, in tiles.
+    void JoinMarks(bool bands);
+
+    int tilesX_ = 0, tilesY_ = 0;
+    std::vector<uint8_t> marks_; // a tile's mark: it holds a difference; all clear between calls
+    std::vector<Span> spans_;
+    std::vector<size_t> open_, next_; // boxes that end at the tile row above, and at this one
+    std::vector<Rect> boxes_;
 };
-std::vector<Rect> ChangedBoxes(const uint8_t* now, const uint8_t* before, int width, int height, Size tile,
-                               size_t maxBoxes);
 
 class ScreenPicture
 {
@@ -64,7 +88,9 @@ public:
     static constexpr size_t MaxBoxes = 128;
 
 private:
-    void Draw(const ScreenState& state, const Rect& cellBox);
+    // The box of cells (pixels of a graphics screen) from `state`, with its graphics rows from `rows`
+    // down black.
+    void Draw(const ScreenState& state, int rows, const Rect& cellBox);
 
     bool valid_ = false;
     ScreenState::Kind kind_ = ScreenState::Graphics;
@@ -73,6 +99,7 @@ private:
     std::vector<uint8_t> shown_;
     Picture picture_;
     std::vector<Rect> boxes_;
+    ChangedBoxFinder finder_;
 };
 
 } // namespace blx

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <span>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -320,35 +321,36 @@ void SdlScreen::PresentX11(const Picture& picture, const std::vector<Rect>& chan
     DrawableSize(w, h);
     whole = whole || w != shownW_ || h != shownH_;
     const Rect rect = PictureRect(w, h, settings_.scaling, pictureW_, pictureH_);
-    std::vector<Rect> boxes, outputs, black;
+    const Rect all{0, 0, pictureW_, pictureH_};
+    black_.clear();
     if (whole) {
-        boxes = {{0, 0, pictureW_, pictureH_}};
         // Around the picture: the bands above and below it, and the sides beside it.
-        black = {{0, 0, w, rect.y},
-                 {0, rect.y + rect.h, w, h - rect.y - rect.h},
-                 {0, rect.y, rect.x, rect.h},
-                 {rect.x + rect.w, rect.y, w - rect.x - rect.w, rect.h}};
+        black_ = {{0, 0, w, rect.y},
+                  {0, rect.y + rect.h, w, h - rect.y - rect.h},
+                  {0, rect.y, rect.x, rect.h},
+                  {rect.x + rect.w, rect.y, w - rect.x - rect.w, rect.h}};
         if (rect.w <= 0 || rect.h <= 0)
-            black = {{0, 0, w, h}};
+            black_ = {{0, 0, w, h}};
         shownW_ = w;
         shownH_ = h;
     }
     // Rectangles taller than the framebuffer holds go in bands; as many as it holds go at a time.
     const int most = X11Framebuffer::MostRows(h);
-    for (const Rect& box : whole ? boxes : changed)
+    outputs_.clear();
+    for (const Rect& box : whole ? std::span<const Rect>(&all, 1) : std::span<const Rect>(changed))
         if (const Rect out = scaler_.OutputOf(picture, rect, box); out.w > 0 && out.h > 0)
             for (int y = out.y; y < out.y + out.h; y += most)
-                outputs.push_back({out.x, y, out.w, std::min(most, out.y + out.h - y)});
-    if (outputs.empty() && black.empty())
+                outputs_.push_back({out.x, y, out.w, std::min(most, out.y + out.h - y)});
+    if (outputs_.empty() && black_.empty())
         return;
     size_t done = 0;
     do {
-        const size_t placed = x11_->Place(outputs, done, h);
+        const size_t placed = x11_->Place(outputs_, done, h);
         for (size_t i = 0; i < placed; ++i)
-            scaler_.DrawOutput(picture, rect, outputs[done + i], x11_->Places()[i], outputs[done + i].w);
-        x11_->Push(done == 0 ? black : std::vector<Rect>{});
+            scaler_.DrawOutput(picture, rect, outputs_[done + i], x11_->Places()[i], outputs_[done + i].w);
+        x11_->Push(done == 0 ? black_ : std::span<const Rect>());
         done += placed;
-    } while (done < outputs.size());
+    } while (done < outputs_.size());
     ++presents_;
 }
 

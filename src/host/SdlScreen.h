@@ -150,6 +150,7 @@ private:
     int shownW_ = 0, shownH_ = 0, pictureW_ = 320, pictureH_ = 200;
     uint64_t presents_ = 0, lastPresentNs_ = 0, refreshNs_ = 0;
     std::vector<Rect> pendingOut_;
+    std::vector<Rect> outputs_, black_; // a shared-memory present's rectangles, kept from one to the next
 };
 
 } // namespace blx

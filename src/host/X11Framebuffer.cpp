@@ -251,16 +251,12 @@ size_t X11Framebuffer::Place(const std::vector<Rect>& to, size_t from, int windo
     return end - from;
 }
 
-void X11Framebuffer::Push(const std::vector<Rect>& black)
+void X11Framebuffer::Push(std::span<const Rect> black)
 {
     Display* d = x_->display;
-    std::vector<XRectangle> fill;
     for (const Rect& r : black)
         if (r.w > 0 && r.h > 0)
-            fill.push_back(
-                {short(r.x), short(r.y), static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
-    if (!fill.empty())
-        XFillRectangles(d, x_->window, x_->gc, fill.data(), int(fill.size()));
+            XFillRectangle(d, x_->window, x_->gc, r.x, r.y, unsigned(r.w), unsigned(r.h));
     // Each rectangle as an image of its own in the shared memory: its size, where it starts.
     XImage block = *buffer_->image;
     for (size_t i = 0; i < placed_.size(); ++i) {

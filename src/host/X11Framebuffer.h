@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct SDL_Window;
@@ -35,7 +36,7 @@ public:
     size_t Place(const std::vector<Rect>& to, size_t from, int windowHeight);
     const std::vector<uint32_t*>& Places() const { return places_; }
     // Fills `black` with black, then pushes the rectangles placed last to the window.
-    void Push(const std::vector<Rect>& black);
+    void Push(std::span<const Rect> black);
 
     // A retrace with nothing to present: what the buffer holds is needed no longer.
     void Rest() { Needed(0); }

@@ -84,8 +84,9 @@ TEST(PictureRectChoices, ThePointerAtEveryCornerReadsTheWholeRange)
         }
 }
 
-TEST(ChangedBoxes, RunsOfChangedTilesAreBoxesShrunkToWhatChanged)
+TEST(ChangedBoxFinder, RunsOfChangedTilesAreBoxesShrunkToWhatChanged)
 {
+    ChangedBoxFinder finder; // one for all: what a call marks must not reach the next
     std::vector<uint8_t> before(320 * 200, 7), now = before;
     const auto fill = [&](int x, int y, int w, int h) {
         for (int j = y; j < y + h; ++j)
@@ -93,32 +94,32 @@ TEST(ChangedBoxes, RunsOfChangedTilesAreBoxesShrunkToWhatChanged)
                 now[size_t(j * 320 + i)] = 9;
     };
     const Size tile{16, 8};
-    EXPECT_TRUE(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 8).empty());
+    EXPECT_TRUE(finder.Find(now.data(), before.data(), 320, 200, tile, 8).empty());
     fill(150, 120, 5, 5);  // a ball: one tile
     fill(140, 183, 32, 6); // the paddle: three tiles across two tile rows
     fill(0, 0, 1, 1);      // the first byte
     fill(319, 199, 1, 1);  // the last byte
     fill(10, 121, 2, 2);   // in the ball's tile row, apart from it
-    EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 8),
+    EXPECT_EQ(finder.Find(now.data(), before.data(), 320, 200, tile, 8),
               (std::vector<Rect>{
                   {0, 0, 1, 1}, {10, 121, 2, 2}, {150, 120, 5, 5}, {140, 183, 32, 6}, {319, 199, 1, 1}}));
     // Too many: each tile row from its first to its last change, then the neighbours whose joined box
     // adds least area (the paddle's and the last byte's).
-    EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 3),
+    EXPECT_EQ(finder.Find(now.data(), before.data(), 320, 200, tile, 3),
               (std::vector<Rect>{{0, 0, 1, 1}, {10, 120, 145, 5}, {140, 183, 180, 17}}));
-    EXPECT_EQ(ChangedBoxes(now.data(), before.data(), 320, 200, tile, 1),
+    EXPECT_EQ(finder.Find(now.data(), before.data(), 320, 200, tile, 1),
               (std::vector<Rect>{{0, 0, 320, 200}}));
     // Tiles that do not divide the grid are cut at its edges.
     std::vector<uint8_t> small(10 * 5, 0), changed = small;
     changed[48] = changed[39] = 1;
-    EXPECT_EQ(ChangedBoxes(changed.data(), small.data(), 10, 5, {4, 2}, 8),
-              (std::vector<Rect>{{8, 3, 2, 2}}));
+    EXPECT_EQ(finder.Find(changed.data(), small.data(), 10, 5, {4, 2}, 8), (std::vector<Rect>{{8, 3, 2, 2}}));
 }
 
 // Scattered changes, as of stars, in grids of every shape the pictures use and some they do not: every
 // byte that differs lies in a box, and each box is tight, with a differing byte on each of its edges.
-TEST(ChangedBoxes, EveryDifferenceIsInATightBox)
+TEST(ChangedBoxFinder, EveryDifferenceIsInATightBox)
 {
+    ChangedBoxFinder finder; // one for all the grids and rounds, as a window keeps one
     struct Case
     {
         int width, height;
@@ -141,7 +142,7 @@ TEST(ChangedBoxes, EveryDifferenceIsInATightBox)
             now = before;
             for (uint32_t k = next(150); k > 0; --k)
                 now[next(uint32_t(bytes))] ^= uint8_t(1 + next(255));
-            const auto boxes = ChangedBoxes(now.data(), before.data(), c.width, c.height, c.tile, c.maxBoxes);
+            const auto boxes = finder.Find(now.data(), before.data(), c.width, c.height, c.tile, c.maxBoxes);
             const std::string where =
                 std::to_string(c.width) + "x" + std::to_string(c.height) + " round " + std::to_string(round);
             const auto differs = [&](int x, int y) {
