@@ -218,26 +218,10 @@ void Pc::WaitForChange()
         AdvanceTo(until);
 }
 
-uint8_t Pc::In(uint16_t port)
+uint8_t Pc::InOther(uint16_t port)
 {
     Spend(cost::Port);
     switch (port) {
-    case 0x3DA: {
-        // Input status 1: bit 3 vertical retrace, bit 0 display disabled. A read resets the
-        // attribute controller's flip-flop. A program waiting for the retrace reads this thousands of
-        // times a frame, so the status is worked out only when it changes.
-        vga_->Card().ResetAttributeFlipFlop();
-        if (now_ >= statusUntil_)
-            UpdateStatus();
-        const uint8_t status = status_;
-        if (status == lastStatus_) {
-            PollFoundNothing(Poll::Status, statusUntil_);
-        } else {
-            lastStatus_ = status;
-            Activity();
-        }
-        return status;
-    }
     case 0x3C7:
         Activity();
         return vga_->DacState();

@@ -71,6 +71,18 @@ struct MachineConfig
     double startSeconds = 12 * 3600; // time of day at power-on, seconds since midnight
 };
 
+// Emulated cost of each kind of call, in nanoseconds.
+namespace cost {
+inline constexpr uint64_t Port = 1'000;
+inline constexpr uint64_t Interrupt = 5'000;
+inline constexpr uint64_t Key = 2'000;
+// A clock reading and a pass of an empty counting loop, as on a 486: 0.2 s holds about 10 000
+// readings, and a third as many passes last about one display frame.
+inline constexpr uint64_t Clock = 20'000;
+inline constexpr uint64_t DelayPass = 4'280;
+inline constexpr uint64_t File = 200'000;
+} // namespace cost
+
 class Pc
 {
 public:
@@ -117,7 +129,7 @@ public:
     uint8_t VideoMode() const { return memory_[0x449]; }
 
     // --- Ports and interrupts.
-    uint8_t In(uint16_t port);
+    uint8_t In(uint16_t port) { return port == 0x3DA ? ReadInputStatus() : InOther(port); }
     void Out(uint16_t port, uint8_t value);
     void Interrupt(uint8_t number, Regs& regs);
 
@@ -196,6 +208,25 @@ public:
 
 private:
     bool InRetraceAt(uint64_t t) const;
+    // Input status 1: bit 3 vertical retrace, bit 0 display disabled. A read resets the attribute
+    // controller's flip-flop. A program waiting for the retrace reads this thousands of times a
+    // frame, so the read is inline and the status is worked out only when it changes.
+    uint8_t ReadInputStatus()
+    {
+        Spend(cost::Port);
+        vga_->Card().ResetAttributeFlipFlop();
+        if (now_ >= statusUntil_)
+            UpdateStatus();
+        const uint8_t status = status_;
+        if (status == lastStatus_) {
+            PollFoundNothing(Poll::Status, statusUntil_);
+        } else {
+            lastStatus_ = status;
+            Activity();
+        }
+        return status;
+    }
+    uint8_t InOther(uint16_t port);
     void PassRetraces(uint64_t t);
     // The idle polls have found nothing twice: time passes until the earliest change they wait for.
     void WaitForChange();
@@ -224,17 +255,5 @@ private:
     size_t statusSpan_ = 0;
     uint64_t idleUntil_ = UINT64_MAX;
 };
-
-// Emulated cost of each kind of call, in nanoseconds.
-namespace cost {
-inline constexpr uint64_t Port = 1'000;
-inline constexpr uint64_t Interrupt = 5'000;
-inline constexpr uint64_t Key = 2'000;
-// A clock reading and a pass of an empty counting loop, as on a 486: 0.2 s holds about 10 000
-// readings, and a third as many passes last about one display frame.
-inline constexpr uint64_t Clock = 20'000;
-inline constexpr uint64_t DelayPass = 4'280;
-inline constexpr uint64_t File = 200'000;
-} // namespace cost
 
 } // namespace blx
