@@ -40,9 +40,9 @@ constexpr uint64_t NsAt(uint64_t clocks)
     return (clocks * 1'000'000 + 25'174) / 25'175;
 }
 
-// Port 3DAh changes 802 times a frame: at the retrace's end, then at the start of each line shown and
-// at the end of its 640 clocks. Between change k and k + 1 it reads StatusOf(k): the retrace (bit 3,
-// with bit 0), the blanking before the first line, and then each line shown and its blanking in turn.
+// Port 3DAh changes 802 times a frame: as the retrace starts and as it ends, then at the start of each
+// line shown and at the end of its 640 clocks. Between change k and k + 1 it reads StatusOf(k): the retrace
+// (bit 3, with bit 0), the blanking before the first line, and then each line shown and its blanking in turn.
 constexpr size_t StatusSpans = 2 + 2 * LinesShown;
 constexpr auto StatusChanges = [] {
     std::array<uint32_t, StatusSpans + 1> at{};
@@ -59,6 +59,13 @@ constexpr auto StatusChanges = [] {
 constexpr uint8_t StatusOf(size_t span)
 {
     return span == 0 ? 0x09 : uint8_t(span & 1);
+}
+
+// The span between changes that a time `at` nanoseconds into a frame lies in.
+size_t SpanAt(uint32_t at)
+{
+    return size_t(std::upper_bound(StatusChanges.begin(), StatusChanges.end(), at) - StatusChanges.begin()) -
+           1;
 }
 
 } // namespace
@@ -180,9 +187,7 @@ void Pc::UpdateStatus()
     else if (frame != statusFrame_)
         span = StatusSpans;
     if (span == StatusSpans || at < StatusChanges[span] || at >= StatusChanges[span + 1])
-        span =
-            size_t(std::upper_bound(StatusChanges.begin(), StatusChanges.end(), at) - StatusChanges.begin()) -
-            1;
+        span = SpanAt(at);
     // Before the first retrace the display is blanked as after one, with no retrace.
     if (frame == 0 && span == 0)
         span = 1;
