@@ -10,6 +10,7 @@ ScreenState StateOf(const Pc& pc)
 {
     ScreenState state;
     state.colours = ColoursOfDac(pc.Video().Dac());
+    state.writes = pc.ScreenWrites();
     if (ShowsGraphics(pc)) {
         state.kind = ScreenState::Graphics;
         state.memory = pc.VideoMemory();

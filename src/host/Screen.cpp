@@ -316,6 +316,11 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
     whole = whole || !valid_ || state.kind != kind_ || rows != rows_ || state.colours != colours_;
 
     boxes_.clear();
+    // Nothing written since the last update: nothing to compare.
+    const bool unwritten = !whole && state.writes != 0 && state.writes == writes_;
+    writes_ = state.writes;
+    if (unwritten)
+        return boxes_;
     Rect all{};
     std::span<Rect> cells;
     if (whole) {

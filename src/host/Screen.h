@@ -33,6 +33,9 @@ struct ScreenState
     const uint8_t* font = nullptr;
     Colours colours{};
     int rows = 200;
+    // Moves on whenever `memory` may have changed (the PC's count of its screen writes); 0: not
+    // known, so the memory is compared at every update.
+    uint64_t writes = 0;
 };
 
 // The graphics screen of `pixels` (320 x 200 colour indices, rows from `rows` down black) in colours of
@@ -100,6 +103,7 @@ private:
     Picture picture_;
     std::vector<Rect> boxes_;
     ChangedBoxFinder finder_;
+    uint64_t writes_ = 0; // the state's count of writes at the last update
 };
 
 } // namespace blx

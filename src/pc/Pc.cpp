@@ -108,8 +108,10 @@ void Pc::Poke(uint16_t seg, uint16_t off, uint8_t value)
     uint32_t address = Address(seg, off);
     if (address >= RomStart && address < RomEnd)
         return; // the ROM ignores writes
-    if (address >= VideoStart && address < RomStart)
+    if (address >= VideoStart && address < RomStart) {
         address = vga_->Card().CpuAddress(address); // the card decodes video memory
+        ++screenWrites_;
+    }
     memory_[address & 0xFFFFF] = value;
 }
 

@@ -116,13 +116,31 @@ public:
     void FillBlock(uint16_t seg, uint16_t off, size_t count, uint8_t value);
     // The megabyte as it is stored, past the card's decoding and the ROM's protection: for the hosts
     // and the tests.
-    std::span<uint8_t, 0x100000> Memory() { return std::span<uint8_t, 0x100000>(memory_.data(), 0x100000); }
+    std::span<uint8_t, 0x100000> Memory()
+    {
+        ++screenWrites_;
+        return std::span<uint8_t, 0x100000>(memory_.data(), 0x100000);
+    }
     // Segment A000h: in the 320 x 200 mode pixel (x, y) is byte y * 320 + x.
-    uint8_t* VideoMemory() { return &memory_[0xA0000]; }
+    uint8_t* VideoMemory()
+    {
+        ++screenWrites_;
+        return &memory_[0xA0000];
+    }
     const uint8_t* VideoMemory() const { return &memory_[0xA0000]; }
     // Segment B800h: 80 x 25 cells of character and attribute.
-    uint8_t* TextMemory() { return &memory_[0xB8000]; }
+    uint8_t* TextMemory()
+    {
+        ++screenWrites_;
+        return &memory_[0xB8000];
+    }
     const uint8_t* TextMemory() const { return &memory_[0xB8000]; }
+    // A count that moves on with every call that may write the screen's memory: a write through
+    // Poke() and the blocks, each call above that gives a pointer to write through, and each use of
+    // the text screen. A host that finds it unchanged since its last picture need not look at the
+    // memory. So a pointer from them is for use at once: it is not kept past a call that may let time
+    // pass, as a retrace shows what was written before it.
+    uint64_t ScreenWrites() const { return screenWrites_; }
     // The video BIOS ROM's 8 x 8 character shapes: 256 x 8 bytes, top row first, bit 7 leftmost.
     const uint8_t* RomFont() const { return &memory_[RomFontAddress]; }
     // BIOS data area byte 0040:0049, the current video mode.
@@ -156,7 +174,11 @@ public:
     Keyboard& Keys() { return keyboard_; }
     MouseDriver& Mouse() { return mouse_; }
     Speaker& Sound() { return speaker_; }
-    TextScreen& Text() { return text_; }
+    TextScreen& Text()
+    {
+        ++screenWrites_;
+        return text_;
+    }
     Cpu& Processor() { return cpu_; }
 
     // --- Time. Every call into the PC costs a little emulated time, so polling always moves on.
@@ -254,6 +276,7 @@ private:
     uint64_t statusFrame_ = 0; // the frame of status_, and which of its spans between changes
     size_t statusSpan_ = 0;
     uint64_t idleUntil_ = UINT64_MAX;
+    uint64_t screenWrites_ = 1;
 };
 
 } // namespace blx

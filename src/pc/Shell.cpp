@@ -124,7 +124,7 @@ int Pc::Shell(const std::string& commandLine)
             return *status;
     const auto program = FindProgram(words[0], config_);
     if (program.empty()) {
-        text_.Write("Bad command or file name\r\n");
+        Text().Write("Bad command or file name\r\n");
         return 1;
     }
 
@@ -159,7 +159,7 @@ int Pc::Shell(const std::string& commandLine)
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        text_.Write("Bad command or file name\r\n");
+        Text().Write("Bad command or file name\r\n");
         return 1;
     }
     // The host keeps its window alive meanwhile; when it switches the PC off, the program goes too.

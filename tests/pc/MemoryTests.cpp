@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <vector>
 
@@ -110,6 +111,51 @@ TEST(Memory, VesaBufferWrapsAtTheTopOfMemory)
             EXPECT_EQ(memory[c.untouched], 0xEE) << std::hex << c.es << ":" << c.di;
         }
     }
+}
+
+// The hosts look at the screen's memory only after its count of writes moved on: every way of writing
+// it moves the count, and a program that only waits moves it not at all.
+TEST(Memory, EveryWayOfWritingTheScreenIsCounted)
+{
+    const std::pair<const char*, std::function<void(Pc&)>> writes[] = {
+        {"byte", [](Pc& pc) { pc.Poke(0xA000, 100, 1); }},
+        {"word into text memory", [](Pc& pc) { pc.PokeWord(0xB800, 0, 0x1F41); }},
+        {"block",
+         [](Pc& pc) {
+             pc.WriteBlock(0xA000, 0, std::array<uint8_t, 3>{1, 2, 3});
+         }},
+        {"block run on into video memory", [](Pc& pc) { pc.FillBlock(0x9FFF, 0, 64, 7); }},
+        {"video pointer", [](Pc& pc) { pc.VideoMemory()[5] = 1; }},
+        {"text pointer", [](Pc& pc) { pc.TextMemory()[5] = 1; }},
+        {"the megabyte", [](Pc& pc) { pc.Memory()[0xA0005] = 1; }},
+        {"text screen", [](Pc& pc) { pc.Text().Write("A"); }},
+        {"mode set",
+         [](Pc& pc) {
+             Regs r;
+             r.ax = 0x13;
+             pc.Interrupt(0x10, r);
+         }},
+        {"missing program", [](Pc& pc) { pc.Shell("NOSUCH.EXE"); }},
+    };
+    for (const auto& [what, write] : writes) {
+        TestMachine m;
+        const uint64_t before = m.pc.ScreenWrites();
+        write(m.pc);
+        EXPECT_NE(m.pc.ScreenWrites(), before) << what;
+    }
+
+    TestMachine m;
+    const uint64_t before = m.pc.ScreenWrites();
+    for (int i = 0; i < 20'000; ++i) { // a wait for a click or a key, over several frames
+        m.pc.In(0x3DA);
+        Regs r;
+        r.ax = 3;
+        m.pc.Interrupt(0x33, r);
+        m.pc.ReadKey();
+        m.pc.Poke(0x0040, 0x0017, 0); // the BIOS data area, not the screen
+    }
+    EXPECT_GT(m.pc.FrameCount(), 2u);
+    EXPECT_EQ(m.pc.ScreenWrites(), before);
 }
 
 } // namespace
