@@ -182,18 +182,14 @@ void Pc::UpdateStatus()
 {
     const uint64_t frame = now_ - now_ % FrameNs;
     const auto at = uint32_t(now_ - frame);
-    // A poll comes to the change after the last one it saw; anything else is looked up.
-    size_t span = statusSpan_ + 1;
-    if (span == StatusSpans && frame == statusFrame_ + FrameNs)
-        span = 0;
-    else if (frame != statusFrame_)
-        span = StatusSpans;
-    if (span == StatusSpans || at < StatusChanges[span] || at >= StatusChanges[span + 1])
+    // A poll comes to the change after the last one it saw, where the next span starts; anything else
+    // is looked up.
+    size_t span = statusSpan_ + 1 == StatusSpans ? 0 : statusSpan_ + 1;
+    if (frame + StatusChanges[span] != statusUntil_ || at >= StatusChanges[span + 1])
         span = SpanAt(at);
     // Before the first retrace the display is blanked as after one, with no retrace.
     if (frame == 0 && span == 0)
         span = 1;
-    statusFrame_ = frame;
     statusSpan_ = span;
     status_ = StatusOf(span);
     statusUntil_ = frame + StatusChanges[span + 1];

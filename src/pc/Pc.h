@@ -273,8 +273,7 @@ private:
     int lastStatus_ = -1; // the last value read from port 3DAh
     uint8_t status_ = 0;  // port 3DAh's bits 0 and 3, as they stay until statusUntil_
     uint64_t statusUntil_ = 0;
-    uint64_t statusFrame_ = 0; // the frame of status_, and which of its spans between changes
-    size_t statusSpan_ = 0;
+    size_t statusSpan_ = 0; // which of the frame's spans between changes status_ is of
     uint64_t idleUntil_ = UINT64_MAX;
     uint64_t screenWrites_ = 1;
 };
