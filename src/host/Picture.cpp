@@ -9,7 +9,8 @@ bool ShowsGraphics(const Pc& pc)
 ScreenState StateOf(const Pc& pc)
 {
     ScreenState state;
-    state.colours = ColoursOfDac(pc.Video().Dac());
+    state.dac = &pc.Video().Dac();
+    state.palette = pc.Video().DacChanges();
     state.writes = pc.ScreenWrites();
     if (ShowsGraphics(pc)) {
         state.kind = ScreenState::Graphics;

@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace blx {
 namespace {
@@ -66,11 +69,35 @@ inline int FirstDifferenceNear(const uint8_t* a, const uint8_t* b, int from, int
     return to;
 }
 
-// The first byte in [from, to) where `a` and `b` differ, or `to`: 64 bytes a step where the machine
-// has 128-bit vectors (four loads and one test of each side), then as a short stretch.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The first 128-byte step from `i` on in which `a` and `b` differ (or the last whole one before
+// `to`), in 256-bit vectors: a frame's comparison runs at the speed of the cache, not of the loop.
+__attribute__((target("avx2"))) int FirstDifferentStep(const uint8_t* a, const uint8_t* b, int i, int to)
+{
+    for (; i + 128 <= to; i += 128) {
+        __m256i differ = _mm256_setzero_si256();
+        for (int k = 0; k < 128; k += 32)
+            differ = _mm256_or_si256(
+                differ, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + k)),
+                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + k))));
+        if (!_mm256_testz_si256(differ, differ))
+            break;
+    }
+    return i;
+}
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+// The first byte in [from, to) where `a` and `b` differ, or `to`: 128 bytes a step where the machine
+// has 256-bit vectors, 64 where it has 128-bit ones (four loads and one test of each side), then as a
+// short stretch.
 int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
 {
     int i = from;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (HasAvx2 && to - i >= 256)
+        i = FirstDifferentStep(a, b, i, to);
+#endif
 #if defined(__SSE2__)
     const auto same = [&](int at) {
         const auto equal = [&](int k) {
@@ -277,7 +304,7 @@ void ScreenPicture::Draw(const ScreenState& state, int rows, const Rect& cells)
     if (state.kind == ScreenState::Graphics) {
         // The bounds in locals: for all the compiler knows, the stores could change them.
         const int x0 = cells.x, x1 = cells.x + cells.w;
-        const uint32_t* colours = state.colours.data();
+        const uint32_t* colours = colours_.data();
         for (int y = cells.y; y < cells.y + cells.h; ++y) {
             const uint8_t* in = state.memory + size_t(y) * GraphicsWidth;
             uint32_t* out = &picture_.pixels[size_t(y) * GraphicsWidth];
@@ -295,7 +322,7 @@ void ScreenPicture::Draw(const ScreenState& state, int rows, const Rect& cells)
         for (int column = cells.x; column < cells.x + cells.w; ++column) {
             const uint8_t ch = state.memory[(row * TextColumns + column) * 2];
             const uint8_t attribute = state.memory[(row * TextColumns + column) * 2 + 1];
-            const uint32_t fg = state.colours[attribute & 0x0F], bg = state.colours[(attribute >> 4) & 0x07];
+            const uint32_t fg = colours_[attribute & 0x0F], bg = colours_[(attribute >> 4) & 0x07];
             for (int y = 0; y < CellHeight; ++y) {
                 const uint8_t bits = state.font[ch * 8 + y / 2];
                 uint32_t* line = &picture_.pixels[size_t(row * CellHeight + y) * size_t(picture_.width) +
@@ -313,7 +340,8 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
               gridH = graphics ? GraphicsHeight : TextRows;
     const size_t bytes = size_t(gridW) * size_t(gridH);
     const int rows = graphics ? std::clamp(state.rows, 0, GraphicsHeight) : 0;
-    whole = whole || !valid_ || state.kind != kind_ || rows != rows_ || state.colours != colours_;
+    const bool recoloured = TakeColours(state);
+    whole = whole || !valid_ || state.kind != kind_ || rows != rows_ || recoloured;
 
     boxes_.clear();
     // Nothing written since the last update: nothing to compare.
@@ -357,8 +385,24 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
     valid_ = true;
     kind_ = state.kind;
     rows_ = rows;
-    colours_ = state.colours;
     return boxes_;
+}
+
+bool ScreenPicture::TakeColours(const ScreenState& state)
+{
+    if (!state.dac) {
+        const bool changed = state.colours != colours_;
+        colours_ = state.colours;
+        return changed;
+    }
+    // DAC entries unchanged since the colours were made from them: nothing to make or compare.
+    if (valid_ && state.palette != 0 && state.palette == palette_)
+        return false;
+    palette_ = state.palette;
+    const Colours colours = ColoursOfDac(*state.dac);
+    const bool changed = colours != colours_;
+    colours_ = colours;
+    return changed;
 }
 
 } // namespace blx

@@ -36,6 +36,11 @@ struct ScreenState
     // Moves on whenever `memory` may have changed (the PC's count of its screen writes); 0: not
     // known, so the memory is compared at every update.
     uint64_t writes = 0;
+    // Where set, the colours are these DAC entries (and `colours` is not used); `palette` moves on
+    // whenever they may have changed (the PC's count of its DAC changes), so an update at the same
+    // count need not make them again.
+    const std::array<std::array<uint8_t, 3>, 256>* dac = nullptr;
+    uint64_t palette = 0;
 };
 
 // The graphics screen of `pixels` (320 x 200 colour indices, rows from `rows` down black) in colours of
@@ -91,14 +96,17 @@ public:
     static constexpr size_t MaxBoxes = 128;
 
 private:
-    // The box of cells (pixels of a graphics screen) from `state`, with its graphics rows from `rows`
-    // down black.
+    // The box of cells (pixels of a graphics screen) from `state` in colours_, with its graphics rows
+    // from `rows` down black.
     void Draw(const ScreenState& state, int rows, const Rect& cellBox);
+    // Whether `state`'s colours differ from colours_, which then takes them.
+    bool TakeColours(const ScreenState& state);
 
     bool valid_ = false;
     ScreenState::Kind kind_ = ScreenState::Graphics;
     int rows_ = 0;
     Colours colours_{};
+    uint64_t palette_ = 0; // the state's count of DAC changes that colours_ was made at
     std::vector<uint8_t> shown_;
     Picture picture_;
     std::vector<Rect> boxes_;

@@ -11,6 +11,7 @@ void Vga::DacWriteData(uint8_t value)
     pending_[writeComponent_] = value & 0x3F; // the DAC keeps the low six bits
     if (++writeComponent_ == 3) {
         dac_[writeIndex_] = pending_;
+        ++dacChanges_;
         ++writeIndex_; // the index moves on after blue, wrapping at 255
         writeComponent_ = 0;
     }
@@ -35,6 +36,7 @@ void Vga::LoadDefaultDac(uint8_t mode)
                                     {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
                                     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    ++dacChanges_;
     dac_.fill({0, 0, 0});
     for (int i = 0; i < 16; ++i)
         dac_[i] = Ega[i];

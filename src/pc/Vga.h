@@ -23,7 +23,11 @@ public:
     // --- DAC: 256 entries of 6-bit red, green, blue.
     using Rgb = std::array<uint8_t, 3>;
     const std::array<Rgb, 256>& Dac() const { return dac_; }
-    void SetDacEntry(int index, Rgb rgb) { dac_[index & 255] = rgb; }
+    void SetDacEntry(int index, Rgb rgb)
+    {
+        dac_[index & 255] = rgb;
+        ++dacChanges_;
+    }
     void DacWriteIndex(uint8_t index) { writeIndex_ = index, writeComponent_ = 0; }
     void DacWriteData(uint8_t value);
     void DacReadIndex(uint8_t index) { readIndex_ = index, readComponent_ = 0, reading_ = true; }
@@ -31,6 +35,9 @@ public:
     uint8_t DacState() const { return reading_ ? 3 : 0; }
     uint8_t DacWriteIndexValue() const { return writeIndex_; }
     uint64_t DacWrites() const { return dacWrites_; }
+    // Moves on at every call that may change an entry (a host whose colours were made at the same
+    // count need not make them again); never 0.
+    uint64_t DacChanges() const { return dacChanges_; }
     // Loads the colours a mode set gives.
     void LoadDefaultDac(uint8_t mode);
 
@@ -45,6 +52,7 @@ private:
     bool reading_ = false;
     Rgb pending_{};
     uint64_t dacWrites_ = 0;
+    uint64_t dacChanges_ = 1;
 };
 
 } // namespace blx

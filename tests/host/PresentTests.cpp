@@ -2,6 +2,7 @@
 // on a high-DPI drawable), the changed boxes, and presentation by changed boxes against a whole redraw
 // over a scripted session on SDL's window-less driver, for each choice and both presentation paths, and
 // on a virtual X server for the X11 framebuffer.
+#include "Harness.h"
 #include "display/Palette.h"
 #include "host/Layout.h"
 #include "host/Picture.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -24,6 +26,8 @@
 
 namespace blx {
 namespace {
+
+using test::TestMachine;
 
 TEST(PictureRectChoices, EachScalingPlacesThePicture)
 {
@@ -204,6 +208,75 @@ TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
 }
 
 // SDL's window-less driver, for the presenter.
+// The PC's colours are made again only when its DAC may have changed: every way of changing an entry
+// must show, and what changes none must not redraw.
+TEST(ScreenPictureUpdates, EveryChangeOfThePcsColoursIsShown)
+{
+    const auto setMode = [](Pc& pc, uint16_t mode) {
+        Regs r;
+        r.ax = mode;
+        pc.Interrupt(0x10, r);
+    };
+    const auto writeEntry = [](Pc& pc, uint8_t index, std::array<uint8_t, 3> rgb) {
+        pc.Out(0x3C8, index);
+        for (const uint8_t level : rgb)
+            pc.Out(0x3C9, level);
+    };
+    const auto nothing = [](Pc&) {};
+    struct Case
+    {
+        const char* what;
+        std::function<void(Pc&)> before, change; // the picture is brought up to date between them
+        bool redraws;
+    };
+    const Case cases[] = {
+        {"a triple through the ports", nothing,
+         [&](Pc& pc) {
+             writeEntry(pc, 0, {63, 0, 0});
+         },
+         true},
+        {"an entry set directly", nothing,
+         [](Pc& pc) {
+             pc.Video().SetDacEntry(0, {0, 63, 0});
+         },
+         true},
+        {"a mode set",
+         [&](Pc& pc) {
+             writeEntry(pc, 0, {9, 9, 9});
+         },
+         [&](Pc& pc) { setMode(pc, 0x13); }, true},
+        {"red and green only", nothing,
+         [](Pc& pc) {
+             pc.Out(0x3C8, 0);
+             pc.Out(0x3C9, 63);
+             pc.Out(0x3C9, 63);
+         },
+         false},
+        {"the same colour again", nothing,
+         [&](Pc& pc) {
+             writeEntry(pc, 0, {0, 0, 0});
+         },
+         false},
+        {"reading an entry", nothing,
+         [](Pc& pc) {
+             pc.Out(0x3C7, 0);
+             for (int i = 0; i < 3; ++i)
+                 pc.In(0x3C9);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TestMachine m;
+        setMode(m.pc, 0x13); // a cleared screen of colour 0
+        ScreenPicture p;
+        c.before(m.pc);
+        p.Update(StateOf(m.pc));
+        c.change(m.pc);
+        EXPECT_EQ(!p.Update(StateOf(m.pc)).empty(), c.redraws) << c.what;
+        EXPECT_EQ(p.Current().pixels[0], ColoursOfDac(m.pc.Video().Dac())[0]) << c.what;
+    }
+}
+
 struct WindowLess : ::testing::Test
 {
     void SetUp() override
