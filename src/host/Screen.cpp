@@ -85,7 +85,10 @@ __attribute__((target("avx2"))) int FirstDifferentStep(const uint8_t* a, const u
     }
     return i;
 }
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
+const bool HasAvx2 = [] {
+    __builtin_cpu_init(); // made ready before this runs at start-up
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 #endif
 
 // The first byte in [from, to) where `a` and `b` differ, or `to`: 128 bytes a step where the machine
