@@ -140,6 +140,7 @@ void Scaler::Axis::Set(int sourceSize, int size)
     taps = Taps(sourceSize, size);
     const int whole = size > 0 && size % sourceSize == 0 ? size / sourceSize : 0;
     factor = whole >= MinRepeat && whole <= MaxRepeat ? whole : 0;
+    enlarged = size >= sourceSize;
     first.assign(size_t(sourceSize), size);
     end.assign(size_t(sourceSize), 0);
     from.resize(size_t(size));
@@ -198,19 +199,25 @@ Rect Scaler::OutputOf(const Picture& source, const Rect& rect, const Rect& box)
     if (bx0 >= bx1 || by0 >= by1)
         return {};
     Prepare(source, rect);
-    // Each source pixel's readers are one run of output pixels (none when the picture is reduced).
-    int x0 = w_, x1 = 0, y0 = h_, y1 = 0;
-    for (int x = bx0; x < bx1; ++x) {
-        x0 = std::min(x0, columns_.first[size_t(x)]);
-        x1 = std::max(x1, columns_.end[size_t(x)]);
-    }
-    for (int y = by0; y < by1; ++y) {
-        y0 = std::min(y0, rows_.first[size_t(y)]);
-        y1 = std::max(y1, rows_.end[size_t(y)]);
-    }
+    const auto [x0, x1] = columns_.Readers(bx0, bx1);
+    const auto [y0, y1] = rows_.Readers(by0, by1);
     if (x0 >= x1 || y0 >= y1)
         return {};
     return {rect.x + x0, rect.y + y0, x1 - x0, y1 - y0};
+}
+
+std::pair<int, int> Scaler::Axis::Readers(int s0, int s1) const
+{
+    // Each source pixel's readers are one run of output pixels, and the runs move on with the pixels;
+    // when the picture is enlarged every pixel has readers, so the first and last pixel bound them.
+    if (enlarged)
+        return {first[size_t(s0)], end[size_t(s1 - 1)]};
+    int o0 = int(from.size()), o1 = 0;
+    for (int s = s0; s < s1; ++s) {
+        o0 = std::min(o0, first[size_t(s)]);
+        o1 = std::max(o1, end[size_t(s)]);
+    }
+    return {o0, o1};
 }
 
 Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box)

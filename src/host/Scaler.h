@@ -8,6 +8,7 @@
 #include "host/Layout.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace blx {
@@ -41,8 +42,11 @@ private:
     {
         std::vector<Tap> taps;
         std::vector<int> first, end, from, blended;
-        int factor = 0; // the whole factor when the size is one with a loop of its own, else 0
+        int factor = 0;        // the whole factor when the size is one with a loop of its own, else 0
+        bool enlarged = false; // no smaller than the source: every source pixel has readers
         void Set(int sourceSize, int size);
+        // The output pixels [first, end) that read source pixels [s0, s1) (not empty).
+        std::pair<int, int> Readers(int s0, int s1) const;
     };
     void Prepare(const Picture& source, const Rect& rect);
     void ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const;

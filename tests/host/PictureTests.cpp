@@ -183,6 +183,39 @@ TEST(Scaler, EveryOutputPixelMixesItsTaps)
     }
 }
 
+// A box's output is exactly the output pixels whose taps read a pixel of it: enlarged by whole
+// factors and not, stretched, at the picture's own size and reduced.
+TEST(Scaler, ABoxsOutputIsEveryPixelThatReadsIt)
+{
+    const Size sizes[] = {{1280, 960}, {640, 480}, {1000, 1000}, {320, 200}, {300, 150}, {100, 70}};
+    const Picture p = Stripes();
+    Scaler scaler;
+    for (const Size& size : sizes) {
+        const auto columns = Scaler::Taps(320, size.w), rows = Scaler::Taps(200, size.h);
+        // The output pixels [first, end) along one axis whose taps read [s0, s1); empty when none do.
+        const auto readers = [](const std::vector<Scaler::Tap>& taps, int s0, int s1) {
+            int first = int(taps.size()), end = 0;
+            for (int i = 0; i < int(taps.size()); ++i)
+                for (const int s : {taps[size_t(i)].a, taps[size_t(i)].b})
+                    if (s >= s0 && s < s1) {
+                        first = std::min(first, i);
+                        end = i + 1;
+                    }
+            return std::pair{first, end};
+        };
+        const Rect rect{7, 3, size.w, size.h};
+        for (const Rect box : {Rect{0, 0, 1, 1}, Rect{319, 199, 1, 1}, Rect{1, 2, 3, 5}, Rect{150, 90, 40, 1},
+                               Rect{33, 197, 287, 3}, Rect{0, 0, 320, 200}}) {
+            const auto [x0, x1] = readers(columns, box.x, box.x + box.w);
+            const auto [y0, y1] = readers(rows, box.y, box.y + box.h);
+            const Rect expected =
+                x0 < x1 && y0 < y1 ? Rect{rect.x + x0, rect.y + y0, x1 - x0, y1 - y0} : Rect{};
+            EXPECT_EQ(scaler.OutputOf(p, rect, box), expected)
+                << box.x << "," << box.y << " " << box.w << "x" << box.h << " in " << size.w << "x" << size.h;
+        }
+    }
+}
+
 TEST(Scaler, DrawsOnlyInsideTheRectangle)
 {
     const Picture p = Stripes();
