@@ -38,7 +38,7 @@ struct ScreenState
     uint64_t writes = 0;
     // Where set, the colours are these DAC entries (and `colours` is not used); `palette` moves on
     // whenever they may have changed (the PC's count of its DAC changes), so an update at the same
-    // count need not make them again.
+    // count need not make them again; 0: not known, so they are made at every update.
     const std::array<std::array<uint8_t, 3>, 256>* dac = nullptr;
     uint64_t palette = 0;
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -207,7 +208,6 @@ TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
     EXPECT_EQ(p.Update(text), (std::vector<Rect>{{40, 32, 8, 16}}));
 }
 
-// SDL's window-less driver, for the presenter.
 // The PC's colours are made again only when its DAC may have changed: every way of changing an entry
 // must show, and what changes none must not redraw.
 TEST(ScreenPictureUpdates, EveryChangeOfThePcsColoursIsShown)
@@ -217,9 +217,10 @@ TEST(ScreenPictureUpdates, EveryChangeOfThePcsColoursIsShown)
         r.ax = mode;
         pc.Interrupt(0x10, r);
     };
-    const auto writeEntry = [](Pc& pc, uint8_t index, std::array<uint8_t, 3> rgb) {
+    // Levels through the ports from entry `index` on: red, green, blue, red, ...
+    const auto writeLevels = [](Pc& pc, uint8_t index, std::initializer_list<uint8_t> levels) {
         pc.Out(0x3C8, index);
-        for (const uint8_t level : rgb)
+        for (const uint8_t level : levels)
             pc.Out(0x3C9, level);
     };
     const auto nothing = [](Pc&) {};
@@ -232,7 +233,7 @@ TEST(ScreenPictureUpdates, EveryChangeOfThePcsColoursIsShown)
     const Case cases[] = {
         {"a triple through the ports", nothing,
          [&](Pc& pc) {
-             writeEntry(pc, 0, {63, 0, 0});
+             writeLevels(pc, 0, {63, 0, 0});
          },
          true},
         {"an entry set directly", nothing,
@@ -242,19 +243,17 @@ TEST(ScreenPictureUpdates, EveryChangeOfThePcsColoursIsShown)
          true},
         {"a mode set",
          [&](Pc& pc) {
-             writeEntry(pc, 0, {9, 9, 9});
+             writeLevels(pc, 0, {9, 9, 9});
          },
          [&](Pc& pc) { setMode(pc, 0x13); }, true},
         {"red and green only", nothing,
-         [](Pc& pc) {
-             pc.Out(0x3C8, 0);
-             pc.Out(0x3C9, 63);
-             pc.Out(0x3C9, 63);
+         [&](Pc& pc) {
+             writeLevels(pc, 0, {63, 63});
          },
          false},
         {"the same colour again", nothing,
          [&](Pc& pc) {
-             writeEntry(pc, 0, {0, 0, 0});
+             writeLevels(pc, 0, {0, 0, 0});
          },
          false},
         {"reading an entry", nothing,
@@ -277,6 +276,7 @@ TEST(ScreenPictureUpdates, EveryChangeOfThePcsColoursIsShown)
     }
 }
 
+// SDL's window-less driver, for the presenter.
 struct WindowLess : ::testing::Test
 {
     void SetUp() override
