@@ -56,16 +56,17 @@ void WindowPicture(benchmark::State& state)
 BENCHMARK(WindowPicture)->Arg(960)->Arg(1440);
 
 // One play frame: the ball moves by two pixels, the paddle by three, a score digit changes. Two
-// frames alternate, so each present has the same small boxes to show.
+// frames alternate, so each present has the same small boxes to show. The colours come as the PC
+// hands them: its DAC entries, with a count of their changes that does not move in play.
 struct PlayFrames
 {
     std::vector<uint8_t> frames[2];
-    Colours colours{};
+    std::array<std::array<uint8_t, 3>, 256> dac{};
 
     PlayFrames()
     {
         for (size_t i = 0; i < 256; ++i)
-            colours[i] = uint32_t(i * 0x010305) & 0xFFFFFF;
+            dac[i] = {uint8_t(i % 64), uint8_t(i * 3 % 64), uint8_t(i * 5 % 64)};
         std::vector<uint8_t> board(64000);
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x)
@@ -86,7 +87,8 @@ struct PlayFrames
     {
         ScreenState s;
         s.memory = frames[k].data();
-        s.colours = colours;
+        s.dac = &dac;
+        s.palette = 1;
         return s;
     }
 };
