@@ -129,6 +129,24 @@ inline int LastDifference(const uint8_t* a, const uint8_t* b, int from, int to)
     return from - 1;
 }
 
+// n bytes copied; a short stretch, as most rows of a changed box are, in two overlapping moves of a
+// fixed size rather than a call.
+inline void CopyBytes(const uint8_t* from, uint8_t* to, size_t n)
+{
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+}
+
 // n colour indices through the colours. Where the machine has 128-bit vectors, four pixels go in one
 // store: a row of stores that miss the cache keeps four times as many lines in flight.
 void ColourRow(const uint8_t* in, const uint32_t* colours, uint32_t* out, int n)
@@ -190,14 +208,16 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
     // One pass over the grid, from each difference on to the next, marking the tiles that hold one.
     // From a difference the row is walked on while the next tile differs too, past the tiles marked
     // already without reading them; an unchanged tile ends the walk, and the scan jumps on from its end
-    // at full speed. Which bytes of a box differ is found once the boxes are known.
-    int row = -width, ty = 0; // the row of p, and its tile row
+    // at full speed. Which bytes of a box differ is found once the boxes are known. The scan only moves
+    // on, so the row of p, its tile row and its row in that are counted on (a grid's height in all),
+    // not divided out at each difference.
+    int row = 0, ty = 0, rowInTile = 0;
     while (p < bytes) {
-        if (p >= row + width) {
-            const int y = p / width;
-            row = y * width;
-            ty = y / tile.h;
-        }
+        for (; p >= row + width; row += width)
+            if (++rowInTile == tile.h) {
+                rowInTile = 0;
+                ++ty;
+            }
         const uint8_t *a = now + row, *b = before + row;
         uint8_t* marks = &marks_[size_t(ty) * size_t(tilesX)];
         int tx = (p - row) >> shift, end = 0;
@@ -254,7 +274,9 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
         for (int y = y0; y < y1; ++y) {
             const uint8_t* a = now + size_t(y) * size_t(width);
             const uint8_t* b = before + size_t(y) * size_t(width);
-            const int first = FirstDifference(a, b, x0, x1);
+            // A box a few tiles wide is searched inline: most boxes are, and their rows are short.
+            const int first =
+                x1 - x0 <= 64 ? FirstDifferenceNear(a, b, x0, x1) : FirstDifference(a, b, x0, x1);
             if (first == x1)
                 continue;
             left = std::min(left, first);
@@ -382,7 +404,7 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
         for (const Rect& c : cells) // only the changed bytes differ from the copy
             for (int y = c.y; y < c.y + c.h; ++y) {
                 const size_t at = size_t(y) * size_t(gridW) + size_t(c.x * bytesPerCell);
-                std::memcpy(shown_.data() + at, state.memory + at, size_t(c.w * bytesPerCell));
+                CopyBytes(state.memory + at, shown_.data() + at, size_t(c.w * bytesPerCell));
             }
     }
     valid_ = true;
