@@ -68,44 +68,53 @@ template <int N, int K> inline __m128i Lanes(__m128i v)
 }
 #endif
 
-// Each source pixel of [s0, s1) as N output pixels, from out[0] on: four at a time where the machine
-// has 128-bit vectors, as N shuffles of them and N stores.
-template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out)
+// Each source pixel of [s0, s1) as N output pixels, from out[0] on, in `rows` rows `pitch` pixels
+// apart: four at a time where the machine has 128-bit vectors, as N shuffles of them and N stores to
+// each row. The rows a source row is repeated over are written at once, not copied from the first.
+template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out, int rows, size_t pitch)
 {
     int s = s0;
 #if defined(__SSE2__)
     for (; s + 4 <= s1; s += 4, out += 4 * N) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + s));
-        [&]<int... K>(std::integer_sequence<int, K...>)
-        {
-            (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * K), Lanes<N, K>(v)), ...);
-        }
+        uint32_t* row = out;
+        for (int r = 0; r < rows; ++r, row += pitch)
+            [&]<int... K>(std::integer_sequence<int, K...>)
+            {
+                (_mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * K), Lanes<N, K>(v)), ...);
+            }
         (std::make_integer_sequence<int, N>{});
     }
 #endif
-    for (; s < s1; ++s, out += N)
-        for (int k = 0; k < N; ++k)
-            out[k] = in[s];
+    for (; s < s1; ++s, out += N) {
+        const uint32_t pixel = in[s]; // read once: for all the compiler knows, the stores could change it
+        uint32_t* row = out;
+        for (int r = 0; r < rows; ++r, row += pitch)
+            for (int k = 0; k < N; ++k)
+                row[k] = pixel;
+    }
 }
 
 // The whole factors that have a loop of their own.
 constexpr int MinRepeat = 2, MaxRepeat = 6;
+// The most bytes of a row stored to each of the rows that repeat it rather than copied to them.
+constexpr size_t ShortRow = 1024;
 
 // Output pixels [x0, x1) of a row of whole factor `factor` (MinRepeat..MaxRepeat; x0 and x1 multiples
-// of it), each source pixel repeated, into out[0, x1 - x0).
-void RepeatRow(int factor, const uint32_t* in, int x0, int x1, uint32_t* out)
+// of it), each source pixel repeated, into out[0, x1 - x0) of `rows` rows `pitch` pixels apart.
+void RepeatRow(int factor, const uint32_t* in, int x0, int x1, uint32_t* out, int rows = 1, size_t pitch = 0)
 {
     switch (factor) {
     case 2:
-        return Repeat<2>(in, x0 / 2, x1 / 2, out);
+        return Repeat<2>(in, x0 / 2, x1 / 2, out, rows, pitch);
     case 3:
-        return Repeat<3>(in, x0 / 3, x1 / 3, out);
+        return Repeat<3>(in, x0 / 3, x1 / 3, out, rows, pitch);
     case 4:
-        return Repeat<4>(in, x0 / 4, x1 / 4, out);
+        return Repeat<4>(in, x0 / 4, x1 / 4, out, rows, pitch);
     case 5:
-        return Repeat<5>(in, x0 / 5, x1 / 5, out);
+        return Repeat<5>(in, x0 / 5, x1 / 5, out, rows, pitch);
     default:
-        return Repeat<6>(in, x0 / 6, x1 / 6, out);
+        return Repeat<6>(in, x0 / 6, x1 / 6, out, rows, pitch);
     }
 }
 
@@ -234,20 +243,29 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
     const int y0 = out.y - rect.y, y1 = y0 + out.h;
     const size_t bytes = size_t(x1 - x0) * 4;
     int have0 = -1, have1 = -1; // the source rows now in line0_ and line1_
-    int above = -1; // with a whole factor across: the source row of the output row above, unblended
     for (int y = y0; y < y1; ++y) {
         const Tap& t = rows_.taps[size_t(y)];
         uint32_t* line = to + size_t(y - y0) * size_t(pitch);
         if (const int f = columns_.factor; f != 0) {
             const uint32_t* pixels = source.pixels.data();
             if (t.weight == 0) {
-                // Each pixel repeated straight into the output, or the row above copied when it is
-                // the same source row.
-                if (above == t.a)
-                    std::memcpy(line, line - pitch, bytes);
-                else
-                    RepeatRow(f, pixels + size_t(t.a) * size_t(source.width), x0, x1, line);
-                above = t.a;
+                // Each pixel repeated straight into the output, in every row that shows the same
+                // source row unblended. A short row is stored to each of them at once, where copying
+                // it would cost a call a row; a long one is copied from the first, as a copy writes
+                // whole lines of the cache without reading them first.
+                int rows = 1;
+                while (y + rows < y1 && rows_.taps[size_t(y + rows)].weight == 0 &&
+                       rows_.taps[size_t(y + rows)].a == t.a)
+                    ++rows;
+                const uint32_t* in = pixels + size_t(t.a) * size_t(source.width);
+                if (bytes <= ShortRow) {
+                    RepeatRow(f, in, x0, x1, line, rows, size_t(pitch));
+                } else {
+                    RepeatRow(f, in, x0, x1, line);
+                    for (int r = 1; r < rows; ++r)
+                        std::memcpy(line + size_t(r) * size_t(pitch), line, bytes);
+                }
+                y += rows - 1;
                 continue;
             }
             // Mixing two rows and repeating their pixels can be done in either order: mixed first,
@@ -257,7 +275,6 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
                      pixels + size_t(t.b) * size_t(source.width) + s0, mixed_.data() + s0, s1 - s0,
                      uint32_t(t.weight));
             RepeatRow(f, mixed_.data(), x0, x1, line);
-            above = -1;
             continue;
         }
         if (have0 != t.a) {

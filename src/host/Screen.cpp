@@ -209,15 +209,20 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
     // From a difference the row is walked on while the next tile differs too, past the tiles marked
     // already without reading them; an unchanged tile ends the walk, and the scan jumps on from its end
     // at full speed. Which bytes of a box differ is found once the boxes are known. The scan only moves
-    // on, so the row of p, its tile row and its row in that are counted on (a grid's height in all),
-    // not divided out at each difference.
-    int row = 0, ty = 0, rowInTile = 0;
+    // on, so the tile row of p and then its row are counted on, rather than divided out at each
+    // difference.
+    const int tileBytes = width * tile.h;
+    int tileRow = 0, ty = 0, row = 0; // where p's tile row starts, which it is, and where p's row starts
     while (p < bytes) {
-        for (; p >= row + width; row += width)
-            if (++rowInTile == tile.h) {
-                rowInTile = 0;
+        if (p >= tileRow + tileBytes) {
+            do {
+                tileRow += tileBytes;
                 ++ty;
-            }
+            } while (p >= tileRow + tileBytes);
+            row = tileRow;
+        }
+        while (p >= row + width)
+            row += width;
         const uint8_t *a = now + row, *b = before + row;
         uint8_t* marks = &marks_[size_t(ty) * size_t(tilesX)];
         int tx = (p - row) >> shift, end = 0;
