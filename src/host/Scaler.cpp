@@ -22,32 +22,48 @@ inline uint32_t Blend(uint32_t c0, uint32_t c1, uint32_t weight)
     return rb | g;
 }
 
-// A row of pixels mixed as Blend does, channel by channel in 16 bits (the same values: each channel
-// of Blend is (c0 * (256 - weight) + c1 * weight) >> 8): four pixels a step where the machine has
-// 128-bit vectors, then two, then one. Spelled out rather than left to the compiler, whose loop kept
-// the weight in memory and reloaded it wider than it stored it, a stall in every short row.
+#if defined(__SSE2__)
+// Four pixels of each of two rows mixed as Blend does, channel by channel in 16 bits (the same values:
+// each channel of Blend is (c0 * (256 - weight) + c1 * weight) >> 8).
+struct Mixer
+{
+    __m128i zero = _mm_setzero_si128(), v0, v1;
+    explicit Mixer(uint32_t weight)
+        : v0(_mm_set1_epi16(short(256 - weight))), v1(_mm_set1_epi16(short(weight)))
+    {}
+    // The low eight channels of p and q.
+    __m128i Low(__m128i p, __m128i q) const
+    {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), v0),
+                                            _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), v1)),
+                              8);
+    }
+    __m128i Four(__m128i p, __m128i q) const
+    {
+        return _mm_packus_epi16(Low(p, q), Low(_mm_unpackhi_epi64(p, p), _mm_unpackhi_epi64(q, q)));
+    }
+};
+
+inline __m128i Load(const uint32_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+#endif
+
+// A row of pixels mixed as Blend does: four pixels a step where the machine has 128-bit vectors, then
+// two, then one. Spelled out rather than left to the compiler, whose loop kept the weight in memory
+// and reloaded it wider than it stored it, a stall in every short row.
 void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, uint32_t weight)
 {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i v0 = _mm_set1_epi16(short(256 - weight)), v1 = _mm_set1_epi16(short(weight));
-    const auto mix = [&](__m128i p, __m128i q) { // the low eight channels of p and q
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), v0),
-                                            _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), v1)),
-                              8);
-    };
-    for (; x + 4 <= n; x += 4) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + x));
-        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + x));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(out + x),
-            _mm_packus_epi16(mix(p, q), mix(_mm_unpackhi_epi64(p, p), _mm_unpackhi_epi64(q, q))));
-    }
+    const Mixer mix(weight);
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), mix.Four(Load(row0 + x), Load(row1 + x)));
     if (x + 2 <= n) {
         const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x));
         const __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(mix(p, q), zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(mix.Low(p, q), mix.zero));
         x += 2;
     }
 #endif
@@ -58,6 +74,39 @@ void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, 
     for (size_t i = size_t(x) * 4; i < size_t(n) * 4; ++i)
         o[i] = uint8_t(uint16_t(a[i] * w0 + b[i] * w1) >> 8);
 }
+
+// The source pixels of a repeated row: one row's, or two rows' mixed by a weight. Four() gives pixels
+// s..s+3 in a vector where the machine has them, One() pixel s.
+struct Plain
+{
+    const uint32_t* in;
+#if defined(__SSE2__)
+    __m128i Four(int s) const
+    {
+        return Load(in + s);
+    }
+#endif
+    uint32_t One(int s) const
+    {
+        return in[s];
+    }
+};
+struct Mixed
+{
+    const uint32_t *a, *b;
+    uint32_t weight;
+#if defined(__SSE2__)
+    Mixer mix{weight};
+    __m128i Four(int s) const
+    {
+        return mix.Four(Load(a + s), Load(b + s));
+    }
+#endif
+    uint32_t One(int s) const
+    {
+        return Blend(a[s], b[s], weight);
+    }
+};
 
 #if defined(__SSE2__)
 // Output lanes 4K..4K+3 of four pixels each repeated N times.
@@ -70,13 +119,15 @@ template <int N, int K> inline __m128i Lanes(__m128i v)
 
 // Each source pixel of [s0, s1) as N output pixels, from out[0] on, in `rows` rows `pitch` pixels
 // apart: four at a time where the machine has 128-bit vectors, as N shuffles of them and N stores to
-// each row. The rows a source row is repeated over are written at once, not copied from the first.
-template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out, int rows, size_t pitch)
+// each row. The rows a source row is repeated over are written at once, not copied from the first;
+// two rows mixed are mixed on the way, not into a row of their own first.
+template <int N, class Source>
+void Repeat(const Source& in, int s0, int s1, uint32_t* out, int rows, size_t pitch)
 {
     int s = s0;
 #if defined(__SSE2__)
     for (; s + 4 <= s1; s += 4, out += 4 * N) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + s));
+        const __m128i v = in.Four(s);
         uint32_t* row = out;
         for (int r = 0; r < rows; ++r, row += pitch)
             [&]<int... K>(std::integer_sequence<int, K...>)
@@ -87,7 +138,7 @@ template <int N> void Repeat(const uint32_t* in, int s0, int s1, uint32_t* out, 
     }
 #endif
     for (; s < s1; ++s, out += N) {
-        const uint32_t pixel = in[s]; // read once: for all the compiler knows, the stores could change it
+        const uint32_t pixel = in.One(s); // once: for all the compiler knows, the stores could change it
         uint32_t* row = out;
         for (int r = 0; r < rows; ++r, row += pitch)
             for (int k = 0; k < N; ++k)
@@ -102,7 +153,8 @@ constexpr size_t ShortRow = 1024;
 
 // Output pixels [x0, x1) of a row of whole factor `factor` (MinRepeat..MaxRepeat; x0 and x1 multiples
 // of it), each source pixel repeated, into out[0, x1 - x0) of `rows` rows `pitch` pixels apart.
-void RepeatRow(int factor, const uint32_t* in, int x0, int x1, uint32_t* out, int rows = 1, size_t pitch = 0)
+template <class Source>
+void RepeatRow(int factor, const Source& in, int x0, int x1, uint32_t* out, int rows = 1, size_t pitch = 0)
 {
     switch (factor) {
     case 2:
@@ -178,7 +230,6 @@ void Scaler::Prepare(const Picture& source, const Rect& rect)
     rows_.Set(sourceH_, h_);
     line0_.resize(size_t(w_));
     line1_.resize(size_t(w_));
-    mixed_.resize(size_t(sourceW_));
 }
 
 void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const
@@ -187,7 +238,7 @@ void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* 
     // A width of whole factors: each pixel repeated, without looking up where each output pixel is
     // from (x0 and x1 are then multiples of the factor).
     if (columns_.factor != 0)
-        return RepeatRow(columns_.factor, in, x0, x1, out + x0);
+        return RepeatRow(columns_.factor, Plain{in}, x0, x1, out + x0);
     // Every pixel from its first source pixel, then the few blended ones mixed.
     const int* from = columns_.from.data();
     for (int x = x0; x < x1; ++x)
@@ -257,7 +308,7 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
                 while (y + rows < y1 && rows_.taps[size_t(y + rows)].weight == 0 &&
                        rows_.taps[size_t(y + rows)].a == t.a)
                     ++rows;
-                const uint32_t* in = pixels + size_t(t.a) * size_t(source.width);
+                const Plain in{pixels + size_t(t.a) * size_t(source.width)};
                 if (bytes <= ShortRow) {
                     RepeatRow(f, in, x0, x1, line, rows, size_t(pitch));
                 } else {
@@ -270,11 +321,10 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
             }
             // Mixing two rows and repeating their pixels can be done in either order: mixed first,
             // a factor fewer pixels are mixed.
-            const int s0 = x0 / f, s1 = x1 / f;
-            BlendRow(pixels + size_t(t.a) * size_t(source.width) + s0,
-                     pixels + size_t(t.b) * size_t(source.width) + s0, mixed_.data() + s0, s1 - s0,
-                     uint32_t(t.weight));
-            RepeatRow(f, mixed_.data(), x0, x1, line);
+            RepeatRow(f,
+                      Mixed{pixels + size_t(t.a) * size_t(source.width),
+                            pixels + size_t(t.b) * size_t(source.width), uint32_t(t.weight)},
+                      x0, x1, line);
             continue;
         }
         if (have0 != t.a) {

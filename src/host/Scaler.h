@@ -53,7 +53,7 @@ private:
 
     int sourceW_ = 0, sourceH_ = 0, w_ = 0, h_ = 0;
     Axis columns_, rows_;
-    std::vector<uint32_t> line0_, line1_, mixed_; // scaled rows; a mixed row of source pixels
+    std::vector<uint32_t> line0_, line1_; // scaled rows
 };
 
 } // namespace blx
