@@ -100,6 +100,20 @@ Picture Stripes()
     return p;
 }
 
+// Every pixel a colour of its own, so that no mix of the wrong pixels comes out right by chance.
+Picture Noise()
+{
+    Picture p;
+    p.width = 320;
+    p.height = 200;
+    uint32_t seed = 7;
+    for (int i = 0; i < 320 * 200; ++i) {
+        seed = seed * 1664525 + 1013904223;
+        p.pixels.push_back(seed >> 8);
+    }
+    return p;
+}
+
 TEST(Scaler, WholeMultiplesStayCrisp)
 {
     const Picture p = Stripes();
@@ -148,14 +162,7 @@ TEST(Scaler, EveryPixelCoversTheSameShareAndOnlyEdgesBlend)
 // own (repeated pixels, rows mixed first), with blended columns, and the picture's own size.
 TEST(Scaler, EveryOutputPixelMixesItsTaps)
 {
-    Picture p;
-    p.width = 320;
-    p.height = 200;
-    uint32_t seed = 7;
-    for (int i = 0; i < 320 * 200; ++i) {
-        seed = seed * 1664525 + 1013904223;
-        p.pixels.push_back(seed >> 8);
-    }
+    const Picture p = Noise();
     const auto mix = [](uint32_t c0, uint32_t c1, int w) {
         uint32_t out = 0;
         for (int shift = 0; shift < 24; shift += 8) {
@@ -211,6 +218,34 @@ TEST(Scaler, ABoxsOutputIsEveryPixelThatReadsIt)
             const Rect expected =
                 x0 < x1 && y0 < y1 ? Rect{rect.x + x0, rect.y + y0, x1 - x0, y1 - y0} : Rect{};
             EXPECT_EQ(scaler.OutputOf(p, rect, box), expected)
+                << box.x << "," << box.y << " " << box.w << "x" << box.h << " in " << size.w << "x" << size.h;
+        }
+    }
+}
+
+// A box drawn alone gives its output pixels the values a whole draw gives them, and leaves the others
+// as they were: with each whole factor across (rows repeated and mixed, short rows stored to each row that
+// repeats them and long ones copied), with blended columns, and reduced.
+TEST(Scaler, ABoxDrawnAloneGivesWhatAWholeDrawGives)
+{
+    const Picture p = Noise();
+    const Size sizes[] = {{640, 480},   {960, 720},  {1280, 960}, {1600, 1200},
+                          {1920, 1440}, {1000, 750}, {300, 150}};
+    const Rect boxes[] = {{0, 0, 1, 1},      {319, 199, 1, 1}, {1, 2, 3, 5},    {150, 90, 40, 1},
+                          {33, 197, 287, 3}, {5, 10, 100, 20}, {0, 0, 320, 200}};
+    for (const Size& size : sizes) {
+        const int w = size.w + 9, h = size.h + 5; // the picture off the surface's corner
+        const Rect rect{4, 3, size.w, size.h};
+        std::vector<uint32_t> whole(size_t(w) * size_t(h), 0xABCDEF);
+        Scaler scaler;
+        scaler.Draw(p, whole.data(), w, rect);
+        for (const Rect& box : boxes) {
+            std::vector<uint32_t> drawn = whole;
+            const Rect out = scaler.OutputOf(p, rect, box);
+            for (int y = out.y; y < out.y + out.h; ++y)
+                std::fill_n(&drawn[size_t(y) * size_t(w) + size_t(out.x)], out.w, 0x123456u);
+            EXPECT_EQ(scaler.Draw(p, drawn.data(), w, rect, box), out);
+            EXPECT_TRUE(drawn == whole)
                 << box.x << "," << box.y << " " << box.w << "x" << box.h << " in " << size.w << "x" << size.h;
         }
     }
