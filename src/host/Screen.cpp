@@ -227,6 +227,8 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
         uint8_t* marks = &marks_[size_t(ty) * size_t(tilesX)];
         int tx = (p - row) >> shift, end = 0;
         Span& span = spans_[size_t(ty)];
+        if (span.first > span.last) // the first mark of its tile row
+            marked_.push_back(ty);
         span.first = std::min(span.first, tx);
         for (;;) {
             marks[tx] = 1;
@@ -250,12 +252,12 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
     if (boxes_.size() > maxBoxes)
         JoinMarks(true);
     // The marks are cleared for the next call where they were set.
-    for (int ty = 0; ty < tilesY; ++ty)
-        if (Span& span = spans_[size_t(ty)]; span.first <= span.last) {
-            std::fill_n(&marks_[size_t(ty) * size_t(tilesX) + size_t(span.first)], span.last - span.first + 1,
-                        0);
-            span = Unmarked;
-        }
+    for (const int ty : marked_) {
+        Span& span = spans_[size_t(ty)];
+        std::fill_n(&marks_[size_t(ty) * size_t(tilesX) + size_t(span.first)], span.last - span.first + 1, 0);
+        span = Unmarked;
+    }
+    marked_.clear();
     // Still too many: join the neighbours whose joined box adds the least area.
     while (boxes_.size() > std::max<size_t>(maxBoxes, 1)) {
         size_t best = 0;
@@ -299,9 +301,14 @@ void ChangedBoxFinder::JoinMarks(bool bands)
 {
     // Each tile row's runs of marked tiles (or, with `bands`, the one run from its first to its last);
     // a run under one of the same span in the row above extends its box.
+    // Only the tile rows with marks are looked at; one without ends every box above it.
     boxes_.clear();
     open_.clear();
-    for (int ty = 0; ty < tilesY_; ++ty) {
+    int above = -1;
+    for (const int ty : marked_) {
+        if (ty != above + 1)
+            open_.clear();
+        above = ty;
         const Span span = spans_[size_t(ty)];
         const uint8_t* marks = &marks_[size_t(ty) * size_t(tilesX_)];
         next_.clear();
@@ -313,12 +320,12 @@ void ChangedBoxFinder::JoinMarks(bool bands)
             int end = bands ? span.last + 1 : tx + 1;
             while (end <= span.last && marks[end])
                 ++end;
-            const auto above = std::find_if(open_.begin(), open_.end(), [&](size_t i) {
+            const auto over = std::find_if(open_.begin(), open_.end(), [&](size_t i) {
                 return boxes_[i].x == tx && boxes_[i].w == end - tx;
             });
-            if (above != open_.end()) {
-                ++boxes_[*above].h;
-                next_.push_back(*above);
+            if (over != open_.end()) {
+                ++boxes_[*over].h;
+                next_.push_back(*over);
             } else {
                 next_.push_back(boxes_.size());
                 boxes_.push_back({tx, ty, end - tx, 1});

@@ -79,6 +79,7 @@ private:
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<uint8_t> marks_; // a tile's mark: it holds a difference; all clear between calls
     std::vector<Span> spans_;
+    std::vector<int> marked_;         // the tile rows with marks, top to bottom
     std::vector<size_t> open_, next_; // boxes that end at the tile row above, and at this one
     std::vector<Rect> boxes_;
 };
