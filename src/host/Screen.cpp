@@ -91,10 +91,10 @@ const bool HasAvx2 = [] {
 }();
 #endif
 
-// The first byte in [from, to) where `a` and `b` differ, or `to`: 128 bytes a step where the machine
-// has 256-bit vectors, 64 where it has 128-bit ones (four loads and one test of each side), then as a
-// short stretch.
-int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
+// The first byte in [from, to), a long stretch, where `a` and `b` differ, or `to`: 128 bytes a step
+// where the machine has 256-bit vectors, 64 where it has 128-bit ones (four loads and one test of each
+// side), then as a short stretch.
+int FirstDifferenceFar(const uint8_t* a, const uint8_t* b, int from, int to)
 {
     int i = from;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -114,6 +114,13 @@ int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
         i += 64;
 #endif
     return FirstDifferenceNear(a, b, i, to);
+}
+
+// The first byte in [from, to) where `a` and `b` differ, or `to`. A stretch of a few tiles, as most
+// rows of a box are, is searched inline: a call would cost more than the search.
+inline int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
+{
+    return to - from <= 64 ? FirstDifferenceNear(a, b, from, to) : FirstDifferenceFar(a, b, from, to);
 }
 
 // The last byte in [from, to), a short stretch, where `a` and `b` differ, or from - 1.
@@ -281,9 +288,7 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
         for (int y = y0; y < y1; ++y) {
             const uint8_t* a = now + size_t(y) * size_t(width);
             const uint8_t* b = before + size_t(y) * size_t(width);
-            // A box a few tiles wide is searched inline: most boxes are, and their rows are short.
-            const int first =
-                x1 - x0 <= 64 ? FirstDifferenceNear(a, b, x0, x1) : FirstDifference(a, b, x0, x1);
+            const int first = FirstDifference(a, b, x0, x1);
             if (first == x1)
                 continue;
             left = std::min(left, first);
@@ -300,8 +305,8 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
 void ChangedBoxFinder::JoinMarks(bool bands)
 {
     // Each tile row's runs of marked tiles (or, with `bands`, the one run from its first to its last);
-    // a run under one of the same span in the row above extends its box.
-    // Only the tile rows with marks are looked at; one without ends every box above it.
+    // a run under one of the same span in the row above extends its box. Only the tile rows with marks
+    // are looked at; one without ends every box above it.
     boxes_.clear();
     open_.clear();
     int above = -1;
