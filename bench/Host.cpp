@@ -110,9 +110,10 @@ void PresentPlayFrame(benchmark::State& state)
     long pixels = 0;
     for (auto _ : state) {
         const auto& boxes = picture.Update(play.State(k), !dirty);
-        for (const Rect& box : boxes)
-            pixels += long(scaler.Draw(picture.Current(), surface.data(), w, rect, box).w) *
-                      scaler.OutputOf(picture.Current(), rect, box).h;
+        for (const Rect& box : boxes) {
+            const Rect out = scaler.Draw(picture.Current(), surface.data(), w, rect, box);
+            pixels += long(out.w) * out.h;
+        }
         k ^= 1;
         benchmark::ClobberMemory();
     }

@@ -118,26 +118,55 @@ template <int N, int K> inline __m128i Lanes(__m128i v)
 #endif
 
 // Each source pixel of [s0, s1) as N output pixels, from out[0] on, in `rows` rows `pitch` pixels
-// apart: four at a time where the machine has 128-bit vectors, as N shuffles of them and N stores to
-// each row. The rows a source row is repeated over are written at once, not copied from the first;
-// two rows mixed are mixed on the way, not into a row of their own first.
+// apart. The rows a source row is repeated over are written at once, not copied from the first; two
+// rows mixed are mixed on the way, not into a row of their own first.
 template <int N, class Source>
 void Repeat(const Source& in, int s0, int s1, uint32_t* out, int rows, size_t pitch)
 {
-    int s = s0;
 #if defined(__SSE2__)
-    for (; s + 4 <= s1; s += 4, out += 4 * N) {
+    // Four pixels at a time, as N shuffles of them and N stores to each row. A stretch that is not
+    // a multiple of four ends with the four that end it, some of them stored twice: at the edge of a
+    // box, where most stretches are short, that is cheaper than going on one by one.
+    const auto four = [&](int s) {
         const __m128i v = in.Four(s);
-        uint32_t* row = out;
+        uint32_t* row = out + size_t(s - s0) * N;
         for (int r = 0; r < rows; ++r, row += pitch)
             [&]<int... K>(std::integer_sequence<int, K...>)
             {
                 (_mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * K), Lanes<N, K>(v)), ...);
             }
         (std::make_integer_sequence<int, N>{});
+    };
+    if (s1 - s0 >= 4) {
+        int s = s0;
+        for (; s + 4 <= s1; s += 4)
+            four(s);
+        if (s < s1)
+            four(s1 - 4);
+        return;
+    }
+    // Fewer than four: taken from the four that end at s1 (made at once, two rows mixed by the
+    // vector arithmetic), each as N copies in a store of four and one of what is left. A stretch at
+    // the very start of its row has no such four.
+    if (s1 >= 4) {
+        alignas(16) uint32_t last[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(last), in.Four(s1 - 4));
+        for (int s = s0; s < s1; ++s) {
+            const __m128i v = _mm_set1_epi32(int(last[s - (s1 - 4)]));
+            uint32_t* row = out + size_t(s - s0) * N;
+            for (int r = 0; r < rows; ++r, row += pitch) {
+                if constexpr (N >= 4)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), v);
+                if constexpr (N % 4 >= 2)
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(row + N / 4 * 4), v);
+                if constexpr (N % 2 == 1)
+                    row[N - 1] = uint32_t(_mm_cvtsi128_si32(v));
+            }
+        }
+        return;
     }
 #endif
-    for (; s < s1; ++s, out += N) {
+    for (int s = s0; s < s1; ++s, out += N) {
         const uint32_t pixel = in.One(s); // once: for all the compiler knows, the stores could change it
         uint32_t* row = out;
         for (int r = 0; r < rows; ++r, row += pitch)

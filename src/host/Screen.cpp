@@ -1,6 +1,7 @@
 #include "host/Screen.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <span>
@@ -31,23 +32,6 @@ long Area(const Rect& r)
     return long(r.w) * r.h;
 }
 
-// The byte of a machine word, counted from its first byte in memory, where two words first (or last)
-// differ; they differ.
-int FirstByteOf(uint64_t difference)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return std::countr_zero(difference) / 8;
-    else
-        return std::countl_zero(difference) / 8;
-}
-int LastByteOf(uint64_t difference)
-{
-    if constexpr (std::endian::native == std::endian::little)
-        return 7 - std::countl_zero(difference) / 8;
-    else
-        return 7 - std::countr_zero(difference) / 8;
-}
-
 uint64_t Word(const uint8_t* p)
 {
     uint64_t w;
@@ -55,35 +39,62 @@ uint64_t Word(const uint8_t* p)
     return w;
 }
 
-// The first byte in [from, to), a short stretch such as a tile's row, where `a` and `b` differ, or
-// `to`: eight at a time, then one.
-inline int FirstDifferenceNear(const uint8_t* a, const uint8_t* b, int from, int to)
+// The comparison of a whole grid goes in steps of this many bytes.
+constexpr int Step = DifferingStep::Bytes;
+
+// The bytes of [at, at + n) (n at most Step) where `a` and `b` differ, as bits: byte at + k is bit
+// k % 64 of word k / 64. A whole step in 128-bit comparisons where the machine has them.
+inline std::array<uint64_t, 2> DifferingBytes(const uint8_t* a, const uint8_t* b, int at, int n)
 {
-    int i = from;
-    for (; i + 8 <= to; i += 8)
-        if (const uint64_t d = Word(a + i) ^ Word(b + i))
-            return i + FirstByteOf(d);
-    for (; i < to; ++i)
-        if (a[i] != b[i])
-            return i;
-    return to;
+    std::array<uint64_t, 2> bits{};
+#if defined(__SSE2__)
+    if (n == Step) {
+        for (int k = 0; k < Step / 16; ++k) {
+            const int equal = _mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at + 16 * k)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + 16 * k))));
+            bits[size_t(k / 4)] |= uint64_t(~equal & 0xFFFF) << (16 * (k % 4));
+        }
+        return bits;
+    }
+#endif
+    for (int k = 0; k < n; ++k)
+        if (a[at + k] != b[at + k])
+            bits[size_t(k / 64)] |= uint64_t(1) << (k % 64);
+    return bits;
+}
+
+// The steps of [0, whole) (a multiple of Step) in which `a` and `b` differ, from `out` on; returns one
+// past the last. No step ends the loop, so the pass runs at the speed of the cache; a step that differs
+// has its bytes compared at once, while they are at hand. (A branch on the rare difference costs less
+// than always storing and moving on by the test's result, which makes each store wait for the test.)
+DifferingStep* DifferingStepsOf(const uint8_t* a, const uint8_t* b, int whole, DifferingStep* out)
+{
+    for (int i = 0; i < whole; i += Step) {
+        uint64_t differ = 0;
+        for (int k = 0; k < Step; k += 8)
+            differ |= Word(a + i + k) ^ Word(b + i + k);
+        if (differ != 0)
+            *out++ = {i, DifferingBytes(a, b, i, Step)};
+    }
+    return out;
 }
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The first 128-byte step from `i` on in which `a` and `b` differ (or the last whole one before
-// `to`), in 256-bit vectors: a frame's comparison runs at the speed of the cache, not of the loop.
-__attribute__((target("avx2"))) int FirstDifferentStep(const uint8_t* a, const uint8_t* b, int i, int to)
+// The same in 256-bit vectors.
+__attribute__((target("avx2"))) DifferingStep* DifferingStepsAvx2(const uint8_t* a, const uint8_t* b,
+                                                                  int whole, DifferingStep* out)
 {
-    for (; i + 128 <= to; i += 128) {
+    for (int i = 0; i < whole; i += Step) {
         __m256i differ = _mm256_setzero_si256();
-        for (int k = 0; k < 128; k += 32)
+        for (int k = 0; k < Step; k += 32)
             differ = _mm256_or_si256(
                 differ, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + k)),
                                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + k))));
         if (!_mm256_testz_si256(differ, differ))
-            break;
+            *out++ = {i, DifferingBytes(a, b, i, Step)};
     }
-    return i;
+    return out;
 }
 const bool HasAvx2 = [] {
     __builtin_cpu_init(); // made ready before this runs at start-up
@@ -91,49 +102,19 @@ const bool HasAvx2 = [] {
 }();
 #endif
 
-// The first byte in [from, to), a long stretch, where `a` and `b` differ, or `to`: 128 bytes a step
-// where the machine has 256-bit vectors, 64 where it has 128-bit ones (four loads and one test of each
-// side), then as a short stretch.
-int FirstDifferenceFar(const uint8_t* a, const uint8_t* b, int from, int to)
+// The steps of [0, bytes) in which `a` and `b` differ (the last step may be short), from `out` on,
+// which has room for one per step; returns one past the last.
+DifferingStep* DifferingSteps(const uint8_t* a, const uint8_t* b, int bytes, DifferingStep* out)
 {
-    int i = from;
+    const int whole = bytes - bytes % Step;
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    if (HasAvx2 && to - i >= 256)
-        i = FirstDifferentStep(a, b, i, to);
+    out = HasAvx2 ? DifferingStepsAvx2(a, b, whole, out) : DifferingStepsOf(a, b, whole, out);
+#else
+    out = DifferingStepsOf(a, b, whole, out);
 #endif
-#if defined(__SSE2__)
-    const auto same = [&](int at) {
-        const auto equal = [&](int k) {
-            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at + k)),
-                                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + k)));
-        };
-        return _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(equal(0), equal(16)),
-                                               _mm_and_si128(equal(32), equal(48)))) == 0xFFFF;
-    };
-    while (i + 64 <= to && same(i))
-        i += 64;
-#endif
-    return FirstDifferenceNear(a, b, i, to);
-}
-
-// The first byte in [from, to) where `a` and `b` differ, or `to`. A stretch of a few tiles, as most
-// rows of a box are, is searched inline: a call would cost more than the search.
-inline int FirstDifference(const uint8_t* a, const uint8_t* b, int from, int to)
-{
-    return to - from <= 64 ? FirstDifferenceNear(a, b, from, to) : FirstDifferenceFar(a, b, from, to);
-}
-
-// The last byte in [from, to), a short stretch, where `a` and `b` differ, or from - 1.
-inline int LastDifference(const uint8_t* a, const uint8_t* b, int from, int to)
-{
-    int i = to;
-    for (; i - 8 >= from; i -= 8)
-        if (const uint64_t d = Word(a + i - 8) ^ Word(b + i - 8))
-            return i - 8 + LastByteOf(d);
-    for (; i > from; --i)
-        if (a[i - 1] != b[i - 1])
-            return i - 1;
-    return from - 1;
+    if (whole < bytes && std::memcmp(a + whole, b + whole, size_t(bytes - whole)) != 0)
+        *out++ = {whole, DifferingBytes(a, b, whole, bytes - whole)};
+    return out;
 }
 
 // n bytes copied; a short stretch, as most rows of a changed box are, in two overlapping moves of a
@@ -199,72 +180,65 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
                                           Size tile, size_t maxBoxes)
 {
     boxes_.clear();
-    // The common case of a picture at rest: one pass, and nothing set up.
+    // One pass over the grid finds the steps that hold a difference; at rest there are none, and
+    // nothing more is set up.
     const int bytes = width * std::max(height, 0);
-    int p = FirstDifference(now, before, 0, bytes);
-    if (p == bytes)
+    steps_.resize(size_t(bytes / Step + 1));
+    const DifferingStep* const stepsEnd = DifferingSteps(now, before, bytes, steps_.data());
+    if (stepsEnd == steps_.data())
         return boxes_;
     const int tilesX = (width + tile.w - 1) / tile.w, tilesY = (height + tile.h - 1) / tile.h;
     const int shift = std::countr_zero(unsigned(tile.w));
     if (tilesX != tilesX_ || tilesY != tilesY_) {
         tilesX_ = tilesX;
         tilesY_ = tilesY;
-        marks_.assign(size_t(tilesX) * size_t(tilesY), 0);
+        marks_.assign(size_t(tilesX) * size_t(tilesY), Unchanged);
         spans_.assign(size_t(tilesY), Unmarked);
     }
-    // One pass over the grid, from each difference on to the next, marking the tiles that hold one.
-    // From a difference the row is walked on while the next tile differs too, past the tiles marked
-    // already without reading them; an unchanged tile ends the walk, and the scan jumps on from its end
-    // at full speed. Which bytes of a box differ is found once the boxes are known. The scan only moves
-    // on, so the tile row of p and then its row are counted on, rather than divided out at each
-    // difference.
+    // In each such step, the tiles that hold a difference are marked, and the bounds of their
+    // differing bytes kept. The step's differing bytes come as bits; those of one row in one tile are a
+    // run of them, whose lowest and highest bits are its bounds there. The steps only move on, so the
+    // row and tile row of a difference are counted on, rather than divided out at each.
     const int tileBytes = width * tile.h;
-    int tileRow = 0, ty = 0, row = 0; // where p's tile row starts, which it is, and where p's row starts
-    while (p < bytes) {
-        if (p >= tileRow + tileBytes) {
-            do {
-                tileRow += tileBytes;
-                ++ty;
-            } while (p >= tileRow + tileBytes);
-            row = tileRow;
-        }
-        while (p >= row + width)
-            row += width;
-        const uint8_t *a = now + row, *b = before + row;
-        uint8_t* marks = &marks_[size_t(ty) * size_t(tilesX)];
-        int tx = (p - row) >> shift, end = 0;
-        Span& span = spans_[size_t(ty)];
-        if (span.first > span.last) // the first mark of its tile row
-            marked_.push_back(ty);
-        span.first = std::min(span.first, tx);
-        for (;;) {
-            marks[tx] = 1;
-            while (tx + 1 < tilesX && marks[tx + 1])
-                ++tx;
-            end = std::min((tx + 1) << shift, width);
-            if (end == width)
-                break;
-            const int next = std::min(end + tile.w, width);
-            if (FirstDifferenceNear(a, b, end, next) == next) {
-                end = next;
-                break;
+    int tileRow = 0, ty = 0, row = 0, y = 0; // where p's tile row starts, which it is; p's row, likewise
+    for (const DifferingStep* step = steps_.data(); step != stepsEnd; ++step)
+        for (int half = 0; half < 2; ++half) {
+            const int base = step->at + 64 * half;
+            for (uint64_t left = step->bits[size_t(half)]; left != 0;) {
+                const int p = base + std::countr_zero(left);
+                if (p >= tileRow + tileBytes) {
+                    do {
+                        tileRow += tileBytes;
+                        ++ty;
+                    } while (p >= tileRow + tileBytes);
+                    row = tileRow;
+                    y = ty * tile.h;
+                }
+                while (p >= row + width) {
+                    row += width;
+                    ++y;
+                }
+                const int tx = (p - row) >> shift;
+                const int end = std::min(row + std::min((tx + 1) << shift, width), base + 64) - base;
+                const uint64_t run = end == 64 ? ~uint64_t(0) : (uint64_t(1) << end) - 1;
+                const int last = base + 63 - std::countl_zero(left & run);
+                left &= ~run;
+                Bounds& bounds = marks_[size_t(ty) * size_t(tilesX) + size_t(tx)];
+                if (!Marked(bounds)) {
+                    Span& span = spans_[size_t(ty)];
+                    if (span.first > span.last) // the first mark of its tile row
+                        marked_.push_back(ty);
+                    span.first = std::min(span.first, tx);
+                    span.last = std::max(span.last, tx);
+                }
+                bounds = {std::min(bounds.x0, p - row), std::max(bounds.x1, last - row),
+                          std::min(bounds.y0, y), std::max(bounds.y1, y)};
             }
-            ++tx;
         }
-        span.last = std::max(span.last, tx);
-        p = FirstDifference(now, before, row + end, bytes);
-    }
 
     JoinMarks(false);
     if (boxes_.size() > maxBoxes)
         JoinMarks(true);
-    // The marks are cleared for the next call where they were set.
-    for (const int ty : marked_) {
-        Span& span = spans_[size_t(ty)];
-        std::fill_n(&marks_[size_t(ty) * size_t(tilesX) + size_t(span.first)], span.last - span.first + 1, 0);
-        span = Unmarked;
-    }
-    marked_.clear();
     // Still too many: join the neighbours whose joined box adds the least area.
     while (boxes_.size() > std::max<size_t>(maxBoxes, 1)) {
         size_t best = 0;
@@ -279,26 +253,26 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
         boxes_[best] = Join(boxes_[best], boxes_[best + 1]);
         boxes_.erase(boxes_.begin() + long(best) + 1);
     }
-    // Tiles to bytes, each box shrunk to the bytes in it that differ: a star of one pixel is drawn as
-    // one pixel, not as its tile.
+    // Tiles to bytes, each box shrunk to the bounds of its tiles' differing bytes (an unmarked tile's
+    // bounds widen none): a star of one pixel is drawn as one pixel, not as its tile.
     for (Rect& r : boxes_) {
-        const int x0 = r.x << shift, x1 = std::min(width, (r.x + r.w) << shift);
-        const int y0 = r.y * tile.h, y1 = std::min(height, (r.y + r.h) * tile.h);
-        int left = x1, right = x0, top = y1, bottom = y0; // the differing bytes' bounds
-        for (int y = y0; y < y1; ++y) {
-            const uint8_t* a = now + size_t(y) * size_t(width);
-            const uint8_t* b = before + size_t(y) * size_t(width);
-            const int first = FirstDifference(a, b, x0, x1);
-            if (first == x1)
-                continue;
-            left = std::min(left, first);
-            // Only bytes past the bounds found so far can widen them.
-            right = std::max(right, LastDifference(a, b, std::max(first, right), x1) + 1);
-            top = std::min(top, y);
-            bottom = y + 1;
-        }
-        r = {left, top, right - left, bottom - top};
+        Bounds box = Unchanged;
+        for (int ty = r.y; ty < r.y + r.h; ++ty)
+            for (int tx = r.x; tx < r.x + r.w; ++tx) {
+                const Bounds& b = marks_[size_t(ty) * size_t(tilesX) + size_t(tx)];
+                box = {std::min(box.x0, b.x0), std::max(box.x1, b.x1), std::min(box.y0, b.y0),
+                       std::max(box.y1, b.y1)};
+            }
+        r = {box.x0, box.y0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1};
     }
+    // The marks are cleared for the next call where they were set.
+    for (const int ty : marked_) {
+        Span& span = spans_[size_t(ty)];
+        std::fill_n(&marks_[size_t(ty) * size_t(tilesX) + size_t(span.first)], span.last - span.first + 1,
+                    Unchanged);
+        span = Unmarked;
+    }
+    marked_.clear();
     return boxes_;
 }
 
@@ -315,15 +289,15 @@ void ChangedBoxFinder::JoinMarks(bool bands)
             open_.clear();
         above = ty;
         const Span span = spans_[size_t(ty)];
-        const uint8_t* marks = &marks_[size_t(ty) * size_t(tilesX_)];
+        const Bounds* marks = &marks_[size_t(ty) * size_t(tilesX_)];
         next_.clear();
         for (int tx = span.first; tx <= span.last;) {
-            if (!marks[tx]) {
+            if (!Marked(marks[tx])) {
                 ++tx;
                 continue;
             }
             int end = bands ? span.last + 1 : tx + 1;
-            while (end <= span.last && marks[end])
+            while (end <= span.last && Marked(marks[end]))
                 ++end;
             const auto over = std::find_if(open_.begin(), open_.end(), [&](size_t i) {
                 return boxes_[i].x == tx && boxes_[i].w == end - tx;

@@ -53,6 +53,15 @@ struct Size
     int w = 0, h = 0;
 };
 
+// A step of a grid's bytes in which two grids differ: where it starts, and which of its bytes differ,
+// as bits (byte at + k is bit k % 64 of bits[k / 64]).
+struct DifferingStep
+{
+    static constexpr int Bytes = 128;
+    int at;
+    std::array<uint64_t, 2> bits;
+};
+
 // The boxes (in bytes of a `width` x `height` grid) where `now` differs from `before`, found in tiles
 // of `tile` (a power of two wide): the runs of changed tiles along each row of tiles, a run under one of the
 // same span joined to it. More than `maxBoxes` runs: each row of tiles from its first to its last changed
@@ -73,11 +82,19 @@ private:
         int first, last;
     };
     static constexpr Span Unmarked{INT_MAX, -1};
+    // The bounds of a tile's differing bytes, in bytes of the grid: x0..x1, y0..y1.
+    struct Bounds
+    {
+        int x0, x1, y0, y1;
+    };
+    static constexpr Bounds Unchanged{INT_MAX, -1, INT_MAX, -1}; // a tile with none; all so between calls
+    static bool Marked(const Bounds& b) { return b.x1 >= 0; }
     // The boxes of the marked tiles, in tiles.
     void JoinMarks(bool bands);
 
     int tilesX_ = 0, tilesY_ = 0;
-    std::vector<uint8_t> marks_; // a tile's mark: it holds a difference; all clear between calls
+    std::vector<DifferingStep> steps_; // the steps of the grid that differ
+    std::vector<Bounds> marks_;        // each tile's
     std::vector<Span> spans_;
     std::vector<int> marked_;         // the tile rows with marks, top to bottom
     std::vector<size_t> open_, next_; // boxes that end at the tile row above, and at this one
