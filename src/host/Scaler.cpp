@@ -240,6 +240,12 @@ void Scaler::Axis::Set(int sourceSize, int size)
         if (taps[size_t(i)].weight != 0)
             blended.push_back(i);
     }
+    same.assign(size_t(size), 1);
+    for (int i = size - 2; i >= 0; --i) {
+        const Tap &t = taps[size_t(i)], &next = taps[size_t(i + 1)];
+        if (t.weight == 0 && next.weight == 0 && t.a == next.a)
+            same[size_t(i)] = same[size_t(i + 1)] + 1;
+    }
     for (int i = 0; i < size; ++i)
         for (const int s : {taps[size_t(i)].a, taps[size_t(i)].b}) {
             first[size_t(s)] = std::min(first[size_t(s)], i);
@@ -333,10 +339,7 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
                 // source row unblended. A short row is stored to each of them at once, where copying
                 // it would cost a call a row; a long one is copied from the first, as a copy writes
                 // whole lines of the cache without reading them first.
-                int rows = 1;
-                while (y + rows < y1 && rows_.taps[size_t(y + rows)].weight == 0 &&
-                       rows_.taps[size_t(y + rows)].a == t.a)
-                    ++rows;
+                const int rows = std::min(rows_.same[size_t(y)], y1 - y);
                 const Plain in{pixels + size_t(t.a) * size_t(source.width)};
                 if (bytes <= ShortRow) {
                     RepeatRow(f, in, x0, x1, line, rows, size_t(pitch));
