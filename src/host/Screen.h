@@ -82,19 +82,20 @@ private:
         int first, last;
     };
     static constexpr Span Unmarked{INT_MAX, -1};
-    // The bounds of a tile's differing bytes, in bytes of the grid: x0..x1, y0..y1.
+    // The bounds of a tile's differing bytes, in bytes of the grid: x0..x1, y0..y1. A tile without
+    // any has bounds that widen none when joined.
     struct Bounds
     {
         int x0, x1, y0, y1;
     };
-    static constexpr Bounds Unchanged{INT_MAX, -1, INT_MAX, -1}; // a tile with none; all so between calls
+    static constexpr Bounds Unchanged{INT_MAX, -1, INT_MAX, -1};
     static bool Marked(const Bounds& b) { return b.x1 >= 0; }
     // The boxes of the marked tiles, in tiles.
     void JoinMarks(bool bands);
 
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<DifferingStep> steps_; // the steps of the grid that differ
-    std::vector<Bounds> marks_;        // each tile's
+    std::vector<Bounds> marks_;        // each tile's; all Unchanged between calls
     std::vector<Span> spans_;
     std::vector<int> marked_;         // the tile rows with marks, top to bottom
     std::vector<size_t> open_, next_; // boxes that end at the tile row above, and at this one

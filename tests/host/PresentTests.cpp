@@ -132,7 +132,8 @@ TEST(ChangedBoxFinder, EveryDifferenceIsInATightBox)
         size_t maxBoxes;
     };
     const Case cases[] = {{320, 200, {8, 4}, 128}, {160, 25, {16, 1}, 128}, {320, 200, {8, 4}, 5},
-                          {37, 11, {4, 2}, 8},     {64, 9, {1, 1}, 200},    {33, 7, {2, 3}, 1}};
+                          {37, 11, {4, 2}, 8},     {64, 9, {1, 1}, 200},    {33, 7, {2, 3}, 1},
+                          {63, 5, {8, 2}, 8}}; // a row ends where 64 bytes do
     uint32_t seed = 7;
     const auto next = [&seed](uint32_t n) {
         seed = seed * 1103515245 + 12345;
