@@ -42,7 +42,7 @@ private:
     {
         std::vector<Tap> taps;
         std::vector<int> first, end, from, blended;
-        std::vector<int> same; // the output pixels from each on that show its source pixel unblended
+        std::vector<int> same; // from each unblended output pixel on, how many show its source pixel so
         int factor = 0;        // the whole factor when the size is one with a loop of its own, else 0
         bool enlarged = false; // no smaller than the source: every source pixel has readers
         void Set(int sourceSize, int size);
