@@ -44,9 +44,9 @@ constexpr int Step = DifferingStep::Bytes;
 
 // The bytes of [at, at + n) (n at most Step) where `a` and `b` differ, as bits: byte at + k is bit
 // k % 64 of word k / 64. A whole step in 128-bit comparisons where the machine has them.
-inline std::array<uint64_t, 2> DifferingBytes(const uint8_t* a, const uint8_t* b, int at, int n)
+inline DifferingStep::Bits DifferingBytes(const uint8_t* a, const uint8_t* b, int at, int n)
 {
-    std::array<uint64_t, 2> bits{};
+    DifferingStep::Bits bits{};
 #if defined(__SSE2__)
     if (n == Step) {
         for (int k = 0; k < Step / 16; ++k) {
@@ -112,8 +112,9 @@ DifferingStep* DifferingSteps(const uint8_t* a, const uint8_t* b, int bytes, Dif
 #else
     out = DifferingStepsOf(a, b, whole, out);
 #endif
-    if (whole < bytes && std::memcmp(a + whole, b + whole, size_t(bytes - whole)) != 0)
-        *out++ = {whole, DifferingBytes(a, b, whole, bytes - whole)};
+    if (whole < bytes)
+        if (const auto bits = DifferingBytes(a, b, whole, bytes - whole); bits != decltype(bits){})
+            *out++ = {whole, bits};
     return out;
 }
 
@@ -202,9 +203,9 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
     const int tileBytes = width * tile.h;
     int tileRow = 0, ty = 0, row = 0, y = 0; // where p's tile row starts, which it is; p's row, likewise
     for (const DifferingStep* step = steps_.data(); step != stepsEnd; ++step)
-        for (int half = 0; half < 2; ++half) {
-            const int base = step->at + 64 * half;
-            for (uint64_t left = step->bits[size_t(half)]; left != 0;) {
+        for (size_t word = 0; word < step->bits.size(); ++word) {
+            const int base = step->at + 64 * int(word);
+            for (uint64_t left = step->bits[word]; left != 0;) {
                 const int p = base + std::countr_zero(left);
                 if (p >= tileRow + tileBytes) {
                     do {

@@ -58,8 +58,9 @@ struct Size
 struct DifferingStep
 {
     static constexpr int Bytes = 128;
+    using Bits = std::array<uint64_t, Bytes / 64>;
     int at;
-    std::array<uint64_t, 2> bits;
+    Bits bits;
 };
 
 // The boxes (in bytes of a `width` x `height` grid) where `now` differs from `before`, found in tiles
