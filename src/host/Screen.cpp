@@ -232,8 +232,7 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
                     span.first = std::min(span.first, tx);
                     span.last = std::max(span.last, tx);
                 }
-                bounds = {std::min(bounds.x0, p - row), std::max(bounds.x1, last - row),
-                          std::min(bounds.y0, y), std::max(bounds.y1, y)};
+                bounds = Joined(bounds, {p - row, last - row, y, y});
             }
         }
 
@@ -260,9 +259,7 @@ std::vector<Rect>& ChangedBoxFinder::Find(const uint8_t* now, const uint8_t* bef
         Bounds box = Unchanged;
         for (int ty = r.y; ty < r.y + r.h; ++ty)
             for (int tx = r.x; tx < r.x + r.w; ++tx) {
-                const Bounds& b = marks_[size_t(ty) * size_t(tilesX) + size_t(tx)];
-                box = {std::min(box.x0, b.x0), std::max(box.x1, b.x1), std::min(box.y0, b.y0),
-                       std::max(box.y1, b.y1)};
+                box = Joined(box, marks_[size_t(ty) * size_t(tilesX) + size_t(tx)]);
             }
         r = {box.x0, box.y0, box.x1 - box.x0 + 1, box.y1 - box.y0 + 1};
     }

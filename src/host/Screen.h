@@ -8,6 +8,7 @@
 #include "host/Image.h"
 #include "host/Layout.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -91,6 +92,10 @@ private:
     };
     static constexpr Bounds Unchanged{INT_MAX, -1, INT_MAX, -1};
     static bool Marked(const Bounds& b) { return b.x1 >= 0; }
+    static Bounds Joined(const Bounds& a, const Bounds& b)
+    {
+        return {std::min(a.x0, b.x0), std::max(a.x1, b.x1), std::min(a.y0, b.y0), std::max(a.y1, b.y1)};
+    }
     // The boxes of the marked tiles, in tiles.
     void JoinMarks(bool bands);
 
