@@ -105,13 +105,13 @@ void PresentPlayFrame(benchmark::State& state)
     ScreenPicture picture;
     Scaler scaler;
     picture.Update(play.State(0));
-    scaler.Draw(picture.Current(), surface.data(), w, rect);
+    scaler.Draw(picture.View(), surface.data(), w, rect);
     int k = 1;
     long pixels = 0;
     for (auto _ : state) {
         const auto& boxes = picture.Update(play.State(k), !dirty);
         for (const Rect& box : boxes) {
-            const Rect out = scaler.Draw(picture.Current(), surface.data(), w, rect, box);
+            const Rect out = scaler.Draw(picture.View(), surface.data(), w, rect, box);
             pixels += long(out.w) * out.h;
         }
         k ^= 1;
@@ -159,12 +159,12 @@ void PresentStarsFrame(benchmark::State& state)
         return s;
     };
     picture.Update(stateOf(0));
-    scaler.Draw(picture.Current(), surface.data(), w, rect);
+    scaler.Draw(picture.View(), surface.data(), w, rect);
     int k = 1;
     long boxes = 0, pixels = 0;
     for (auto _ : state) {
         for (const Rect& box : picture.Update(stateOf(k))) {
-            const Rect out = scaler.Draw(picture.Current(), surface.data(), w, rect, box);
+            const Rect out = scaler.Draw(picture.View(), surface.data(), w, rect, box);
             pixels += long(out.w) * out.h;
             ++boxes;
         }

@@ -1,6 +1,7 @@
 #include "host/Scaler.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -75,15 +76,68 @@ void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, 
         o[i] = uint8_t(uint16_t(a[i] * w0 + b[i] * w1) >> 8);
 }
 
-// The source pixels of a repeated row: one row's, or two rows' mixed by a weight. Four() gives pixels
-// s..s+3 in a vector where the machine has them, One() pixel s.
-struct Plain
+// A source row of 0xRRGGBB pixels, and one of colour indices looked up on the way. [s] gives pixel s,
+// Four(s) pixels s..s+3 in a vector where the machine has them.
+struct ColourRow
 {
     const uint32_t* in;
+    uint32_t operator[](int s) const { return in[s]; }
 #if defined(__SSE2__)
     __m128i Four(int s) const
     {
         return Load(in + s);
+    }
+#endif
+};
+struct IndexRow
+{
+    const uint8_t* in;
+    const uint32_t* colours;
+    uint32_t operator[](int s) const { return colours[in[s]]; }
+#if defined(__SSE2__)
+    __m128i Four(int s) const
+    {
+        uint32_t four;
+        std::memcpy(&four, in + s, 4);
+        const __m128i lo = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colours[four & 0xFF])),
+                                              _mm_cvtsi32_si128(int(colours[four >> 8 & 0xFF])));
+        const __m128i hi = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colours[four >> 16 & 0xFF])),
+                                              _mm_cvtsi32_si128(int(colours[four >> 24])));
+        return _mm_unpacklo_epi64(lo, hi);
+    }
+#endif
+};
+
+// The rows of a picture of each kind; an index row from `coloured` down reads no colours but black.
+struct ColourRows
+{
+    const uint32_t* pixels;
+    int width;
+    using Row = ColourRow;
+    Row operator[](int y) const { return {pixels + size_t(y) * size_t(width)}; }
+};
+constexpr std::array<uint32_t, 256> AllBlack{};
+struct IndexRows
+{
+    const uint8_t* indices;
+    const uint32_t* colours;
+    int width, coloured;
+    using Row = IndexRow;
+    Row operator[](int y) const
+    {
+        return {indices + size_t(y) * size_t(width), y < coloured ? colours : AllBlack.data()};
+    }
+};
+
+// The source pixels of a repeated row: one row's, or two rows' mixed by a weight. Four() gives pixels
+// s..s+3 in a vector where the machine has them, One() pixel s.
+template <class Row> struct Plain
+{
+    Row in;
+#if defined(__SSE2__)
+    __m128i Four(int s) const
+    {
+        return in.Four(s);
     }
 #endif
     uint32_t One(int s) const
@@ -91,15 +145,15 @@ struct Plain
         return in[s];
     }
 };
-struct Mixed
+template <class Row> struct Mixed
 {
-    const uint32_t *a, *b;
+    Row a, b;
     uint32_t weight;
 #if defined(__SSE2__)
     Mixer mix{weight};
     __m128i Four(int s) const
     {
-        return mix.Four(Load(a + s), Load(b + s));
+        return mix.Four(a.Four(s), b.Four(s));
     }
 #endif
     uint32_t One(int s) const
@@ -253,7 +307,7 @@ void Scaler::Axis::Set(int sourceSize, int size)
         }
 }
 
-void Scaler::Prepare(const Picture& source, const Rect& rect)
+void Scaler::Prepare(const PictureView& source, const Rect& rect)
 {
     if (source.width == sourceW_ && source.height == sourceH_ && rect.w == w_ && rect.h == h_)
         return;
@@ -267,13 +321,12 @@ void Scaler::Prepare(const Picture& source, const Rect& rect)
     line1_.resize(size_t(w_));
 }
 
-void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const
+template <class Row> void Scaler::ScaleRow(const Row& in, int x0, int x1, uint32_t* out) const
 {
-    const uint32_t* in = &source.pixels[size_t(row) * size_t(source.width)];
     // A width of whole factors: each pixel repeated, without looking up where each output pixel is
     // from (x0 and x1 are then multiples of the factor).
     if (columns_.factor != 0)
-        return RepeatRow(columns_.factor, Plain{in}, x0, x1, out + x0);
+        return RepeatRow(columns_.factor, Plain<Row>{in}, x0, x1, out + x0);
     // Every pixel from its first source pixel, then the few blended ones mixed.
     const int* from = columns_.from.data();
     for (int x = x0; x < x1; ++x)
@@ -285,7 +338,7 @@ void Scaler::ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* 
     }
 }
 
-Rect Scaler::OutputOf(const Picture& source, const Rect& rect, const Rect& box)
+Rect Scaler::OutputOf(const PictureView& source, const Rect& rect, const Rect& box)
 {
     if (rect.w <= 0 || rect.h <= 0 || source.width <= 0 || source.height <= 0)
         return {};
@@ -315,7 +368,7 @@ std::pair<int, int> Scaler::Axis::Readers(int s0, int s1) const
     return {o0, o1};
 }
 
-Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box)
+Rect Scaler::Draw(const PictureView& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box)
 {
     const Rect out = OutputOf(source, rect, box);
     if (out.w > 0 && out.h > 0)
@@ -323,24 +376,34 @@ Rect Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rec
     return out;
 }
 
-void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out, uint32_t* to, int pitch)
+void Scaler::DrawOutput(const PictureView& source, const Rect& rect, const Rect& out, uint32_t* to, int pitch)
 {
     const int x0 = out.x - rect.x, x1 = x0 + out.w;
     const int y0 = out.y - rect.y, y1 = y0 + out.h;
+    if (source.pixels)
+        DrawOutput(ColourRows{source.pixels, source.width}, x0, x1, y0, y1, to, pitch);
+    else
+        DrawOutput(IndexRows{source.indices, source.colours, source.width, source.coloured}, x0, x1, y0, y1,
+                   to, pitch);
+}
+
+template <class Rows>
+void Scaler::DrawOutput(const Rows& source, int x0, int x1, int y0, int y1, uint32_t* to, int pitch)
+{
+    using Row = typename Rows::Row;
     const size_t bytes = size_t(x1 - x0) * 4;
     int have0 = -1, have1 = -1; // the source rows now in line0_ and line1_
     for (int y = y0; y < y1; ++y) {
         const Tap& t = rows_.taps[size_t(y)];
         uint32_t* line = to + size_t(y - y0) * size_t(pitch);
         if (const int f = columns_.factor; f != 0) {
-            const uint32_t* pixels = source.pixels.data();
             if (t.weight == 0) {
                 // Each pixel repeated straight into the output, in every row that shows the same
                 // source row unblended. A short row is stored to each of them at once, where copying
                 // it would cost a call a row; a long one is copied from the first, as a copy writes
                 // whole lines of the cache without reading them first.
                 const int rows = std::min(rows_.same[size_t(y)], y1 - y);
-                const Plain in{pixels + size_t(t.a) * size_t(source.width)};
+                const Plain<Row> in{source[t.a]};
                 if (bytes <= ShortRow) {
                     RepeatRow(f, in, x0, x1, line, rows, size_t(pitch));
                 } else {
@@ -353,10 +416,7 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
             }
             // Mixing two rows and repeating their pixels can be done in either order: mixed first,
             // a factor fewer pixels are mixed.
-            RepeatRow(f,
-                      Mixed{pixels + size_t(t.a) * size_t(source.width),
-                            pixels + size_t(t.b) * size_t(source.width), uint32_t(t.weight)},
-                      x0, x1, line);
+            RepeatRow(f, Mixed<Row>{source[t.a], source[t.b], uint32_t(t.weight)}, x0, x1, line);
             continue;
         }
         if (have0 != t.a) {
@@ -364,7 +424,7 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
                 std::swap(line0_, line1_);
                 std::swap(have0, have1);
             } else {
-                ScaleRow(source, t.a, x0, x1, line0_.data());
+                ScaleRow(source[t.a], x0, x1, line0_.data());
                 have0 = t.a;
             }
         }
@@ -373,14 +433,14 @@ void Scaler::DrawOutput(const Picture& source, const Rect& rect, const Rect& out
             continue;
         }
         if (have1 != t.b) {
-            ScaleRow(source, t.b, x0, x1, line1_.data());
+            ScaleRow(source[t.b], x0, x1, line1_.data());
             have1 = t.b;
         }
         BlendRow(line0_.data() + x0, line1_.data() + x0, line, x1 - x0, uint32_t(t.weight));
     }
 }
 
-void Scaler::Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect)
+void Scaler::Draw(const PictureView& source, uint32_t* surface, int pitch, const Rect& rect)
 {
     Draw(source, surface, pitch, rect, {0, 0, source.width, source.height});
 }

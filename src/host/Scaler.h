@@ -17,15 +17,15 @@ class Scaler
 {
 public:
     // Draws `source` into the rectangle `rect` of a 0xRRGGBB surface with `pitch` pixels a row.
-    void Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect);
+    void Draw(const PictureView& source, uint32_t* surface, int pitch, const Rect& rect);
     // Draws only the output pixels that depend on the source box `box`; returns them as a rectangle
     // of the surface (empty when the box is).
-    Rect Draw(const Picture& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box);
+    Rect Draw(const PictureView& source, uint32_t* surface, int pitch, const Rect& rect, const Rect& box);
     // The output rectangle (in surface coordinates) that depends on the source box `box`.
-    Rect OutputOf(const Picture& source, const Rect& rect, const Rect& box);
+    Rect OutputOf(const PictureView& source, const Rect& rect, const Rect& box);
     // Draws the output rectangle `out` (one OutputOf gave, or a band of its rows; not empty) into `to`,
     // which holds it from its top-left corner on, `pitch` pixels a row.
-    void DrawOutput(const Picture& source, const Rect& rect, const Rect& out, uint32_t* to, int pitch);
+    void DrawOutput(const PictureView& source, const Rect& rect, const Rect& out, uint32_t* to, int pitch);
 
     // How one output pixel along an axis is made: from source pixel `a`, blended by weight/256 with `b`.
     struct Tap
@@ -49,8 +49,11 @@ private:
         // The output pixels [first, end) that read source pixels [s0, s1) (not empty).
         std::pair<int, int> Readers(int s0, int s1) const;
     };
-    void Prepare(const Picture& source, const Rect& rect);
-    void ScaleRow(const Picture& source, int row, int x0, int x1, uint32_t* out) const;
+    void Prepare(const PictureView& source, const Rect& rect);
+    // DrawOutput and one row's pixels scaled, for the rows of a source kind: colours, or indices.
+    template <class Rows>
+    void DrawOutput(const Rows& source, int x0, int x1, int y0, int y1, uint32_t* to, int pitch);
+    template <class Row> void ScaleRow(const Row& in, int x0, int x1, uint32_t* out) const;
 
     int sourceW_ = 0, sourceH_ = 0, w_ = 0, h_ = 0;
     Axis columns_, rows_;

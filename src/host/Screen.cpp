@@ -313,23 +313,8 @@ void ChangedBoxFinder::JoinMarks(bool bands)
     }
 }
 
-void ScreenPicture::Draw(const ScreenState& state, int rows, const Rect& cells)
+void ScreenPicture::DrawText(const ScreenState& state, const Rect& cells)
 {
-    if (state.kind == ScreenState::Graphics) {
-        // The bounds in locals: for all the compiler knows, the stores could change them.
-        const int x0 = cells.x, x1 = cells.x + cells.w;
-        const uint32_t* colours = colours_.data();
-        for (int y = cells.y; y < cells.y + cells.h; ++y) {
-            const uint8_t* in = state.memory + size_t(y) * GraphicsWidth;
-            uint32_t* out = &picture_.pixels[size_t(y) * GraphicsWidth];
-            if (y >= rows) {
-                std::fill(out + x0, out + x1, 0u);
-                continue;
-            }
-            ColourRow(in + x0, colours, out + x0, x1 - x0);
-        }
-        return;
-    }
     // Text: character and attribute per cell; foreground in the low four bits, background in the next
     // three (the top bit blinks, which a still picture does not show).
     for (int row = cells.y; row < cells.y + cells.h; ++row)
@@ -368,7 +353,6 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
     if (whole) {
         picture_.width = graphics ? GraphicsWidth : TextColumns * CellWidth;
         picture_.height = graphics ? GraphicsHeight : TextRows * CellHeight;
-        picture_.pixels.resize(size_t(picture_.width) * size_t(picture_.height));
         all = {0, 0, graphics ? GraphicsWidth : TextColumns, gridH};
         cells = {&all, 1};
     } else {
@@ -381,10 +365,20 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
                 c.w = x1 - c.x;
             }
     }
-    for (const Rect& c : cells) {
-        Draw(state, rows, c);
-        boxes_.push_back(
-            graphics ? c : Rect{c.x * CellWidth, c.y * CellHeight, c.w * CellWidth, c.h * CellHeight});
+    if (graphics) {
+        // Coloured when the picture is asked for; too many boxes waiting, and the whole of it is.
+        boxes_.assign(cells.begin(), cells.end());
+        if (whole || uncoloured_.size() + boxes_.size() > MaxBoxes)
+            uncoloured_.assign(1, Whole());
+        else
+            uncoloured_.insert(uncoloured_.end(), boxes_.begin(), boxes_.end());
+    } else {
+        uncoloured_.clear();
+        picture_.pixels.resize(size_t(picture_.width) * size_t(picture_.height));
+        for (const Rect& c : cells) {
+            DrawText(state, c);
+            boxes_.push_back({c.x * CellWidth, c.y * CellHeight, c.w * CellWidth, c.h * CellHeight});
+        }
     }
     if (whole) {
         shown_.assign(state.memory, state.memory + bytes);
@@ -400,6 +394,30 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
     kind_ = state.kind;
     rows_ = rows;
     return boxes_;
+}
+
+PictureView ScreenPicture::View() const
+{
+    if (kind_ == ScreenState::Text || !valid_)
+        return picture_;
+    return {GraphicsWidth, GraphicsHeight, shown_.data(), colours_.data(), rows_};
+}
+
+const Picture& ScreenPicture::Current() const
+{
+    if (uncoloured_.empty())
+        return picture_;
+    picture_.pixels.resize(size_t(GraphicsWidth) * size_t(GraphicsHeight));
+    for (const Rect& box : uncoloured_)
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            uint32_t* out = &picture_.pixels[size_t(y) * GraphicsWidth + size_t(box.x)];
+            if (y >= rows_)
+                std::fill_n(out, box.w, 0u);
+            else
+                ColourRow(&shown_[size_t(y) * GraphicsWidth + size_t(box.x)], colours_.data(), out, box.w);
+        }
+    uncoloured_.clear();
+    return picture_;
 }
 
 bool ScreenPicture::TakeColours(const ScreenState& state)

@@ -1,6 +1,7 @@
-// What changed on the screen since the picture last shown, and that picture kept up to date in
-// 0xRRGGBB: the graphics mode's 320 x 200 colour indices, or the 80 x 25 text screen (640 x 400, each
-// ROM character row twice), through 256 colours. Video memory is written behind the host's back, so
+// What changed on the screen since the picture last shown, and that picture: the graphics mode's
+// 320 x 200 colour indices, or the 80 x 25 text screen (640 x 400, each ROM character row twice), through
+// 256 colours; the text screen drawn in 0xRRGGBB at once, the graphics screen read as its indices and
+// coloured only where asked for. Video memory is written behind the host's back, so
 // changes are found by comparing with a copy of what was last shown, in tiles of 8 x 4 pixels (eight
 // character cells of a text row), gathered into boxes. New colours, a new mode or a new visible height change
 // the whole picture. No PC and no SDL here: the window, the intro player and the browser page share it.
@@ -114,16 +115,19 @@ public:
     // Brings the picture up to date with `state`; returns the boxes of the picture (in its pixels)
     // that changed, empty when nothing did. The first update, and `whole`, change the whole picture.
     const std::vector<Rect>& Update(const ScreenState& state, bool whole = false);
-    const Picture& Current() const { return picture_; }
+    // The picture for the scaler: a graphics screen as its colour indices, valid until the next update.
+    PictureView View() const;
+    // The picture in 0xRRGGBB. A graphics screen's is coloured here, in the boxes changed since it was
+    // last asked for: a window that only scales the view never colours it at all.
+    const Picture& Current() const;
     // The box of the whole picture.
     Rect Whole() const { return {0, 0, picture_.width, picture_.height}; }
 
     static constexpr size_t MaxBoxes = 128;
 
 private:
-    // The box of cells (pixels of a graphics screen) from `state` in colours_, with its graphics rows
-    // from `rows` down black.
-    void Draw(const ScreenState& state, int rows, const Rect& cellBox);
+    // The box of text cells from `state` in colours_.
+    void DrawText(const ScreenState& state, const Rect& cellBox);
     // Whether `state`'s colours differ from colours_, which then takes them.
     bool TakeColours(const ScreenState& state);
 
@@ -133,7 +137,8 @@ private:
     Colours colours_{};
     uint64_t palette_ = 0; // the state's count of DAC changes that colours_ was made at
     std::vector<uint8_t> shown_;
-    Picture picture_;
+    mutable Picture picture_;
+    mutable std::vector<Rect> uncoloured_; // a graphics picture's boxes not yet coloured into picture_
     std::vector<Rect> boxes_;
     ChangedBoxFinder finder_;
     uint64_t writes_ = 0; // the state's count of writes at the last update

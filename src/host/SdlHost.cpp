@@ -442,7 +442,7 @@ struct SdlHost::Impl
         }
         dirty = false;
         if (!overlay) {
-            screen.Present(picture.Current(), changed);
+            screen.Present(picture.View(), changed);
             return;
         }
         overlaid = picture.Current();

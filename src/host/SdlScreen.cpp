@@ -297,7 +297,7 @@ bool SdlScreen::OnPicture(int windowX, int windowY) const
     return Inside(PictureArea(), p.x, p.y);
 }
 
-void SdlScreen::Present(const Picture& picture, const std::vector<Rect>& changed)
+void SdlScreen::Present(const PictureView& picture, const std::vector<Rect>& changed)
 {
     if (picture.width != pictureW_ || picture.height != pictureH_) {
         pictureW_ = picture.width;
@@ -315,7 +315,7 @@ void SdlScreen::Present(const Picture& picture, const std::vector<Rect>& changed
         PresentSurface(picture, changed, whole);
 }
 
-void SdlScreen::PresentX11(const Picture& picture, const std::vector<Rect>& changed, bool whole)
+void SdlScreen::PresentX11(const PictureView& picture, const std::vector<Rect>& changed, bool whole)
 {
     int w = 0, h = 0;
     DrawableSize(w, h);
@@ -354,7 +354,7 @@ void SdlScreen::PresentX11(const Picture& picture, const std::vector<Rect>& chan
     ++presents_;
 }
 
-void SdlScreen::PresentSurface(const Picture& picture, const std::vector<Rect>& changed, bool whole)
+void SdlScreen::PresentSurface(const PictureView& picture, const std::vector<Rect>& changed, bool whole)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface)
@@ -411,7 +411,7 @@ void SdlScreen::PresentSurface(const Picture& picture, const std::vector<Rect>& 
     ++presents_;
 }
 
-void SdlScreen::PresentRenderer(const Picture& picture, const std::vector<Rect>& changed, bool whole)
+void SdlScreen::PresentRenderer(const PictureView& picture, const std::vector<Rect>& changed, bool whole)
 {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

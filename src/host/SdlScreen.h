@@ -86,7 +86,7 @@ public:
     // Shows `picture`, which differs from the picture last presented only in the boxes `changed` (in
     // its pixels). A new picture size, a new window size or Invalidate() redraw it whole. An overlay
     // or any other change is presented by passing the picture's whole box.
-    void Present(const Picture& picture, const std::vector<Rect>& changed);
+    void Present(const PictureView& picture, const std::vector<Rect>& changed);
     // The next present redraws the whole window (it was exposed, resized or drawn over).
     void Invalidate() { whole_ = true; }
     // True when a present is due but was held back to the display's rate; Flush presents it. Called at
@@ -124,9 +124,9 @@ public:
 private:
     bool OpenRenderer();
     void CloseRenderer();
-    void PresentSurface(const Picture& picture, const std::vector<Rect>& changed, bool whole);
-    void PresentX11(const Picture& picture, const std::vector<Rect>& changed, bool whole);
-    void PresentRenderer(const Picture& picture, const std::vector<Rect>& changed, bool whole);
+    void PresentSurface(const PictureView& picture, const std::vector<Rect>& changed, bool whole);
+    void PresentX11(const PictureView& picture, const std::vector<Rect>& changed, bool whole);
+    void PresentRenderer(const PictureView& picture, const std::vector<Rect>& changed, bool whole);
     void Note(const std::string& line) const;
     // A window position (logical units) in drawable pixels.
     Point InDrawable(int windowX, int windowY) const;

@@ -251,6 +251,42 @@ TEST(Scaler, ABoxDrawnAloneGivesWhatAWholeDrawGives)
     }
 }
 
+// The screen's picture is scaled from its colour indices: the same pixels as from its colours, the rows
+// from `coloured` down black, for every loop of the scaler (whole factors, blended columns, reduced) and
+// for boxes at the picture's edges, where the short stretches are.
+TEST(Scaler, ColourIndicesScaleAsTheirColoursDo)
+{
+    std::vector<uint8_t> indices(64000);
+    Colours colours;
+    uint32_t seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1664525 + 1013904223;
+        return seed >> 8;
+    };
+    for (uint8_t& i : indices)
+        i = uint8_t(next());
+    for (uint32_t& c : colours)
+        c = next() & 0xFFFFFF;
+    const int coloured = 151;
+    Picture rgb{320, 200, std::vector<uint32_t>(64000, 0)};
+    for (size_t k = 0; k < size_t(320 * coloured); ++k)
+        rgb.pixels[k] = colours[indices[k]];
+    const PictureView view(320, 200, indices.data(), colours.data(), coloured);
+    const Size sizes[] = {{640, 480},   {960, 720},  {1280, 960}, {1600, 1200},
+                          {1920, 1440}, {1000, 750}, {300, 150}};
+    const Rect boxes[] = {{0, 0, 320, 200}, {0, 0, 1, 1}, {319, 199, 1, 1}, {1, 150, 3, 2}, {317, 5, 3, 7}};
+    for (const Size& size : sizes)
+        for (const Rect& box : boxes) {
+            const Rect rect{0, 0, size.w, size.h};
+            std::vector<uint32_t> want(size_t(size.w) * size_t(size.h), 0xABCDEF), got = want;
+            Scaler scaler;
+            scaler.Draw(rgb, want.data(), size.w, rect, box);
+            scaler.Draw(view, got.data(), size.w, rect, box);
+            EXPECT_TRUE(got == want) << box.x << "," << box.y << " " << box.w << "x" << box.h << " in "
+                                     << size.w << "x" << size.h;
+        }
+}
+
 TEST(Scaler, DrawsOnlyInsideTheRectangle)
 {
     const Picture p = Stripes();

@@ -209,6 +209,42 @@ TEST(ScreenPictureUpdates, NewColoursOrANewKindChangeTheWholePicture)
     EXPECT_EQ(p.Update(text), (std::vector<Rect>{{40, 32, 8, 16}}));
 }
 
+// A graphics picture is coloured only when it is asked for: however many frames of changes came
+// before, it is then what a picture made from the last frame alone is, and so is its view.
+TEST(ScreenPictureUpdates, APictureAskedForLateShowsEveryChange)
+{
+    std::vector<uint8_t> memory(64000, 0);
+    ScreenState s;
+    s.memory = memory.data();
+    for (size_t i = 0; i < 256; ++i)
+        s.colours[i] = uint32_t(i * 0x010305) & 0xFFFFFF;
+    s.rows = 190;
+    ScreenPicture late;
+    late.Update(s);
+    uint32_t seed = 3;
+    for (int frame = 0; frame < 12; ++frame) {
+        for (int k = 0; k < 40; ++k) { // about 40 boxes a frame: more than are kept after a few frames
+            seed = seed * 1103515245 + 12345;
+            memory[(seed >> 8) % 64000] = uint8_t(seed >> 24);
+        }
+        late.Update(s);
+        if (frame % 5 == 4) { // now and then asked for, in between
+            ScreenPicture fresh;
+            fresh.Update(s);
+            EXPECT_TRUE(late.Current().pixels == fresh.Current().pixels) << "frame " << frame;
+        }
+    }
+    ScreenPicture fresh;
+    fresh.Update(s);
+    EXPECT_TRUE(late.Current().pixels == fresh.Current().pixels);
+    const PictureView view = late.View();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const size_t k = size_t(y * 320 + x);
+            ASSERT_EQ(y < view.coloured ? view.colours[view.indices[k]] : 0u, fresh.Current().pixels[k]);
+        }
+}
+
 // The PC's colours are made again only when its DAC may have changed: every way of changing an entry
 // must show, and what changes none must not redraw.
 TEST(ScreenPictureUpdates, EveryChangeOfThePcsColoursIsShown)
@@ -397,7 +433,7 @@ struct Comparison
         for (Path& p : paths) {
             const auto& boxes = p.picture.Update(StateOf(pc));
             if (!boxes.empty())
-                p.screen->Present(p.picture.Current(), boxes);
+                p.screen->Present(p.picture.View(), boxes);
             if (!wholeToo && boxes.size() == 1 && boxes[0] == p.picture.Whole())
                 continue; // a whole redraw already: nothing to compare
             boxFrames += &p == &paths[0] && !boxes.empty();
@@ -561,7 +597,7 @@ TEST_F(OnXvfb, TheFramebufferShowsWhatAWholeRedrawShowsOverAScriptedSession)
         screen.Flush();
     EXPECT_EQ(screen.Framebuffer()->BufferRows(), 16);
     screen.Invalidate();
-    screen.Present(check.paths[0].picture.Current(), {});
+    screen.Present(check.paths[0].picture.View(), {});
     EXPECT_EQ(screen.Framebuffer()->BufferRows(), X11Framebuffer::MostRows(330));
     EXPECT_EQ(screen.Shown().pixels, before.pixels);
 }

@@ -40,7 +40,7 @@ public:
             const auto& boxes = picture_.Update(
                 blx::GraphicsScreen(frame.picture->pixels.data(), frame.picture->rows, frame.levels));
             if (!boxes.empty() || exposed_)
-                screen_.Present(picture_.Current(), boxes);
+                screen_.Present(picture_.View(), boxes);
             exposed_ = false;
         }
         screen_.Flush();
