@@ -366,9 +366,11 @@ const std::vector<Rect>& ScreenPicture::Update(const ScreenState& state, bool wh
             }
     }
     if (graphics) {
-        // Coloured when the picture is asked for; too many boxes waiting, and the whole of it is.
+        // Coloured when the picture is asked for; too many boxes waiting, and the whole of it is (and
+        // once the whole is waiting, no box is added to it).
         boxes_.assign(cells.begin(), cells.end());
-        if (whole || uncoloured_.size() + boxes_.size() > MaxBoxes)
+        const bool wholeWaiting = !uncoloured_.empty() && uncoloured_.front() == Whole();
+        if (whole || wholeWaiting || uncoloured_.size() + boxes_.size() > MaxBoxes)
             uncoloured_.assign(1, Whole());
         else
             uncoloured_.insert(uncoloured_.end(), boxes_.begin(), boxes_.end());

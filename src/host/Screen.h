@@ -1,10 +1,10 @@
 // What changed on the screen since the picture last shown, and that picture: the graphics mode's
-// 320 x 200 colour indices, or the 80 x 25 text screen (640 x 400, each ROM character row twice), through
-// 256 colours; the text screen drawn in 0xRRGGBB at once, the graphics screen read as its indices and
-// coloured only where asked for. Video memory is written behind the host's back, so
-// changes are found by comparing with a copy of what was last shown, in tiles of 8 x 4 pixels (eight
-// character cells of a text row), gathered into boxes. New colours, a new mode or a new visible height change
-// the whole picture. No PC and no SDL here: the window, the intro player and the browser page share it.
+// 320 x 200 colour indices, or the 80 x 25 text screen (640 x 400, each ROM character row twice),
+// through 256 colours; the text screen drawn in 0xRRGGBB at once, the graphics screen read as its
+// indices and coloured only where asked for. Video memory is written behind the host's back, so changes
+// are found by comparing with a copy of what was last shown, in tiles of 8 x 4 pixels (eight character
+// cells of a text row), gathered into boxes. New colours, a new mode or a new visible height change the
+// whole picture. No PC and no SDL here: the window, the intro player and the browser page share it.
 #pragma once
 #include "host/Image.h"
 #include "host/Layout.h"
