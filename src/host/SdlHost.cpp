@@ -7,6 +7,7 @@
 #include "host/Screen.h"
 #include "host/Screenshot.h"
 #include "host/Settings.h"
+#include "host/SoundDevice.h"
 #include "host/SquareWave.h"
 #include "host/Volume.h"
 #include "pc/Fatal.h"
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -48,16 +50,18 @@ private:
 };
 
 // The speaker through SDL audio, opened at start-up; without a sound device the game plays on in
-// silence, and one line says so.
+// silence, and one line says so. Where nothing could play, the audio library is not started at all.
 class SoundOutput
 {
 public:
     explicit SoundOutput(std::ostream& notes)
     {
         bool opened = false;
-        {
+        if (SoundMayPlay([](const char* name) { return std::getenv(name); })) {
             const QuietErrors quiet; // the audio libraries report a missing device in many lines
             opened = Open();
+        } else {
+            failed_ = true;
         }
         if (!opened)
             notes << "no sound device: playing silent\n" << std::flush;
