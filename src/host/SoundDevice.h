@@ -1,6 +1,6 @@
 // Whether this machine has any way to play sound, looked for before the audio library is started:
 // on a machine with neither a sound card nor a sound server, starting it loads half a dozen libraries
-// that stay resident for the whole run (about 1.5 MB) only to find nothing.
+// that stay resident for the whole run (about 1.4 MB) only to find nothing.
 #pragma once
 #include <functional>
 #include <string>
