@@ -1,6 +1,7 @@
 #include "host/Screenshot.h"
 
 #include "host/Scaler.h"
+#include "host/Settings.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -18,10 +19,7 @@ std::filesystem::path Home()
 // XDG_PICTURES_DIR="$HOME/Pictures" as user-dirs.dirs writes it.
 std::optional<std::filesystem::path> UserDirsPictures()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::filesystem::path dirs =
-        (config && *config == '/' ? std::filesystem::path(config) : Home() / ".config") / "user-dirs.dirs";
-    std::ifstream in(dirs);
+    std::ifstream in(UserConfigFolder() / "user-dirs.dirs");
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_PICTURES_DIR=\"";

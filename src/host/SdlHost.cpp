@@ -18,7 +18,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <optional>
@@ -57,7 +56,7 @@ public:
     explicit SoundOutput(std::ostream& notes)
     {
         bool opened = false;
-        if (SoundMayPlay([](const char* name) { return std::getenv(name); })) {
+        if (SoundMayPlay()) {
             const QuietErrors quiet; // the audio libraries report a missing device in many lines
             opened = Open();
         } else {

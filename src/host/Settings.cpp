@@ -65,13 +65,23 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path)
 
 } // namespace
 
+const char* ProcessEnvironment(const char* name)
+{
+    return std::getenv(name);
+}
+
+std::filesystem::path UserConfigFolder(const EnvironmentLookup& env)
+{
+    const char* config = env("XDG_CONFIG_HOME");
+    if (config && *config == '/')
+        return config;
+    const char* home = env("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".config";
+}
+
 std::filesystem::path DefaultSettingsFile()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config == '/')
-        return std::filesystem::path(config) / "blx" / "blx.conf";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".config" / "blx" / "blx.conf";
+    return UserConfigFolder() / "blx" / "blx.conf";
 }
 
 void ApplySettings(const std::string& text, const std::filesystem::path& file, HostOptions& options,

@@ -11,6 +11,7 @@
 #include "host/Options.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -32,7 +33,15 @@ struct RunOptions
     WindowMemory window;
 };
 
-// The usual settings file, from XDG_CONFIG_HOME or HOME.
+// The environment's value of a name, or null: the process's own, or a stand-in for the tests.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+const char* ProcessEnvironment(const char* name);
+
+// The user's configuration folder: $XDG_CONFIG_HOME where it is absolute, else $HOME/.config
+// (./.config without a home).
+std::filesystem::path UserConfigFolder(const EnvironmentLookup& env = ProcessEnvironment);
+
+// The usual settings file, in the user's configuration folder.
 std::filesystem::path DefaultSettingsFile();
 
 // Applies the settings in `text` (read from `file`) on top of `options`; each bad line adds one

@@ -56,16 +56,11 @@ bool SoundMayPlay(const EnvironmentLookup& env, const std::string& root)
     const fs::path top(root);
     if (Exists(top / "dev/snd") || Exists(top / "dev/dsp"))
         return true;
-    const fs::path runtime = given("XDG_RUNTIME_DIR") ? fs::path(given("XDG_RUNTIME_DIR"))
-                                                      : top / "run/user" / std::to_string(getuid());
+    const char* runtimeDir = given("XDG_RUNTIME_DIR");
+    const fs::path runtime = runtimeDir ? fs::path(runtimeDir) : top / "run/user" / std::to_string(getuid());
     if (Exists(runtime / "pulse/native") || Exists(runtime / "pipewire-0"))
         return true;
-    fs::path config;
-    if (const char* xdg = given("XDG_CONFIG_HOME"))
-        config = xdg;
-    else if (const char* home = given("HOME"))
-        config = fs::path(home) / ".config";
-    return SettingsNameServer(top / "etc/pulse") || (!config.empty() && SettingsNameServer(config / "pulse"));
+    return SettingsNameServer(top / "etc/pulse") || SettingsNameServer(UserConfigFolder(env) / "pulse");
 #else
     (void)env;
     (void)root;
