@@ -10,12 +10,6 @@
 namespace blx {
 namespace {
 
-std::filesystem::path Home()
-{
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : ".";
-}
-
 // XDG_PICTURES_DIR="$HOME/Pictures" as user-dirs.dirs writes it.
 std::optional<std::filesystem::path> UserDirsPictures()
 {
@@ -27,7 +21,7 @@ std::optional<std::filesystem::path> UserDirsPictures()
             continue;
         std::string value = line.substr(key.size(), line.size() - key.size() - 1);
         if (value.starts_with("$HOME"))
-            value = Home().string() + value.substr(5);
+            value = UserHome().string() + value.substr(5);
         if (!value.empty() && value.front() == '/')
             return value;
     }
@@ -42,7 +36,7 @@ std::filesystem::path ScreenshotFolder()
         return std::filesystem::path(env) / "blx";
     if (const auto dir = UserDirsPictures())
         return *dir / "blx";
-    return Home() / "Pictures" / "blx";
+    return UserHome() / "Pictures" / "blx";
 }
 
 ScreenshotFiles SaveScreenshot(const Picture& picture, const std::filesystem::path& folder, std::time_t when)

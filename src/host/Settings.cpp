@@ -70,13 +70,18 @@ const char* ProcessEnvironment(const char* name)
     return std::getenv(name);
 }
 
+std::filesystem::path UserHome(const EnvironmentLookup& env)
+{
+    const char* home = env("HOME");
+    return home && *home ? home : ".";
+}
+
 std::filesystem::path UserConfigFolder(const EnvironmentLookup& env)
 {
     const char* config = env("XDG_CONFIG_HOME");
     if (config && *config == '/')
         return config;
-    const char* home = env("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".config";
+    return UserHome(env) / ".config";
 }
 
 std::filesystem::path DefaultSettingsFile()

@@ -37,8 +37,9 @@ struct RunOptions
 using EnvironmentLookup = std::function<const char*(const char*)>;
 const char* ProcessEnvironment(const char* name);
 
-// The user's configuration folder: $XDG_CONFIG_HOME where it is absolute, else $HOME/.config
-// (./.config without a home).
+// The user's home: $HOME, or the current folder without one.
+std::filesystem::path UserHome(const EnvironmentLookup& env = ProcessEnvironment);
+// The user's configuration folder: $XDG_CONFIG_HOME where it is absolute, else the home's .config.
 std::filesystem::path UserConfigFolder(const EnvironmentLookup& env = ProcessEnvironment);
 
 // The usual settings file, in the user's configuration folder.
