@@ -5,9 +5,9 @@
 #include "Harness.h"
 #include "display/Images.h"
 #include "flow/Flow.h"
-#include "flow/Seams.h"
 #include "play/Level.h"
 #include "play/PlayFixtures.h"
+#include "state/Seams.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -2,9 +2,9 @@
 // by the DOS file service from memory (as a run without a save folder keeps what it writes), and a
 // host that lets time pass at once and ends a run that would hang.
 #pragma once
-#include "flow/Game.h"
 #include "pc/Fatal.h"
 #include "pc/Pc.h"
+#include "state/Game.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // A small machine for tests: a PC on a fresh temporary data folder, a game object on it, and a host
 // that lets time pass at once, runs an optional hook at every retrace and stops a run that hangs.
 #pragma once
-#include "flow/Game.h"
 #include "pc/Pc.h"
+#include "state/Game.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
 // blxalt's replacements for the hardware layer: the general software-interrupt call, and the busy
 // delays calibrated against the clock at start-up.
 #pragma once
-#include "flow/Game.h"
+#include "state/Game.h"
 
 namespace blx {
 

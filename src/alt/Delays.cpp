@@ -6,7 +6,7 @@
 // depend on the processor the program runs on, and the count of readings in 0.2 s stays small enough
 // for the 16-bit DelayCount.
 #include "alt/Alt.h"
-#include "flow/Seams.h"
+#include "state/Seams.h"
 
 #include <cstdint>
 

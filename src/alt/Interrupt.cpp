@@ -1,6 +1,6 @@
 // The general software-interrupt call, and the mouse read that blxalt makes through it.
 #include "alt/Alt.h"
-#include "flow/Seams.h"
+#include "state/Seams.h"
 
 namespace blx {
 

@@ -3,7 +3,7 @@
 #include "alt/Alt.h"
 #include "display/Images.h"
 #include "flow/Flow.h"
-#include "flow/Seams.h"
+#include "state/Seams.h"
 
 namespace blx {
 

@@ -1,9 +1,9 @@
 // Drawing on the 320 x 200, 256-colour screen: screen images, sprites captured and drawn opaque or by
 // exclusive-or, boxes, lines, pixels, circles, and text in 8 x 8 cells of a 40 x 25 grid.
 #pragma once
-#include "flow/Game.h"
 #include "formats/Numbers.h"
 #include "formats/Picture.h"
+#include "state/Game.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "display/Palette.h"
 
 #include "display/Images.h"
-#include "flow/Seams.h"
 #include "formats/Picture.h"
+#include "state/Seams.h"
 
 #include <algorithm>
 #include <cmath>

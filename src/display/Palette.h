@@ -1,7 +1,7 @@
 // Palette files (".hok": 256 x red, green, blue) and the effects done by rewriting the DAC: fades
 // from and to black, the flash to white and back, and the grey palette.
 #pragma once
-#include "flow/Game.h"
+#include "state/Game.h"
 
 namespace blx {
 

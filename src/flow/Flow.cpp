@@ -2,10 +2,10 @@
 
 #include "display/Images.h"
 #include "display/Palette.h"
-#include "flow/Seams.h"
 #include "play/Level.h"
 #include "play/Play.h"
 #include "screens/Screens.h"
+#include "state/Seams.h"
 
 #include <cstdio>
 

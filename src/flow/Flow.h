@@ -1,6 +1,6 @@
 // The spine of the game: the new-game set-up, the way into play, and the loop over the next screen.
 #pragma once
-#include "flow/Game.h"
+#include "state/Game.h"
 
 namespace blx {
 

@@ -1,8 +1,8 @@
 // blxmain's start-up: the intro player, the machine probe and its screen, then the game's own set-up.
 #include "display/Images.h"
 #include "flow/Flow.h"
-#include "flow/Seams.h"
 #include "hardware/Hardware.h"
+#include "state/Seams.h"
 
 namespace blx {
 

@@ -1,6 +1,6 @@
 // blxmain's hardware layer: the machine probe, the mouse operations and the retrace wait.
 #pragma once
-#include "flow/Game.h"
+#include "state/Game.h"
 
 namespace blx {
 

@@ -1,5 +1,5 @@
-#include "flow/Seams.h"
 #include "hardware/Hardware.h"
+#include "state/Seams.h"
 
 namespace blx {
 namespace {

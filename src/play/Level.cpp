@@ -4,9 +4,9 @@
 
 #include "display/Images.h"
 #include "display/Palette.h"
-#include "flow/Seams.h"
 #include "formats/Names.h"
 #include "play/Play.h"
+#include "state/Seams.h"
 
 namespace blx {
 namespace {

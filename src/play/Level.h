@@ -1,7 +1,7 @@
 // Level files (one 411-byte record of text fields) and the board they give.
 #pragma once
-#include "flow/Game.h"
 #include "formats/Level.h"
+#include "state/Game.h"
 
 namespace blx {
 

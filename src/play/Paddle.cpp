@@ -2,8 +2,8 @@
 // it is judged to move, the reversed controls, and drawing it over a saved background.
 #include "display/Images.h"
 #include "display/SpriteSlots.h"
-#include "flow/Seams.h"
 #include "play/Play.h"
+#include "state/Seams.h"
 
 #include <cstdlib>
 

@@ -4,9 +4,9 @@
 // bonus-ball threshold live here too.
 #include "display/Images.h"
 #include "display/Palette.h"
-#include "flow/Seams.h"
 #include "play/Play.h"
 #include "screens/Screens.h"
+#include "state/Seams.h"
 
 namespace blx {
 namespace {

@@ -1,8 +1,8 @@
 // blxalt: the same game without the hardware layer, paced by calibrated busy loops.
 #include "flow/Flow.h"
-#include "flow/StateDump.h"
 #include "host/HostMain.h"
 #include "programs/DataSet.h"
+#include "state/StateDump.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // blxmain: the game, with its machine probe and its own hardware layer.
 #include "flow/Flow.h"
-#include "flow/StateDump.h"
 #include "host/HostMain.h"
 #include "programs/DataSet.h"
+#include "state/StateDump.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 // key or a mouse button, then fades it out. The picture author's viewer.
 #include "display/Images.h"
 #include "display/Palette.h"
-#include "flow/Seams.h"
 #include "hardware/Hardware.h"
 #include "host/HostMain.h"
+#include "state/Seams.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,9 +3,9 @@
 #include "display/Images.h"
 #include "display/Palette.h"
 #include "display/SpriteSlots.h"
-#include "flow/Seams.h"
 #include "play/Level.h"
 #include "screens/Screens.h"
+#include "state/Seams.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The wait of the picture screens and the high-score table: any key or any mouse button ends it.
-#include "flow/Seams.h"
 #include "screens/Screens.h"
+#include "state/Seams.h"
 
 namespace blx {
 

@@ -1,7 +1,7 @@
 // The screens around play: title, options, password entry, high scores, game over, ending, exit text.
 // A routine that hands over to another screen returns it; Continue means its caller goes on.
 #pragma once
-#include "flow/Game.h"
+#include "state/Game.h"
 
 #include <optional>
 #include <string>

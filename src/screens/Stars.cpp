@@ -1,8 +1,8 @@
 // The stars of the options screen: three layers rising at speeds 1, 2 and 3 through rows 110..171,
 // shown only over the background colour and put back pixel by pixel after each frame's wait.
 #include "display/Images.h"
-#include "flow/Seams.h"
 #include "screens/Screens.h"
+#include "state/Seams.h"
 
 #include <algorithm>
 

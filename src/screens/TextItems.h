@@ -3,7 +3,7 @@
 // dropped. A line ends with a carriage return (a line feed right after it goes with it) or a lone
 // line feed.
 #pragma once
-#include "flow/Game.h"
+#include "state/Game.h"
 
 #include <cstdint>
 #include <string>

@@ -2,11 +2,11 @@
 // along the bottom, and a pointer with which the player picks play, options or the high scores.
 #include "display/Images.h"
 #include "display/Palette.h"
-#include "flow/Seams.h"
 #include "formats/Picture.h"
 #include "play/Level.h"
 #include "screens/Screens.h"
 #include "screens/TextItems.h"
+#include "state/Seams.h"
 
 namespace blx {
 namespace {

@@ -3,9 +3,9 @@
 #pragma once
 #include "Harness.h"
 #include "flow/Flow.h"
-#include "flow/Seams.h"
 #include "play/Play.h"
 #include "screens/Screens.h"
+#include "state/Seams.h"
 
 #include <cstdlib>
 #include <functional>

@@ -2,7 +2,7 @@
 // delays, and their length on the emulated PC at any time of day.
 #include "Harness.h"
 #include "alt/Alt.h"
-#include "flow/Seams.h"
+#include "state/Seams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The general software-interrupt call and blxalt's mouse read through it.
 #include "Harness.h"
 #include "alt/Alt.h"
-#include "flow/Seams.h"
+#include "state/Seams.h"
 
 #include <array>
 #include <gtest/gtest.h>

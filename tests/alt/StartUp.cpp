@@ -1,7 +1,7 @@
 // blxalt's start-up: the set-up of its own constants, the calibration, and the intro player between
 // two clears, with nothing printed and nothing waited for.
 #include "Harness.h"
-#include "flow/Seams.h"
+#include "state/Seams.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

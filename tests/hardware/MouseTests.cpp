@@ -1,7 +1,7 @@
 // blxmain's mouse layer on the mouse driver: detection, set-up and reading.
 #include "Harness.h"
-#include "flow/Seams.h"
 #include "hardware/Hardware.h"
+#include "state/Seams.h"
 
 #include <gtest/gtest.h>
 

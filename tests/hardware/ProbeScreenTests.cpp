@@ -1,6 +1,6 @@
 // The probe screen that start-up prints, line for line, on a few machines.
 #include "Harness.h"
-#include "flow/Seams.h"
+#include "state/Seams.h"
 
 #include <gtest/gtest.h>
 

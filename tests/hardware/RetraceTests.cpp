@@ -1,7 +1,7 @@
 // The retrace wait: a retrace under way does not count; the wait ends just after the next one ends.
 #include "Harness.h"
-#include "flow/Seams.h"
 #include "hardware/Hardware.h"
+#include "state/Seams.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "Harness.h"
 #include "SdlEvents.h"
 #include "flow/Flow.h"
-#include "flow/StateDump.h"
 #include "host/HostMain.h"
 #include "host/Recorder.h"
 #include "host/SdlHost.h"
+#include "state/StateDump.h"
 
 #include <gtest/gtest.h>
 

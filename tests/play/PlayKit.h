@@ -4,10 +4,10 @@
 #include "PlayFixtures.h"
 #include "display/Images.h"
 #include "flow/Flow.h"
-#include "flow/Seams.h"
 #include "hardware/Hardware.h"
 #include "play/Level.h"
 #include "play/Play.h"
+#include "state/Seams.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -12,8 +12,8 @@
 // with X.
 #include "Harness.h"
 #include "flow/Flow.h"
-#include "flow/Seams.h"
 #include "play/Play.h"
+#include "state/Seams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the shared game asks of the layer under it. blxmain serves these from its hardware layer
 // (src/hardware/), blxalt from its replacements (src/alt/); each program links one of the two.
 #pragma once
-#include "flow/Game.h"
+#include "state/Game.h"
 
 namespace blx {
 

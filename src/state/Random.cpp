@@ -1,4 +1,4 @@
-#include "flow/Game.h"
+#include "state/Game.h"
 
 namespace blx {
 

@@ -1,7 +1,7 @@
 // The game's variables as one JSON object, each under its own name, for the script host's `state`
 // command; and the list of those variables, which the dump writes and a test holds against GameState.
 #pragma once
-#include "flow/Game.h"
+#include "state/Game.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 // The state dump: one JSON object with every variable under its own name, arrays from their lower bound.
 #include "../play/PlayKit.h"
-#include "flow/StateDump.h"
+#include "state/StateDump.h"
 
 #include <cctype>
 #include <cstring>

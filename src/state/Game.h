@@ -1,10 +1,10 @@
 // The game object: every program-wide variable and array of the game, under its own name, created
 // once at start-up and alive for the whole run; and the screens that the routines hand over to.
 #pragma once
-#include "display/SpriteSheet.h"
-#include "flow/Variant.h"
 #include "pc/Fatal.h"
 #include "pc/Pc.h"
+#include "state/SpriteSheet.h"
+#include "state/Variant.h"
 
 #include <array>
 #include <cmath>
@@ -60,7 +60,7 @@ struct MouseLayerState
 };
 
 // Every variable of the game. An aggregate, so that a test can count its members against the list
-// the state dump writes (flow/StateDump.h).
+// the state dump writes (state/StateDump.h).
 struct GameState
 {
 

@@ -1,7 +1,7 @@
 // The state dump. Arrays run from their lower bound; a sprite sheet is the list of its slots from slot
 // 1, each the hex text of its bytes; a string's bytes above 126 and below 32 are written as \u00XX
 // escapes; the generator's 64-bit state as the text of its number.
-#include "flow/StateDump.h"
+#include "state/StateDump.h"
 
 #include <cstdio>
 #include <type_traits>
