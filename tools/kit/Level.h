@@ -2,6 +2,7 @@
 #pragma once
 #include "Files.h"
 #include "formats/Level.h"
+#include "formats/LevelCheck.h"
 #include "formats/Numbers.h"
 
 #include <array>
@@ -51,19 +52,15 @@ Bytes EncodeLevel(const LevelRecord& level);
 LevelRecord ParseLevelText(const std::string& text, const std::string& name);
 std::string FormatLevelText(const LevelRecord& level);
 
-// Where the side panel parks spare entries: all on one place, as the set's steel brick (type 6), which
-// the panel shows as its legend of the unbreakable brick; up to ShelfPlaces entries.
+// Where the side panel parks spare entries (formats/LevelCheck.h); a spares line fills up to
+// ShelfPlaces entries there.
 constexpr int ShelfPlaces = 30;
-constexpr Place SparePlace{252, 140};
-constexpr int SpareType = 6;
+using blx::SparePlace;
+using blx::SpareType;
+using blx::UnreachableLeft;
 
-// Play-field facts the level rules use.
-constexpr int UnreachableLeft = 199; // a brick whose left edge is here or right of it is never hit
-
-// Everything wrong with a level as shipped data: empty when the level is fine.
-std::vector<std::string> CheckLevel(const LevelRecord& level);
-
-// The number of breakable bricks a ball can reach.
-int ReachableBreakable(const LevelRecord& level);
+// The game's own checks (formats/LevelCheck.h).
+using blx::CheckLevel;
+using blx::ReachableBreakable;
 
 } // namespace blxkit
