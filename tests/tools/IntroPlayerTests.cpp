@@ -29,11 +29,11 @@ struct Recorder : IntroSink
 Intro Script(const std::string& text)
 {
     Intro intro;
-    intro.steps = ParseIntroScript("BLXINTRO 1\n" + text, "test.scr");
+    intro.steps = blx::ParseIntroScript("BLXINTRO 1\n" + text, "test.scr");
     Intro::Art art;
     art.palette.rgb[1] = {63, 32, 0};
     for (const auto& s : intro.steps)
-        if (s.kind == IntroStep::Picture)
+        if (s.kind == blx::IntroStep::Picture)
             intro.art[s.picture + "|" + s.palette] = art;
     return intro;
 }

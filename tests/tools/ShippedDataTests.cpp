@@ -1,8 +1,8 @@
 // The shipped data set: every level valid, every file in its format, nothing of the hidden codes.
 #include "DataSet.h"
-#include "IntroScript.h"
 #include "Level.h"
 #include "Picture.h"
+#include "formats/IntroScript.h"
 
 #include <gtest/gtest.h>
 
@@ -259,9 +259,9 @@ TEST(ShippedData, TextFilesHaveTheirFormats)
     EXPECT_EQ(std::count(scores.begin(), scores.end(), '\n'), 30);
     EXPECT_EQ(scores.substr(0, 5), " 1 \r\n");
     const Bytes& scr = Data().at("intro.scr");
-    auto steps = ParseIntroScript(std::string(scr.begin(), scr.end()), "intro.scr");
+    auto steps = blx::ParseIntroScript(std::string(scr.begin(), scr.end()), "intro.scr");
     for (const auto& s : steps)
-        if (s.kind == IntroStep::Picture) {
+        if (s.kind == blx::IntroStep::Picture) {
             EXPECT_TRUE(Data().count(s.picture)) << s.picture;
             EXPECT_TRUE(Data().count(s.palette)) << s.palette;
         }

@@ -1,8 +1,8 @@
 // The author tools and formats: round trips, and clean refusals of broken input.
-#include "IntroScript.h"
 #include "Level.h"
 #include "Picture.h"
 #include "Png.h"
+#include "formats/IntroScript.h"
 
 #include <gtest/gtest.h>
 

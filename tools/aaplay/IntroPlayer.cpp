@@ -2,6 +2,7 @@
 
 #include "Files.h"
 #include "formats/Colours.h"
+#include "formats/Names.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace {
 
 using Levels = std::array<std::array<double, 3>, 256>; // 6-bit levels, fractions allowed
 
-std::string Key(const IntroStep& s)
+std::string Key(const blx::IntroStep& s)
 {
     return s.picture + "|" + s.palette;
 }
@@ -25,13 +26,13 @@ uint8_t Level8(double level)
 
 Intro LoadIntro(const std::string& name)
 {
-    if (!IsPlainName(name))
+    if (!blx::IsPlainName(name))
         throw ToolError(name + ": only a plain file name of the working folder can be played");
     const Bytes text = ReadFile(name);
     Intro intro;
-    intro.steps = ParseIntroScript(std::string(text.begin(), text.end()), name);
+    intro.steps = blx::ParseIntroScript(std::string(text.begin(), text.end()), name);
     for (const auto& s : intro.steps)
-        if (s.kind == IntroStep::Picture && !intro.art.count(Key(s)))
+        if (s.kind == blx::IntroStep::Picture && !intro.art.count(Key(s)))
             intro.art[Key(s)] = {ReadArk(s.picture), ReadPalette(s.palette)};
     return intro;
 }
@@ -53,7 +54,7 @@ void PlayIntro(const Intro& intro, IntroSink& sink)
         return sink.Frame(frame, changed);
     };
     for (const auto& s : intro.steps) {
-        if (s.kind == IntroStep::Picture) {
+        if (s.kind == blx::IntroStep::Picture) {
             current = &intro.art.at(Key(s));
             for (auto& c : shown)
                 c = {0, 0, 0};
@@ -64,16 +65,16 @@ void PlayIntro(const Intro& intro, IntroSink& sink)
             for (size_t k = 0; k < 3; ++k) {
                 const double target = current ? current->palette.rgb[i][k] : 0;
                 switch (s.kind) {
-                case IntroStep::FadeIn:
+                case blx::IntroStep::FadeIn:
                     to[i][k] = target;
                     break;
-                case IntroStep::FadeOut:
+                case blx::IntroStep::FadeOut:
                     to[i][k] = 0;
                     break;
-                case IntroStep::Flash:
+                case blx::IntroStep::Flash:
                     to[i][k] = 63;
                     break;
-                case IntroStep::FadeWhite:
+                case blx::IntroStep::FadeWhite:
                     from[i][k] = 63;
                     to[i][k] = target;
                     break;

@@ -3,8 +3,8 @@
 // between) go to a sink that shows them and waits for the next frame. aaplay's window and the browser
 // page are such sinks.
 #pragma once
-#include "IntroScript.h"
 #include "Picture.h"
+#include "formats/IntroScript.h"
 
 #include <array>
 #include <cstdint>
@@ -38,7 +38,7 @@ struct Intro
         Picture picture;
         Palette palette;
     };
-    std::vector<IntroStep> steps;
+    std::vector<blx::IntroStep> steps;
     std::map<std::string, Art> art; // by "picture|palette"
 };
 

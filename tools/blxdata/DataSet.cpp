@@ -4,6 +4,7 @@
 #include "Level.h"
 #include "PlayPalette.h"
 #include "Texts.h"
+#include "formats/IntroScript.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -67,7 +68,7 @@ std::map<std::string, Bytes> MakeDataSet(const std::string& assetsDir)
     Screen scene = IntroScene();
     files["intro2.ark"] = blxkit::EncodeArk(scene.picture);
     files["intro2.hok"] = blxkit::EncodePalette(scene.palette);
-    files["intro.scr"] = FromText(IntroScriptFile(ReadText(a + "intro.txt"), a + "intro.txt"));
+    files["intro.scr"] = FromText(blx::IntroScriptFile(ReadText(a + "intro.txt"), a + "intro.txt"));
     return files;
 }
 

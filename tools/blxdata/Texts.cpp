@@ -1,7 +1,6 @@
 #include "Texts.h"
 
 #include "Files.h"
-#include "IntroScript.h"
 #include "formats/Numbers.h"
 
 #include <sstream>
@@ -98,20 +97,6 @@ std::string HighScoreFile(const std::string& source, const std::string& name)
             throw ToolError(where + ": scores run from the best down and stay within 24000");
         previous = value;
         out += NumberText(int(i) + 1) + "\r\n" + who + "\r\n" + NumberText(value) + "\r\n";
-    }
-    return out;
-}
-
-std::string IntroScriptFile(const std::string& source, const std::string& name)
-{
-    blxkit::ParseIntroScript(source, name);
-    std::string out;
-    std::istringstream in(source);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out += line + "\r\n";
     }
     return out;
 }

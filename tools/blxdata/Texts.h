@@ -8,8 +8,6 @@ namespace blxdata {
 std::string ScrollTextFile(const std::string& source, const std::string& name);
 // "hiscrs.pnt" from ten "NAME SCORE" lines, best first.
 std::string HighScoreFile(const std::string& source, const std::string& name);
-// "intro.scr": the script checked and written with CR LF line ends.
-std::string IntroScriptFile(const std::string& source, const std::string& name);
 
 // The number text of the game: sign position, digits, one blank.
 std::string NumberText(int value);

@@ -7,8 +7,6 @@
 
 namespace blxkit {
 
-ToolError::ToolError(std::string_view message) : std::runtime_error(blx::Printable(message)) {}
-
 Bytes ReadFile(const std::string& path, size_t maxBytes)
 {
     std::optional<Bytes> data;

@@ -2,6 +2,8 @@
 // only, up to a size bound; writes go through a new file created beside the old one without following
 // links, synced and renamed into place (see formats/Files.h).
 #pragma once
+#include "formats/FormatError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -12,11 +14,8 @@
 namespace blxkit {
 
 // A failure of a tool: one line, naming the file (and line) it is about; control bytes in it are kept
-// escaped.
-struct ToolError : std::runtime_error
-{
-    explicit ToolError(std::string_view message);
-};
+// escaped. The same failure as a data file's that does not hold its format.
+using ToolError = blx::FormatError;
 
 using Bytes = std::vector<uint8_t>;
 

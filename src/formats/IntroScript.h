@@ -1,11 +1,11 @@
-// The intro script ("intro.scr") that aaplay plays: pictures, palette fades and pauses.
+// The intro script ("intro.scr") that the intro player plays: pictures, palette fades and pauses;
+// read by the player, checked and written by the data builder.
 #pragma once
-#include "formats/Names.h"
 
 #include <string>
 #include <vector>
 
-namespace blxkit {
+namespace blx {
 
 // The script is text, one step a line after the first line "BLXINTRO 1"; '#' lines are comments:
 //   picture NAME.ark NAME.hok   put the picture up with the colours black
@@ -29,11 +29,12 @@ struct IntroStep
     int frames = 0;
 };
 
-// Parses a script; anything wrong is a ToolError "NAME:LINE: what".
+// Parses a script; anything wrong is a FormatError "NAME:LINE: what". The names of a picture step
+// are plain file names of the working folder (formats/Names.h).
 std::vector<IntroStep> ParseIntroScript(const std::string& text, const std::string& name);
-// Whether a name is a plain file name of the working folder: the game's rule (formats/Names.h).
-using blx::IsPlainName;
+// The file "intro.scr" of a script: checked as ParseIntroScript does, its lines ended with CR LF.
+std::string IntroScriptFile(const std::string& text, const std::string& name);
 // Frames the whole script lasts.
 int ScriptFrames(const std::vector<IntroStep>& steps);
 
-} // namespace blxkit
+} // namespace blx

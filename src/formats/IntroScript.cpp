@@ -1,10 +1,11 @@
-#include "IntroScript.h"
+#include "formats/IntroScript.h"
 
-#include "Files.h"
+#include "formats/FormatError.h"
+#include "formats/Names.h"
 
 #include <sstream>
 
-namespace blxkit {
+namespace blx {
 
 std::vector<IntroStep> ParseIntroScript(const std::string& text, const std::string& name)
 {
@@ -14,7 +15,7 @@ std::vector<IntroStep> ParseIntroScript(const std::string& text, const std::stri
     int lineNo = 0;
     bool header = false;
     auto fail = [&](const std::string& what) {
-        throw ToolError(name + ":" + std::to_string(lineNo) + ": " + what);
+        throw FormatError(name + ":" + std::to_string(lineNo) + ": " + what);
     };
     while (std::getline(in, line)) {
         ++lineNo;
@@ -67,10 +68,24 @@ std::vector<IntroStep> ParseIntroScript(const std::string& text, const std::stri
         steps.push_back(step);
     }
     if (!header)
-        throw ToolError(name + ": empty intro script");
+        throw FormatError(name + ": empty intro script");
     if (steps.empty())
-        throw ToolError(name + ": the script has no steps");
+        throw FormatError(name + ": the script has no steps");
     return steps;
+}
+
+std::string IntroScriptFile(const std::string& text, const std::string& name)
+{
+    ParseIntroScript(text, name);
+    std::string out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out += line + "\r\n";
+    }
+    return out;
 }
 
 int ScriptFrames(const std::vector<IntroStep>& steps)
@@ -81,4 +96,4 @@ int ScriptFrames(const std::vector<IntroStep>& steps)
     return n;
 }
 
-} // namespace blxkit
+} // namespace blx
