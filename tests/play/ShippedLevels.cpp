@@ -494,6 +494,7 @@ TEST_P(ShippedLevelPlay, EveryLevelIsFinishedWithinTheBudget)
         const Result r = PlayLevel(level);
         EXPECT_TRUE(r.finished) << "level " << level << ": " << r.how << ", " << r.left << " of " << r.toClear
                                 << " bricks left after " << r.frames << " frames";
+        std::printf("level %3d: %5d frames\n", level, r.frames);
         frames += r.frames, bricks += r.toClear, hard += r.hard;
     }
     // the difficulty curve, one line a block of ten levels

@@ -268,13 +268,13 @@ void DrawPanel(Canvas& c, int k)
         DrawToken(c, 216 + 19 * t, 56, t);
     c.Text(262 - Canvas::TextWidth(bottom, blxkit::Font3x5) / 2, 71, bottom, pal::Score + 8, blxkit::Font3x5);
     (void)k;
-    // lives
-    c.ShadowText(220, 88, "LIVES", pal::Gold, p[0]);
-    c.Fill(218, 98, 316, 107, pal::Grey);
-    c.HLine(217, 317, 97, p[0]);
-    c.VLine(217, 97, 108, p[0]);
-    c.HLine(217, 317, 108, p[5]);
-    c.VLine(317, 98, 108, p[5]);
+    // lives: the strip lines up with the plaque and the steel legend, x 213..310 inside its border
+    c.ShadowText(215, 88, "LIVES", pal::Gold, p[0]);
+    c.Fill(213, 98, 310, 107, pal::Grey);
+    c.HLine(212, 311, 97, p[0]);
+    c.VLine(212, 97, 108, p[0]);
+    c.HLine(212, 311, 108, p[5]);
+    c.VLine(311, 98, 108, p[5]);
     // the legend of the unbreakable brick: the level's spare entries are all parked on its socket as
     // the set's steel brick, the brick every level uses for what never breaks
     c.Fill(213, 117, 310, 185, pal::Grey);

@@ -399,7 +399,8 @@ void Capsule(Canvas& c, int x0, int y0, int type)
     const Look& look = looks[type];
     Shades s = HueShades(look.hue);
     if (type == 3)
-        s = Shades{{pal::Grey, pal::Hue + 6 * Red, pal::Hue + 6 * Red + 1, pal::Hue + 6 * Red + 2,
+        // a shade darker than the others so the white skull stands out; the rim is red's darkest tone
+        s = Shades{{pal::Hue + 6 * Red, pal::Hue + 6 * Red, pal::Hue + 6 * Red + 1, pal::Hue + 6 * Red + 2,
                     pal::Hue + 6 * Red + 3, pal::Hue + 6 * Red + 4}};
     const int rowShade[10] = {0, 4, 5, 3, 3, 2, 2, 1, 1, 0};
     for (int y = 0; y < 10; ++y)
