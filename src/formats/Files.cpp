@@ -1,13 +1,17 @@
 #include "formats/Files.h"
 
+#include "formats/Message.h"
+
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,11 +59,58 @@ FileError::Kind WriteKind(int err)
     return err == ENOSPC || err == EDQUOT || err == EFBIG ? FileError::Kind::NoSpace : FileError::Kind::Io;
 }
 
-// The temporaries of `name` are "<name>.new-<pid>-<n>": a writer's process id in the name tells a
-// leftover of a killed writer from one another writer is using right now.
+// The temporaries of `name` are "<name>.new-<pid>-<token>-<n>": a writer's process id in the name tells
+// a leftover of a killed writer from one another writer is using right now, and the token, drawn once
+// per process, tells this process from an earlier one of the same id (the browser's is always 42).
 std::string TempPrefix(const std::string& name)
 {
     return name + ".new-";
+}
+
+const std::string& ProcessToken()
+{
+    static const std::string token = [] {
+        std::random_device random;
+        const uint64_t bits = (uint64_t(random()) << 32) ^ random() ^
+                              uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+        return std::string(text);
+    }();
+    return token;
+}
+
+bool AllOf(std::string_view text, std::string_view allowed)
+{
+    return !text.empty() && text.size() <= 18 && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// True for the rest of a temporary's name ("<pid>-<token>-<n>", or "<pid>-<n>" as older versions
+// named them) when no writer can still be using it: its process has gone, or it is this process's id
+// with another token.
+bool StaleTemporary(std::string_view rest)
+{
+    constexpr std::string_view Digits = "0123456789";
+    const size_t first = rest.find('-');
+    if (first == std::string_view::npos)
+        return false;
+    const std::string_view pidText = rest.substr(0, first);
+    std::string_view token, count = rest.substr(first + 1);
+    if (const size_t second = count.find('-'); second != std::string_view::npos) {
+        token = count.substr(0, second);
+        count = count.substr(second + 1);
+        if (!AllOf(token, "0123456789abcdef"))
+            return false;
+    }
+    // Exactly these parts in digits: nothing else of the player's is taken for a temporary.
+    if (!AllOf(pidText, Digits) || !AllOf(count, Digits))
+        return false;
+    const long long pid = std::stoll(std::string(pidText));
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    if (pid == ::getpid())
+        return token != ProcessToken();
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 void RemoveLeftovers(const std::filesystem::path& folder, const std::string& name)
@@ -71,22 +122,7 @@ void RemoveLeftovers(const std::filesystem::path& folder, const std::string& nam
     std::vector<std::string> stale;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view entry = e->d_name;
-        if (entry.substr(0, prefix.size()) != prefix)
-            continue;
-        const std::string rest(entry.substr(prefix.size()));
-        // Exactly "<pid>-<n>", both in digits: nothing else of the player's is taken for one.
-        const size_t dash = rest.find('-');
-        const auto digits = [](std::string_view d) {
-            return !d.empty() && d.size() <= 18 &&
-                   d.find_first_not_of("0123456789") == std::string_view::npos;
-        };
-        if (dash == std::string::npos || !digits(std::string_view(rest).substr(0, dash)) ||
-            !digits(std::string_view(rest).substr(dash + 1)))
-            continue;
-        const long long pid = std::stoll(rest.substr(0, dash));
-        if (pid <= 0 || pid == ::getpid() || pid > std::numeric_limits<pid_t>::max())
-            continue;
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        if (entry.substr(0, prefix.size()) == prefix && StaleTemporary(entry.substr(prefix.size())))
             stale.emplace_back(entry);
     }
     ::closedir(dir);
@@ -94,20 +130,31 @@ void RemoveLeftovers(const std::filesystem::path& folder, const std::string& nam
         ::unlink((folder / s).c_str()); // removes a link itself, never what it points at
 }
 
+// Syncs a file or folder. A file system that has no sync (the browser's keeps its files in memory
+// and stores them itself; some others answer EINVAL) leaves nothing to wait for: that is no failure.
+bool Synced(int fd)
+{
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return true;
+#else
+    return ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == ENOSYS;
+#endif
+}
+
 void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& file)
 {
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0)
         throw FileError(FileError::Kind::Io, file, "cannot sync its folder: " + Reason(errno));
-    // Some file systems cannot sync a folder; what they do not support they keep safe otherwise.
-    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+    if (!Synced(dir.get()))
         throw FileError(FileError::Kind::Io, file, "cannot sync its folder: " + Reason(errno));
 }
 
 } // namespace
 
 FileError::FileError(Kind k, const std::filesystem::path& p, std::string_view reason)
-    : std::runtime_error(Printable(p.string() + ": " + std::string(reason))), kind(k), path(p),
+    : std::runtime_error(Shown(p.string()) + ": " + Printable(reason)), kind(k), path(p),
       reason(Printable(reason))
 {}
 
@@ -194,7 +241,8 @@ void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t>
     std::filesystem::path temp;
     Fd fd;
     for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
-        temp = folder / (TempPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        temp = folder / (TempPrefix(name) + std::to_string(::getpid()) + "-" + ProcessToken() + "-" +
+                         std::to_string(counter++));
         fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (fd.get() < 0 && errno != EEXIST)
             throw FileError(errno == ENOSPC || errno == EDQUOT ? FileError::Kind::NoSpace
@@ -219,7 +267,7 @@ void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t>
             fail(n < 0 ? WriteKind(errno) : FileError::Kind::Io, n < 0 ? Reason(errno) : "nothing written");
         done += size_t(n);
     }
-    if (::fsync(fd.get()) != 0)
+    if (!Synced(fd.get()))
         fail(WriteKind(errno), Reason(errno));
     if (!fd.Close())
         fail(WriteKind(errno), Reason(errno));

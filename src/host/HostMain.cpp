@@ -90,7 +90,7 @@ std::filesystem::path ProgramFolder()
 {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+    return ec || !exe.is_absolute() ? std::filesystem::path() : exe.parent_path();
 }
 
 std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
@@ -109,6 +109,8 @@ std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
 std::vector<std::filesystem::path> DataFolderPlaces(const std::filesystem::path& current,
                                                     const std::filesystem::path& programDir)
 {
+    if (programDir.empty())
+        return {current};
     return {current, programDir / "data", (programDir / InstalledDataFolder).lexically_normal()};
 }
 
@@ -280,7 +282,8 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             return exitcode::Failed;
         }
     }
-    config.programDirs = {programDir, (programDir / InstalledHelperFolder).lexically_normal()};
+    if (!programDir.empty())
+        config.programDirs = {programDir, (programDir / InstalledHelperFolder).lexically_normal()};
     std::optional<std::filesystem::path> save = options.saveDir;
     if (!save && !options.headless && entry.saves) {
         save = PlayerSaveFolder(DataSetId(config.dataDir));

@@ -66,7 +66,8 @@ std::vector<std::filesystem::path> DataFolderPlaces(const std::filesystem::path&
 std::optional<std::filesystem::path> DefaultDataFolder(const std::filesystem::path& current,
                                                        const std::filesystem::path& programDir,
                                                        const std::vector<std::string>& dataSet);
-// The folder of the running program.
+// The folder of the running program; empty where it cannot be known (no /proc), never the current
+// folder in its place, so nothing is looked for beside a program that is not there.
 std::filesystem::path ProgramFolder();
 
 // A short name for the data set in `dir`: a hash of the names (without regard to case) and contents

@@ -1,7 +1,8 @@
-// The command interpreter: runs a program by name and waits for it. Programs are found in the folder
-// of the running program and in the absolute folders of the PATH, never in the data directory, so a
-// data set cannot bring code that runs; the program is started by its absolute path, in a process
-// group of its own, with the data directory as its current directory.
+// The command interpreter: runs a program by name and waits for it. Programs are found only in the
+// folder of the running program and the installed helper folder, never on the PATH, in the current
+// folder or in the data directory, so a data set or a stray file cannot bring code that runs; the
+// program is started by its absolute path, in a process group of its own, with the data directory as
+// its current directory and the host's variables in place of inherited ones.
 #include "pc/Pc.h"
 
 #include "pc/Fatal.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,35 +34,51 @@ std::vector<std::string> SplitWords(const std::string& line)
     return words;
 }
 
-// The program of that name: in the program folders, then in the absolute folders of the PATH. A
-// relative PATH entry ("." or an empty one among them) is ignored, as a careful shell does, and
-// neither the data folder nor the save folder is ever searched.
+// True when `dir` is `folder` or lies inside it.
+bool Within(const std::filesystem::path& dir, const std::filesystem::path& folder)
+{
+    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), dir.begin(), dir.end());
+    return end == folder.end();
+}
+
+// The program of that name in the program folders (the running program's own and the installed
+// helper folder), which must be absolute. Neither the PATH nor the current folder is searched, and a
+// program folder at or inside the data folder or the save folder is skipped, so a data set cannot
+// bring code that runs.
 std::filesystem::path FindProgram(const std::string& name, const MachineConfig& config)
 {
     if (!Dos::IsPlainName(name))
         return {};
     std::error_code ec;
-    std::vector<std::filesystem::path> dirs;
-    for (const auto& dir : config.programDirs)
-        dirs.push_back(std::filesystem::absolute(dir, ec));
-    if (const char* path = std::getenv("PATH")) {
-        std::istringstream in(path);
-        for (std::string dir; std::getline(in, dir, ':');)
-            if (std::filesystem::path(dir).is_absolute())
-                dirs.emplace_back(dir);
-    }
     std::vector<std::filesystem::path> never = {std::filesystem::weakly_canonical(config.dataDir, ec)};
     if (config.saveDir)
         never.push_back(std::filesystem::weakly_canonical(*config.saveDir, ec));
-    for (const auto& dir : dirs) {
+    for (const auto& dir : config.programDirs) {
+        if (!dir.is_absolute())
+            continue;
         const auto canonical = std::filesystem::weakly_canonical(dir, ec);
-        if (ec || std::find(never.begin(), never.end(), canonical) != never.end())
+        if (ec ||
+            std::any_of(never.begin(), never.end(), [&](const auto& n) { return Within(canonical, n); }))
             continue;
         const auto candidate = canonical / name;
         if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return {};
+}
+
+// The environment a started program gets: ours, with each variable the host passes in place of an
+// inherited one of the same name.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& passed)
+{
+    const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::none_of(passed.begin(), passed.end(),
+                         [&](const std::string& p) { return nameOf(p) == nameOf(*e); }))
+            env.emplace_back(*e);
+    env.insert(env.end(), passed.begin(), passed.end());
+    return env;
 }
 
 // A started program has a process group of its own, so the terminal's Ctrl-C (or a hang-up, or a
@@ -128,12 +146,7 @@ int Pc::Shell(const std::string& commandLine)
         return 1;
     }
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    if (host_)
-        for (auto& extra : host_->ChildEnvironment())
-            env.push_back(std::move(extra));
+    auto env = ChildEnvironment(host_ ? host_->ChildEnvironment() : std::vector<std::string>{});
     std::vector<char*> argv, envp;
     auto args = words;
     args[0] = program.string();

@@ -264,6 +264,9 @@ TEST(Dos, AWriterKilledAtAnyMomentLeavesTheOldTableOrTheNew)
     }
 }
 
+// A temporary is "<name>.new-<pid>-<token>-<n>" (older ones "<name>.new-<pid>-<n>"): one whose process
+// has gone, or that carries this process's id with another token (an earlier process of the same
+// id, as every run in the browser is 42), is a leftover; a live writer's and the player's own files stay.
 TEST(Dos, AWriteRemovesTheTemporariesOfWritersThatDiedAndNothingElse)
 {
     Saved s;
@@ -271,15 +274,52 @@ TEST(Dos, AWriteRemovesTheTemporariesOfWritersThatDiedAndNothingElse)
     if (dead == 0)
         _exit(0);
     waitpid(dead, nullptr, 0);
-    const std::string leftover = "hiscrs.pnt.new-" + std::to_string(dead) + "-3";
-    const std::string mine = "hiscrs.pnt.new-" + std::to_string(getpid()) + "-999";
-    for (const std::string& name :
-         {leftover, mine, std::string("hiscrs.pnt.new-keep"), std::string("hiscrs.pnt.new-1x-2")})
-        std::ofstream(s.save / name) << "x";
+    const pid_t alive = fork();
+    if (alive == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string me = std::to_string(getpid());
+    struct Case
+    {
+        std::string name;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"hiscrs.pnt.new-" + std::to_string(dead) + "-3", false},
+        {"hiscrs.pnt.new-" + std::to_string(dead) + "-0123abcd-3", false},
+        {"hiscrs.pnt.new-" + me + "-999", false},          // this id, before tokens
+        {"hiscrs.pnt.new-" + me + "-00000000-999", false}, // this id, another token
+        {"hiscrs.pnt.new-" + std::to_string(alive) + "-4", true},
+        {"hiscrs.pnt.new-" + std::to_string(alive) + "-0123abcd-4", true},
+        {"hiscrs.pnt.new-keep", true},
+        {"hiscrs.pnt.new-1x-2", true},
+        {"hiscrs.pnt.new-" + me + "-ZZ-2", true},
+    };
+    for (const auto& c : cases)
+        std::ofstream(s.save / c.name) << "x";
     s.dos.Write("hiscrs.pnt", Bytes("table"));
-    std::vector<std::string> kept = {"hiscrs.pnt", mine, "hiscrs.pnt.new-1x-2", "hiscrs.pnt.new-keep"};
+    kill(alive, SIGKILL);
+    waitpid(alive, nullptr, 0);
+    std::vector<std::string> kept = {"hiscrs.pnt"};
+    for (const auto& c : cases)
+        if (c.kept)
+            kept.push_back(c.name);
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(Names(s.save), kept) << "only the dead writer's temporary goes";
+    EXPECT_EQ(Names(s.save), kept) << "only the leftovers go";
+}
+
+// However many leftovers an earlier process of the same id left (a hundred stopped the writer once),
+// a write finds a name of its own and leaves no temporary behind.
+TEST(Dos, TemporariesOfAnEarlierProcessOfTheSameIdNeverBlockAWrite)
+{
+    Saved s;
+    for (int n = 0; n < 120; ++n)
+        std::ofstream(s.save / ("hiscrs.pnt.new-" + std::to_string(getpid()) + "-" + std::to_string(n)))
+            << "x";
+    for (int round = 0; round < 3; ++round)
+        s.dos.Write("hiscrs.pnt", Bytes("table " + std::to_string(round)));
+    EXPECT_EQ(Names(s.save), std::vector<std::string>{"hiscrs.pnt"});
 }
 
 // A FIFO, a device or a folder in place of a data file stops the reader at once with one line.

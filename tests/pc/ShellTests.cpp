@@ -1,4 +1,5 @@
-// The command interpreter: programs from the program folder or the PATH, never from the data folder.
+// The command interpreter: programs from the program folders only, never from the PATH, the current
+// folder or the data folder.
 #include "Harness.h"
 
 #include <csignal>
@@ -46,52 +47,74 @@ TEST_F(ShellFixture, RunsFromTheProgramFolderInTheDataFolderWithTheHostsEnvironm
 {
     struct EnvHost : test::TestHost
     {
-        std::vector<std::string> ChildEnvironment() override { return {"BLX_HEADLESS=1"}; }
+        std::vector<std::string> ChildEnvironment() override { return {"BLX_HEADLESS=1", "BLX_WINDOW_ID=7"}; }
     };
-    WriteScript(programs / "aaplay", "echo \"$1 $BLX_HEADLESS\" > seen.txt\nexit 7");
+    // What the host passes replaces what the game inherited: an inherited BLX_HEADLESS=0 would have
+    // opened the intro's window in a headless run.
+    setenv("BLX_HEADLESS", "0", 1);
+    setenv("BLX_WINDOW_ID", "99", 1);
+    WriteScript(
+        programs / "aaplay",
+        "echo \"$1 $BLX_HEADLESS $BLX_WINDOW_ID\" > seen.txt\nenv | grep -c '^BLX_' >> seen.txt\nexit 7");
     test::TestMachine m(config);
     EnvHost host;
     m.pc.Attach(&host);
-    EXPECT_EQ(m.pc.Shell("aaplay intro.scr"), 7);
-    EXPECT_EQ(ReadText(m.dir / "seen.txt"), "intro.scr 1\n");
+    const int status = m.pc.Shell("aaplay intro.scr");
+    unsetenv("BLX_HEADLESS");
+    unsetenv("BLX_WINDOW_ID");
+    EXPECT_EQ(status, 7);
+    EXPECT_EQ(ReadText(m.dir / "seen.txt"), "intro.scr 1 7\n2\n") << "each variable once, the host's";
 }
 
 TEST_F(ShellFixture, NeverRunsAProgramFromTheDataFolder)
 {
     test::TestMachine m(config);
     WriteScript(m.dir / "aaplay", "touch ran.txt");
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (m.dir.string() + ":" + path).c_str(), 1); // even when the PATH names it
-    const int status = m.pc.Shell("aaplay intro.scr");
-    setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(m.pc.Shell("aaplay intro.scr"), 1);
     EXPECT_FALSE(std::filesystem::exists(m.dir / "ran.txt"));
     EXPECT_EQ(m.pc.Shell("./aaplay"), 1) << "a path is no program name";
     EXPECT_FALSE(std::filesystem::exists(m.dir / "ran.txt"));
 }
 
-TEST_F(ShellFixture, RelativePathEntriesAreIgnoredAndTheProgramStartsByItsAbsolutePath)
+TEST_F(ShellFixture, OnlyTheProgramFoldersAreSearchedNeverThePathOrTheCurrentFolder)
 {
-    test::TestMachine m(config);
     const auto elsewhere = test::FreshFolder();
     std::filesystem::create_directories(elsewhere / "bin");
-    for (const auto& dir : {m.dir, elsewhere, elsewhere / "bin"})
-        WriteScript(dir / "aaplay", "echo ran > ran.txt"); // builtins only: the PATH is odd
+    MachineConfig withData = config;
+    withData.dataDir = elsewhere / "data";
+    std::filesystem::create_directories(withData.dataDir / "tools");
+    for (const auto& dir : {elsewhere, elsewhere / "bin", withData.dataDir / "tools"})
+        WriteScript(dir / "aaplay", "echo ran > \"" + (elsewhere / "ran.txt").string() + "\"");
     WriteScript(programs / "blxprog", "echo \"$0\" > seen.txt");
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(elsewhere);
-    for (const char* entries : {".", "", "bin", "./bin", ":", "bin:."}) {
-        setenv("PATH", entries, 1);
-        EXPECT_EQ(m.pc.Shell("aaplay intro.scr"), 1) << "PATH=" << entries;
+    struct Case
+    {
+        const char* why;
+        std::string path;
+        std::vector<std::filesystem::path> programDirs;
+    };
+    const std::vector<Case> cases = {
+        {"a relative PATH entry", ".:bin::./bin", config.programDirs},
+        {"an absolute PATH entry", (elsewhere / "bin").string(), config.programDirs},
+        {"a PATH entry inside the data folder", (withData.dataDir / "tools").string(), config.programDirs},
+        {"a program folder inside the data folder", path, {withData.dataDir / "tools"}},
+        {"a relative program folder (no program folder known)", path, {"", ".", "bin"}},
+    };
+    for (const auto& c : cases) {
+        setenv("PATH", c.path.c_str(), 1);
+        MachineConfig here = withData;
+        here.programDirs = c.programDirs;
+        Pc pc(here);
+        EXPECT_EQ(pc.Shell("aaplay intro.scr"), 1) << c.why;
     }
-    setenv("PATH", (elsewhere / "bin").c_str(), 1);
-    EXPECT_EQ(m.pc.Shell("aaplay intro.scr"), 0) << "an absolute entry is searched";
-    EXPECT_EQ(m.pc.Shell("blxprog"), 0);
-    std::filesystem::current_path(cwd);
     setenv("PATH", path.c_str(), 1);
-    EXPECT_EQ(ReadText(m.dir / "seen.txt"), (programs / "blxprog").string() + "\n");
-    EXPECT_TRUE(std::filesystem::exists(m.dir / "ran.txt")) << "the absolute entry's program ran";
+    Pc pc(withData);
+    EXPECT_EQ(pc.Shell("blxprog"), 0);
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(ReadText(withData.dataDir / "seen.txt"), (programs / "blxprog").string() + "\n")
+        << "started by its absolute path";
     EXPECT_FALSE(std::filesystem::exists(elsewhere / "ran.txt"));
     std::filesystem::remove_all(elsewhere);
 }

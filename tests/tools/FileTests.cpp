@@ -65,6 +65,19 @@ TEST_F(ToolFiles, TheIntroPlayerReadsOnlyRegularFiles)
     }
 }
 
+// The contact sheet looks for the optional pictures without opening them: a FIFO among them is
+// refused with one line instead of holding the tool until a writer comes.
+TEST_F(ToolFiles, TheSheetRefusesWhatIsNotARegularFileWithoutWaiting)
+{
+    ASSERT_EQ(Run(Bin + "/blxdata data >/dev/null"), 0) << errors;
+    for (const char* kind : {"fifo", "dir", "zero"}) {
+        fs::remove_all(dir / "data" / "bg11.ark");
+        ASSERT_TRUE(blx::test::MakeNotRegular(dir / "data" / "bg11.ark", kind)) << kind;
+        EXPECT_EQ(Run(Bin + "/blxtool sheet sheet.png --data data"), 1) << kind;
+        EXPECT_EQ(errors, "blxtool: data/bg11.ark: cannot open: not a regular file\n") << kind;
+    }
+}
+
 TEST_F(ToolFiles, AnIntroStepWithControlBytesGetsOneLine)
 {
     std::ofstream(dir / "x.scr") << "BLXINTRO 1\nfade\x7f"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <dirent.h>
+#include <filesystem>
 
 namespace blxkit {
 
@@ -31,6 +32,14 @@ std::string FindFile(const std::string& dir, const std::string& name)
         closedir(d);
     }
     return dir + (found.empty() ? name : found);
+}
+
+// True when something is at `path`. Only looked at, never opened: a FIFO there would hold an open
+// until a writer came; the reader then refuses what is not a regular file with one line.
+bool Present(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
 void Copy(Picture& to, const Picture& from, int sx, int sy, int w, int h, int dx, int dy)
@@ -121,19 +130,13 @@ RgbImage ContactSheet(const std::string& dir)
     for (int k = 1; k <= 99; ++k) {
         char name[16];
         std::snprintf(name, sizeof name, "bg%02d.ark", k);
-        std::string path = FindFile(dir, name);
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f)
+        if (!Present(FindFile(dir, name)))
             break;
-        std::fclose(f);
         screen(name, "pal.hok");
     }
     for (const char* intro : {"intro1", "intro2"}) {
-        std::string path = FindFile(dir, std::string(intro) + ".ark");
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f)
+        if (!Present(FindFile(dir, std::string(intro) + ".ark")))
             continue;
-        std::fclose(f);
         screen(std::string(intro) + ".ark", std::string(intro) + ".hok");
     }
 
