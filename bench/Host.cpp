@@ -1,10 +1,10 @@
 // The headless host's speed on a loop that waits one retrace per frame, the window's cost of drawing
 // one changed picture, and of presenting one play frame by its changed boxes against a whole redraw
 // (the boxes should cost at most a fiftieth of the whole at 1280 x 960).
-#include "host/Picture.h"
-#include "host/Scaler.h"
-#include "host/Screen.h"
-#include "host/ScriptHost.h"
+#include "picture/Picture.h"
+#include "picture/Scaler.h"
+#include "picture/Screen.h"
+#include "script/ScriptHost.h"
 #include "state/Game.h"
 #include "state/Seams.h"
 

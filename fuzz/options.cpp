@@ -1,5 +1,5 @@
 // The host options on any command line: the input is the arguments, each ended by a NUL byte.
-#include "host/Options.h"
+#include "session/Options.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The headless host's script parser on any text.
-#include "host/Script.h"
+#include "script/Script.h"
 
 #include <string_view>
 

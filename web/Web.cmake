@@ -14,7 +14,7 @@ target_include_directories(blxintro PUBLIC ${CMAKE_SOURCE_DIR}/tools/aaplay ${CM
 target_link_libraries(blxintro PUBLIC blxformats)
 target_link_libraries(blxhost PUBLIC blxintro)
 # The host's pixel loops (a whole picture to show before the first one appears) want the optimiser.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/host/web/WebHost.cpp PROPERTIES COMPILE_OPTIONS -O2)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/WebHost.cpp PROPERTIES COMPILE_OPTIONS -O2)
 
 # ASYNCIFY lets the game's one long call yield to the browser. Only the functions that can be on the
 # stack when it does are rewritten for it (asyncify-only.txt: the game's and the host's own code, the

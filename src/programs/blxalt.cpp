@@ -1,7 +1,7 @@
 // blxalt: the same game without the hardware layer, paced by calibrated busy loops.
 #include "flow/Flow.h"
-#include "host/HostMain.h"
 #include "programs/DataSet.h"
+#include "programs/HostMain.h"
 #include "state/StateDump.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // blxmain: the game, with its machine probe and its own hardware layer.
 #include "flow/Flow.h"
-#include "host/HostMain.h"
 #include "programs/DataSet.h"
+#include "programs/HostMain.h"
 #include "state/StateDump.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "display/Images.h"
 #include "display/Palette.h"
 #include "hardware/Hardware.h"
-#include "host/HostMain.h"
+#include "programs/HostMain.h"
 #include "state/Seams.h"
 
 #include <filesystem>

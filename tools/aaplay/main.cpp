@@ -2,8 +2,8 @@
 // through the game's own presenter. BLX_HEADLESS=1 checks the script and ends at once; BLX_WINDOW_ID
 // draws into the game's X11 window.
 #include "IntroPlayer.h"
-#include "host/Screen.h"
-#include "host/SdlScreen.h"
+#include "picture/Screen.h"
+#include "picture/SdlScreen.h"
 
 #include <SDL.h>
 

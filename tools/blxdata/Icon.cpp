@@ -201,7 +201,8 @@ void WriteIcons(const std::string& assetsDir, const std::string& outDir, const s
     const IconImage window = DrawIcon(dataSet, 64);
     std::ostringstream cpp;
     cpp << "// Made by blxdata --icons: the window's icon, " << window.size << " x " << window.size
-        << " RGBA.\n#include \"host/WindowIcon.h\"\n\nnamespace blx {\nnamespace {\nconst uint8_t Pixels[] = "
+        << " RGBA.\n#include \"window/WindowIcon.h\"\n\nnamespace blx {\nnamespace {\nconst uint8_t Pixels[] "
+           "= "
            "{";
     for (size_t i = 0; i < window.rgba.size(); ++i)
         cpp << (i % 16 == 0 ? "\n    " : " ") << int(window.rgba[i]) << ",";

@@ -1,0 +1,328 @@
+#include "web/WebHost.h"
+
+#include "input/Keys.h"
+#include "picture/Layout.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace blx {
+namespace {
+
+// The longest the program goes without handing control to the browser while the PC is behind.
+constexpr double MaxBusyMs = 50;
+// The shortest wait the program sleeps for: the browser's timers in a chain of timers fire 4 ms apart
+// at the least, so a shorter sleep overshoots and only adds a wake-up. The PC runs ahead by less instead.
+constexpr double MinSleepMs = 4;
+// A touch that ends within this time, without moving further than this, is a tap.
+constexpr double TapMs = 300;
+constexpr double TapSlopCss = 12;
+
+// The size of the canvas's frame on the page (its parent): in device pixels, and in CSS pixels for the
+// pointer. The page posts it at the start and each time the frame or the window changes size.
+EM_JS(void, blx_frame_size, (int* w, int* h, double* cssW, double* cssH), {
+    const size = Module['blxFrameSize'] || [ 1, 1, 1, 1, 1 ];
+    HEAP32[w >> 2] = size[0];
+    HEAP32[h >> 2] = size[1];
+    HEAPF64[cssW >> 3] = size[2];
+    HEAPF64[cssH >> 3] = size[3];
+});
+
+// The canvas (handed over by the page) holds the picture enlarged by whole factors (w x h pixels) and
+// covers the picture rectangle of its frame (x, y, rw, rh in device pixels): the browser smooths the
+// rest of the way, as the window's scaler does. `rgba` holds the box (bx, by, bw, bh) of it that
+// changed. The page places the canvas; it hears of the place only when that changes.
+EM_JS(void, blx_show,
+      (const uint8_t* rgba, int w, int h, int bx, int by, int bw, int bh, int x, int y, int rw, int rh), {
+          const canvas = Module['canvas'];
+          if (canvas.width != w || canvas.height != h) {
+              canvas.width = w;
+              canvas.height = h;
+          }
+          const ratio = Module['blxFrameSize'] ? Module['blxFrameSize'][4] : 1;
+          const place = [ x / ratio, y / ratio, rw / ratio, rh / ratio ].join();
+          if (Module['blxPlace'] != place) {
+              Module['blxPlace'] = place;
+              postMessage({place : place});
+          }
+          // Opaque, and drawn straight to the screen rather than through the page's frames.
+          if (!Module['blxContext'])
+              Module['blxContext'] = canvas.getContext('2d', {alpha : false, desynchronized : true});
+          const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bw * bh * 4), bw, bh);
+          Module['blxContext'].putImageData(pixels, bx, by);
+          if (!Module['blxShown']) {
+              Module['blxShown'] = true;
+              postMessage({picture : true});
+          }
+      });
+
+// The speaker's tones go to the page, which plays them through WebAudio.
+EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampSeconds), {
+    postMessage({tone : [ hz, seconds, amplitude, rampSeconds ]});
+});
+
+// The page's step mode (for its tests): with Module.blxHold set, the PC stops at each retrace past that
+// frame until the test moves it on; the page hears where it is (only in this mode).
+EM_JS(int, blx_held, (double frame), {
+    const hold = Module['blxHold'];
+    if (typeof hold != 'number')
+        return 0;
+    if (Module['blxFrame'] != frame) {
+        Module['blxFrame'] = frame;
+        postMessage({frame : frame});
+    }
+    return frame >= hold ? 1 : 0;
+});
+
+uint16_t ButtonBit(int button)
+{
+    switch (button) {
+    case 0:
+        return 1;
+    case 1:
+        return 4;
+    case 2:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+struct TouchState
+{
+    double startMs = 0;
+    double startX = 0, startY = 0;
+    int most = 0; // the most fingers down at once during this touch
+    bool moved = false;
+};
+TouchState touch;
+
+// The host the page's events go to, while there is one.
+WebHost* active = nullptr;
+
+// Where the page writes what an event carries: a key's name (UTF-8), a touch's points.
+char keyText[64];
+double touchPoints[3 * 16];
+
+} // namespace
+
+// The page's events, posted to the program and passed on by its script (worker.js). Positions are in
+// CSS pixels from the frame's corner.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* blx_key_text()
+{
+    return keyText;
+}
+
+EMSCRIPTEN_KEEPALIVE double* blx_touch_points()
+{
+    return touchPoints;
+}
+
+// kind: 0 a move, 1 a button pressed, 2 a button released.
+EMSCRIPTEN_KEEPALIVE void blx_pointer(int kind, double x, double y, int button)
+{
+    if (!active)
+        return;
+    active->PointerAt(x, y);
+    if (kind == 1)
+        active->Input().Press(ButtonBit(button));
+    else if (kind == 2)
+        active->Input().Release(ButtonBit(button));
+}
+
+// A key the page did not keep for itself (KeyboardEvent.key, `length` bytes in keyText).
+EMSCRIPTEN_KEEPALIVE void blx_key(int length)
+{
+    if (!active || length < 0 || length >= int(sizeof keyText))
+        return;
+    if (const auto key = BrowserKey(std::string_view(keyText, size_t(length))))
+        active->Input().Key(*key);
+}
+
+// kind: 0 start, 1 move, 2 end, 3 cancel; `count` points in touchPoints as x, y and whether the point
+// changed in this event; `ms` the event's time.
+EMSCRIPTEN_KEEPALIVE void blx_touch(int kind, int count, double ms)
+{
+    if (!active)
+        return;
+    auto& host = *active;
+    int down = 0;
+    const double* first = nullptr;
+    const bool ended = kind == 2 || kind == 3;
+    for (int i = 0; i < std::min(count, 16); ++i) {
+        const double* t = &touchPoints[3 * i];
+        if (ended && t[2] != 0)
+            continue;
+        ++down;
+        if (!first)
+            first = t;
+    }
+    if (kind == 0) {
+        if (touch.most == 0 && first)
+            touch = {ms, first[0], first[1], 0, false};
+        touch.most = std::max(touch.most, down);
+    }
+    // One finger moves the pointer; a second one makes the touch a right-button tap, wherever it goes.
+    if (first && touch.most == 1) {
+        if (std::hypot(first[0] - touch.startX, first[1] - touch.startY) > TapSlopCss)
+            touch.moved = true;
+        host.PointerAt(first[0], first[1]);
+    }
+    if (kind == 2 && down == 0 && touch.most > 0) {
+        if (!touch.moved && ms - touch.startMs <= TapMs) {
+            const uint16_t button = touch.most >= 2 ? 2 : 1;
+            host.Input().Press(button);
+            host.Input().Release(button);
+        }
+        touch.most = 0;
+    }
+    if (kind == 3 && down == 0)
+        touch.most = 0;
+}
+
+} // extern "C"
+
+std::optional<KeyStroke> BrowserKey(std::string_view key)
+{
+    struct Named
+    {
+        std::string_view name;
+        KeyStroke key;
+    };
+    static const Named named[] = {
+        {"Enter", CharacterKey(13)},    {"Escape", CharacterKey(27)},     {"Backspace", CharacterKey(8)},
+        {"Tab", CharacterKey(9)},       {"ArrowUp", {0, scan::Up}},       {"ArrowDown", {0, scan::Down}},
+        {"ArrowLeft", {0, scan::Left}}, {"ArrowRight", {0, scan::Right}}, {"Home", {0, scan::Home}},
+        {"End", {0, scan::End}},        {"PageUp", {0, scan::PageUp}},    {"PageDown", {0, scan::PageDown}},
+        {"Insert", {0, scan::Insert}},  {"Delete", {0, scan::Delete}},
+    };
+    for (const auto& n : named)
+        if (key == n.name)
+            return n.key;
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+        const int n = std::atoi(std::string(key.substr(1)).c_str());
+        if (n >= 1 && n <= 10)
+            return KeyStroke{0, uint8_t(scan::F1 + (n - 1))};
+    }
+    // One character: anything longer is a named key the game has no use for.
+    if (const auto bytes = Utf8ToCp437(key); bytes && bytes->size() == 1)
+        return CharacterKey((*bytes)[0]);
+    return std::nullopt;
+}
+
+WebHost::WebHost(Settings)
+{
+    active = this;
+}
+
+WebHost::~WebHost()
+{
+    active = nullptr;
+}
+
+void WebHost::PointerAt(double cssX, double cssY)
+{
+    int deviceW = 0, deviceH = 0;
+    double w = 0, h = 0;
+    blx_frame_size(&deviceW, &deviceH, &w, &h);
+    // The rectangle in CSS pixels: the same layout as the drawn one, at the page's scale.
+    const Rect rect = PictureRect(int(std::lround(w)), int(std::lround(h)));
+    input_.Move(PointerToMouse(rect, int(std::floor(cssX)), int(std::floor(cssY))));
+}
+
+void WebHost::Start(Pc& pc)
+{
+    Present(pc, true);
+    pacer_.Start(emscripten_get_now() * 1e6, pc.Now());
+    lastYield_ = emscripten_get_now();
+}
+
+void WebHost::KeepPace(uint64_t emulatedNs)
+{
+    const double now = emscripten_get_now();
+    const double waitMs = pacer_.WaitNs(now * 1e6, emulatedNs) / 1e6;
+    if (waitMs >= MinSleepMs || now - lastYield_ > MaxBusyMs) {
+        emscripten_sleep(unsigned(std::floor(waitMs)));
+        lastYield_ = emscripten_get_now();
+    }
+}
+
+void WebHost::Retrace(Pc& pc)
+{
+    KeepPace(pc.Now());
+    input_.HandOver(pc);
+    Present(pc);
+    while (blx_held(double(pc.FrameCount())))
+        emscripten_sleep(2);
+}
+
+void WebHost::Idle(Pc& pc, uint64_t until)
+{
+    while (pc.Now() < until) {
+        const uint64_t next = std::min(until, pc.NextRetraceStart());
+        KeepPace(next);
+        pc.AdvanceTo(next);
+    }
+}
+
+void WebHost::ToneStarted(Pc&, const Tone& tone)
+{
+    blx_tone(tone.hz, double(tone.durationNs) / 1e9, 0.2, 0.003);
+}
+
+bool WebHost::ChildRunning(Pc&)
+{
+    emscripten_sleep(20);
+    input_.Drop();
+    return true;
+}
+
+void WebHost::ShowUntilDismissed(Pc& pc)
+{
+    Present(pc, true);
+}
+
+void WebHost::Present(const Pc& pc, bool full)
+{
+    int w = 0, h = 0;
+    double cssW = 0, cssH = 0;
+    blx_frame_size(&w, &h, &cssW, &cssH);
+    const bool resized = w != shownW_ || h != shownH_;
+    shownW_ = w;
+    shownH_ = h;
+    const std::vector<Rect>& boxes = picture_.Update(StateOf(pc), full || resized);
+    if (boxes.empty())
+        return;
+    Show(picture_.Current(), boxes);
+}
+
+void WebHost::Show(const Picture& picture, const std::vector<Rect>& boxes)
+{
+    // Each changed box enlarged by the whole factors, as RGBA (in memory order: red first).
+    const Rect rect = PictureRect(shownW_, shownH_);
+    const Factors f = WholeFactors(rect, picture.width, picture.height);
+    for (const Rect& b : boxes) {
+        const int bw = b.w * f.x;
+        rgba_.resize(size_t(bw) * size_t(b.h * f.y));
+        for (int y = 0; y < b.h; ++y) {
+            uint32_t* line = &rgba_[size_t(y * f.y) * size_t(bw)];
+            const uint32_t* in = &picture.pixels[size_t(b.y + y) * size_t(picture.width) + size_t(b.x)];
+            for (int x = 0; x < b.w; ++x) {
+                const uint32_t c = in[x];
+                const uint32_t rgba = 0xFF000000u | (c >> 16 & 0xFFu) | (c & 0xFF00u) | (c & 0xFFu) << 16;
+                std::fill_n(line + size_t(x * f.x), f.x, rgba);
+            }
+            for (int k = 1; k < f.y; ++k)
+                std::copy_n(line, bw, line + size_t(k) * size_t(bw));
+        }
+        blx_show(reinterpret_cast<const uint8_t*>(rgba_.data()), picture.width * f.x, picture.height * f.y,
+                 b.x * f.x, b.y * f.y, bw, b.h * f.y, rect.x, rect.y, rect.w, rect.h);
+    }
+}
+
+} // namespace blx

@@ -1,0 +1,70 @@
+// The browser page's host. The program runs in a Web Worker: the PC's display goes to the page's canvas
+// (handed over to the worker) at 4:3 (whole factors, then smoothed, as in the window); the pointer,
+// touches and keys, which the page posts, become the mouse driver's and the keyboard buffer's; the
+// speaker's tones go to the page, which plays them as a WebAudio square wave; emulated time runs on
+// performance.now(). The program runs as one long call (built with ASYNCIFY): at each retrace and while
+// the program waits, the host yields to the worker's event loop until the PC's time is due.
+#pragma once
+#include "input/InputQueue.h"
+#include "pc/Pc.h"
+#include "picture/Picture.h"
+#include "picture/Screen.h"
+#include "session/Pacer.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace blx {
+
+class WebHost : public HostLink
+{
+public:
+    // The same settings as the window's; the page decides its size, so both are unused.
+    struct Settings
+    {
+        int scale = 0;
+        bool fullscreen = false;
+    };
+
+    explicit WebHost(Settings settings);
+    ~WebHost() override;
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    void Start(Pc& pc);
+    // The program has ended in text mode: the canvas keeps showing it.
+    void ShowUntilDismissed(Pc& pc);
+
+    void Retrace(Pc& pc) override;
+    void Idle(Pc& pc, uint64_t until) override;
+    void ToneStarted(Pc& pc, const Tone& tone) override;
+    bool ChildRunning(Pc& pc) override;
+    // The intro player ("aaplay SCRIPT"), played in the canvas.
+    std::optional<int> RunProgram(Pc& pc, const std::vector<std::string>& words) override;
+
+    // The page's input, as its script passes it on.
+    void PointerAt(double cssX, double cssY);
+    InputQueue& Input() { return input_; }
+
+private:
+    void KeepPace(uint64_t emulatedNs);
+    // Shows what changed since the last picture (everything when `full`); nothing when nothing did.
+    void Present(const Pc& pc, bool full = false);
+    void Show(const Picture& picture, const std::vector<Rect>& boxes);
+
+    Pacer pacer_;
+    InputQueue input_;
+    double lastYield_ = 0;
+    ScreenPicture picture_;      // what the PC shows, kept up to date box by box
+    std::vector<uint32_t> rgba_; // the changed box being shown, in RGBA
+    int shownW_ = 0, shownH_ = 0;
+};
+
+// A key by the name the browser gives it (KeyboardEvent.key): a character, or Enter, Escape, ArrowUp...
+std::optional<KeyStroke> BrowserKey(std::string_view key);
+
+} // namespace blx

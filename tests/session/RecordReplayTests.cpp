@@ -1,0 +1,190 @@
+// A session played in the window (synthetic events on SDL's window-less driver) is recorded, then
+// replayed headless: the game's state at the end is the same, byte for byte.
+#include "Harness.h"
+#include "SdlEvents.h"
+#include "flow/Flow.h"
+#include "programs/HostMain.h"
+#include "session/Recorder.h"
+#include "state/StateDump.h"
+#include "window/SdlHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace blx {
+namespace {
+
+using namespace test;
+
+// The window host with a player's events pushed at given frames, and the state taken at some.
+struct ScriptedWindow : HostLink
+{
+    SdlHost& window;
+    const Game* game = nullptr;
+    std::map<uint64_t, std::function<void()>> events;
+    std::map<uint64_t, std::string> states;
+    uint64_t end = 0;
+
+    explicit ScriptedWindow(SdlHost& w) : window(w) {}
+    void Retrace(Pc& pc) override
+    {
+        const uint64_t frame = pc.FrameCount();
+        if (states.contains(frame) && game)
+            states[frame] = DumpState(*game);
+        if (frame >= end)
+            throw PowerOff{0}; // the window closed
+        if (const auto it = events.find(frame); it != events.end())
+            it->second();
+        window.Retrace(pc);
+    }
+    void Idle(Pc& pc, uint64_t until) override { window.Idle(pc, until); }
+    void ToneStarted(Pc& pc, const Tone& t) override { window.ToneStarted(pc, t); }
+    bool ChildRunning(Pc& pc) override { return window.ChildRunning(pc); }
+    std::vector<std::string> ChildEnvironment() override
+    {
+        return {"BLX_HEADLESS=1"};
+    } // the intro ends at once
+};
+
+int Number(const std::string& json, const std::string& name)
+{
+    const size_t at = json.find("\n  \"" + name + "\": ");
+    return at == std::string::npos ? -9999 : std::atoi(json.c_str() + at + name.size() + 7);
+}
+
+// A window position over picture pixel (x, y) in the 960 x 720 window.
+std::pair<int, int> Over(int x, int y)
+{
+    return {x * 3 + 1, (y * 720 + 199) / 200};
+}
+
+TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
+{
+    const auto dir = FreshFolder();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("HOME", dir.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    const std::string builder = std::string(BLX_BUILD_DIR) + "/blxdata";
+    ASSERT_EQ(std::system(("'" + builder + "' '" + (dir / "data").string() + "' >/dev/null").c_str()), 0);
+    const auto session = dir / "session.txt";
+
+    MachineConfig config;
+    config.dataDir = dir / "data";
+    config.programDirs = {BLX_BUILD_DIR};
+    config.startSeconds = RecordableTimeOfDay(15 * 3600 + 47 * 60 + 3.4567);
+    std::map<uint64_t, std::string> states;
+    {
+        Pc pc(config);
+        PlayerOptions player;
+        player.record = session;
+        player.paced = false;
+        SdlHost window(SdlHost::Settings{3, false}, player);
+        ScriptedWindow link(window);
+        const auto move = [](int x, int y) {
+            return [x, y] {
+                const auto [wx, wy] = Over(x, y);
+                Motion(wx, wy);
+            };
+        };
+        link.events = {
+            {2, [] { KeyDown(SDLK_RETURN); }}, // past the probe screen
+            {152, move(150, 140)},             // the title's play button
+            {154, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }},
+            {156, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
+            {276, move(100, 150)},
+            {278, [] { PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A); }}, // launch
+            {280, [] { PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A); }},
+            {300, [] { KeyDown(SDLK_LEFT); }}, // the paddle by the keyboard
+            {320, [] { KeyUp(SDLK_LEFT); }},
+            {330, [] { PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 20000); }},
+            {345, [] { PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0); }},
+            {420, [] { Text("x"); }}, // the balls given up: a life lost
+            {500, [] { PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START); }}, // options
+            {502, [] { PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START); }},
+            {700, move(200, 150)},
+            {760, [] { KeyDown(SDLK_LCTRL, KMOD_LCTRL); }}, // the options screen's ball goes up
+            {762, [] { KeyUp(SDLK_LCTRL); }},
+            {900, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT); }}, // and back to play
+            {902, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT); }},
+        };
+        for (const uint64_t f : {419, 430, 650, 1100})
+            link.states[f];
+        link.end = 1100;
+        pc.Attach(&link);
+        window.Start(pc);
+        Game game(pc);
+        link.game = &game;
+        EXPECT_THROW(RunGame(game), PowerOff);
+        states = link.states;
+    } // the window closes: the recording ends at the last frame
+
+    // What the window run went through.
+    EXPECT_GE(Number(states[419], "Score"), 3) << "bricks broken";
+    EXPECT_EQ(Number(states[430], "Lives"), Number(states[419], "Lives") - 1) << "a life lost";
+    EXPECT_NE(Number(states[650], "CircleY"), 0) << "the options screen";
+    EXPECT_EQ(Number(states[1100], "Lives"), Number(states[430], "Lives"));
+
+    const std::string recorded = ReadAll(session);
+    EXPECT_TRUE(recorded.starts_with("# A session recorded in the window"));
+    EXPECT_NE(
+        recorded.find("\n# blx-options: --time 15:47:03.46 --cpu 486 --svga vesa --vram 2048 --mouse 3\n"),
+        std::string::npos);
+    std::ofstream(session, std::ios::app) << "state " << (dir / "replayed.json").string() << "\n";
+
+    ProgramEntry entry;
+    entry.name = "blxmain";
+    entry.run = [](ProgramRun& run) {
+        auto game = std::make_unique<Game>(run.pc);
+        run.stateDump = [&game] { return DumpState(*game); };
+        RunGame(*game);
+    };
+    std::ostringstream out, err;
+    const int code =
+        RunHosted({"--script", session.string(), "--data", (dir / "data").string()}, entry, out, err);
+    EXPECT_EQ(code, 3) << err.str();
+    const std::string replayed = ReadAll(dir / "replayed.json");
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_TRUE(replayed == states[1100]) << "the replay went elsewhere";
+    if (replayed != states[1100]) {
+        std::ofstream(dir / "../blx-window-state.json") << states[1100];
+        std::ofstream(dir / "../blx-replayed-state.json") << replayed;
+        std::ofstream(dir / "../blx-session.txt") << recorded;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Recorder, EachFrameIsWholeLinesSoACutRecordingIsAScript)
+{
+    const auto dir = FreshFolder();
+    const auto file = dir / "cut.txt";
+    MachineConfig config;
+    config.startSeconds = 3723.5;
+    {
+        Recorder recorder(file, config, 0);
+        recorder.Input(3, Point{10, 20}, 0, {});
+        recorder.Input(3, std::nullopt, 1, {CharacterKey('a'), CharacterKey(' '), KeyStroke{0, 0x48}});
+        recorder.Input(4, std::nullopt, 1, {}); // nothing new
+        recorder.Input(9, Point{11, 20}, 0, {CharacterKey(13)});
+        // The window killed here: what is on disk is the script so far.
+        const std::string cut = ReadAll(file);
+        EXPECT_EQ(cut, "# A session recorded in the window: blxmain --script FILE replays it headless.\n"
+                       "# blx-options: --time 01:02:03.50 --cpu 486 --svga vesa --vram 2048 --mouse 3\n"
+                       "wait 3\nmouse 10 20\nbuttons 1\nkey a\nkey Space\nkey Up\nwait 6\nmouse 11 20 0\n"
+                       "key Enter\n");
+        const auto script = ParseScript(cut);
+        ASSERT_EQ(script.size(), 9u);
+        EXPECT_EQ(script[3].keys, std::vector<KeyStroke>{CharacterKey('a')});
+        EXPECT_EQ(script[4].keys, std::vector<KeyStroke>{CharacterKey(' ')});
+        recorder.Finish(30);
+    }
+    EXPECT_TRUE(ReadAll(file).ends_with("key Enter\nwait 21\n"));
+    EXPECT_THROW(Recorder(dir / "no" / "such" / "folder.txt", config, 0), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace blx
