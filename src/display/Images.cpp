@@ -1,6 +1,6 @@
 #include "display/Images.h"
 
-#include "formats/Picture.h"
+#include "formats/ScreenImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,6 @@
 
 namespace blx {
 namespace {
-
-constexpr int ScreenWidth = 320, ScreenHeight = 200;
 
 [[noreturn]] void IllegalFunctionCall()
 {

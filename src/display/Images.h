@@ -2,7 +2,7 @@
 // exclusive-or, boxes, lines, pixels, circles, and text in 8 x 8 cells of a 40 x 25 grid.
 #pragma once
 #include "formats/Numbers.h"
-#include "formats/Picture.h"
+#include "formats/ScreenImage.h"
 #include "state/Game.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "display/Palette.h"
 
 #include "display/Images.h"
-#include "formats/Picture.h"
+#include "formats/PaletteFile.h"
 #include "state/Seams.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // along the bottom, and a pointer with which the player picks play, options or the high scores.
 #include "display/Images.h"
 #include "display/Palette.h"
-#include "formats/Picture.h"
+#include "formats/ScreenImage.h"
 #include "play/Level.h"
 #include "screens/Screens.h"
 #include "screens/TextItems.h"

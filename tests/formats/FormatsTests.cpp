@@ -4,7 +4,7 @@
 #include "formats/Level.h"
 #include "formats/Names.h"
 #include "formats/Numbers.h"
-#include "formats/Picture.h"
+#include "formats/ScreenImage.h"
 #include "pc/Dos.h"
 #include "screens/TextItems.h"
 

@@ -3,7 +3,7 @@
 // benchmarks too.
 #pragma once
 #include "formats/Level.h"
-#include "formats/Picture.h"
+#include "formats/ScreenImage.h"
 
 #include <algorithm>
 #include <cstdint>

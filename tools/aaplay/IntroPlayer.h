@@ -3,7 +3,7 @@
 // between) go to a sink that shows them and waits for the next frame. aaplay's window and the browser
 // page are such sinks.
 #pragma once
-#include "Picture.h"
+#include "Formats.h"
 #include "formats/IntroScript.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The pictures of the data set, each drawn by our own code.
 #pragma once
 #include "Canvas.h"
-#include "Picture.h"
+#include "Formats.h"
 
 #include <string>
 

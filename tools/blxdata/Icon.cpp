@@ -1,7 +1,7 @@
 #include "Icon.h"
 
 #include "DataSet.h"
-#include "Picture.h"
+#include "Formats.h"
 
 #include <algorithm>
 #include <cerrno>

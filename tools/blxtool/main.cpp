@@ -1,7 +1,7 @@
 // blxtool: the author's tools for the game's pictures and levels.
 #include "Files.h"
+#include "Formats.h"
 #include "Level.h"
-#include "Picture.h"
 #include "Png.h"
 #include "Sheet.h"
 

@@ -1,7 +1,7 @@
 // Drawing on a 320 x 200 picture for the data builder and the tools: boxes, bevels, lines, discs, text.
 #pragma once
 #include "Font.h"
-#include "Picture.h"
+#include "Formats.h"
 
 #include <functional>
 #include <string>

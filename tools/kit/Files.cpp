@@ -2,22 +2,11 @@
 
 #include "formats/Files.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace blxkit {
 
 Bytes ReadFile(const std::string& path, size_t maxBytes)
 {
-    std::optional<Bytes> data;
-    try {
-        data = blx::ReadRegularFile(path, maxBytes, blx::Longer::Refuse);
-    } catch (const blx::FileError& e) {
-        throw ToolError(path + ": cannot open: " + e.reason);
-    }
-    if (!data)
-        throw ToolError(path + ": cannot open: " + std::strerror(ENOENT));
-    return std::move(*data);
+    return blx::ReadFormatFile(path, maxBytes, blx::Longer::Refuse);
 }
 
 void WriteFileAtomic(const std::string& path, const Bytes& data)

@@ -1,6 +1,6 @@
 // PNG files for the author tools: 8-bit indexed pictures in and out, RGB contact sheets out.
 #pragma once
-#include "Picture.h"
+#include "Formats.h"
 
 #include <string>
 
