@@ -151,7 +151,40 @@ void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path
         throw FileError(FileError::Kind::Io, file, "cannot sync its folder: " + Reason(errno));
 }
 
+// True when a regular file the owner may write is at `path` (its status in `st`), false when nothing
+// is there; anything else throws the FileError a write would refuse it with.
+bool Replaceable(const std::filesystem::path& path, struct stat& st)
+{
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return false;
+        throw FileError(FileError::Kind::Access, path, Reason(errno));
+    }
+    if (S_ISLNK(st.st_mode))
+        throw FileError(FileError::Kind::Link, path, "a symbolic link, not replaced");
+    if (!S_ISREG(st.st_mode))
+        throw FileError(FileError::Kind::NotRegular, path, "not a regular file");
+    // The mode bits, not access(): a privileged process may write anything, the player still
+    // protected the file.
+    if ((st.st_mode & S_IWUSR) == 0)
+        throw FileError(FileError::Kind::WriteProtected, path, "write-protected, left as it is");
+    return true;
+}
+
 } // namespace
+
+std::optional<FileError> Unreplaceable(const std::filesystem::path& path)
+{
+    try {
+        struct stat st
+        {
+        };
+        Replaceable(path, st);
+        return std::nullopt;
+    } catch (const FileError& e) {
+        return e;
+    }
+}
 
 FileError::FileError(Kind k, const std::filesystem::path& p, std::string_view reason)
     : std::runtime_error(Shown(p.string()) + ": " + Printable(reason)), kind(k), path(p),
@@ -217,24 +250,12 @@ void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t>
 
     // What is there now decides whether it may be replaced, and the new file's permissions.
     mode_t mode = 0666; // less the umask, as for any new file
-    bool replacing = false;
     struct stat st
     {
     };
-    if (::lstat(path.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode))
-            throw FileError(FileError::Kind::Link, path, "a symbolic link, not replaced");
-        if (!S_ISREG(st.st_mode))
-            throw FileError(FileError::Kind::NotRegular, path, "not a regular file");
-        // The mode bits, not access(): a privileged process may write anything, the player still
-        // protected the file.
-        if ((st.st_mode & S_IWUSR) == 0)
-            throw FileError(FileError::Kind::WriteProtected, path, "write-protected, left as it is");
+    const bool replacing = Replaceable(path, st);
+    if (replacing)
         mode = st.st_mode & 07777;
-        replacing = true;
-    } else if (errno != ENOENT) {
-        throw FileError(FileError::Kind::Access, path, Reason(errno));
-    }
 
     RemoveLeftovers(folder, name);
     static std::atomic<unsigned> counter{0};
@@ -274,6 +295,17 @@ void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t>
     if (::rename(temp.c_str(), path.c_str()) != 0)
         fail(FileError::Kind::Access, Reason(errno));
     SyncFolder(folder, path);
+}
+
+void CheckFolderWritable(const std::filesystem::path& folder)
+{
+    const auto probe = folder / (".blx-write-check-" + std::to_string(::getpid()) + "-" + ProcessToken());
+    Fd fd(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        throw FileError(errno == ENOSPC || errno == EDQUOT ? FileError::Kind::NoSpace
+                                                           : FileError::Kind::Access,
+                        folder, Reason(errno));
+    ::unlink(probe.c_str());
 }
 
 bool CreateEmptyFile(const std::filesystem::path& path)

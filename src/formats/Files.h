@@ -1,7 +1,7 @@
 // Files on the host, read and written safely: only regular files are read, and no more of them than
 // the reader asks for; a file is replaced by a new one created beside it (exclusively, never through a
 // link), synced and renamed into place, so a reader sees the old file or the new one, never a part.
-// Messages that name files show control bytes escaped, so every message stays one line.
+// Messages that name files follow the message rule (formats/Message.h), so every message stays one line.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +54,15 @@ std::optional<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path&
 // old file is as it was and the temporary is gone. Temporaries left by a process that was killed are
 // removed on the next write.
 void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Why WriteFileSafely would refuse to replace the file at `path` (a link, not a regular file, its
+// owner's write permission off), or nothing when it would not: the file is missing or may be replaced.
+// Only looked at, never opened.
+std::optional<FileError> Unreplaceable(const std::filesystem::path& path);
+
+// Throws the FileError that keeps a new file from being made in the folder (a full disk shows only
+// when a file is written); a probe file is made and removed again.
+void CheckFolderWritable(const std::filesystem::path& folder);
 
 // Creates an empty file when nothing is at `path`; true when it created one. A link (even a dangling one)
 // at `path` is refused, never followed; an existing regular file is kept as it is.

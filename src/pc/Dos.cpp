@@ -117,7 +117,10 @@ std::optional<std::vector<uint8_t>> Dos::Read(std::string_view name, size_t maxB
         return std::vector<uint8_t>(
             it->second.begin(), it->second.begin() + std::ptrdiff_t(std::min(maxBytes, it->second.size())));
     try {
-        if (auto saved = InSaveFolder(name))
+        // A save folder only read passes over what is not a regular file, as the host warned of it.
+        std::error_code ec;
+        if (auto saved = InSaveFolder(name);
+            saved && !(saveReadOnly_ && !std::filesystem::is_regular_file(*saved, ec)))
             if (auto bytes = ReadRegularFile(*saved, maxBytes))
                 return bytes;
         for (const auto& file : extra_)
@@ -132,7 +135,7 @@ std::optional<std::vector<uint8_t>> Dos::Read(std::string_view name, size_t maxB
 void Dos::Write(std::string_view name, std::span<const uint8_t> bytes)
 {
     CheckName(name);
-    if (!saveDir_) {
+    if (!saveDir_ || saveReadOnly_) {
         written_[LowerCase(name)].assign(bytes.begin(), bytes.end());
         return;
     }
@@ -148,7 +151,7 @@ void Dos::CreateIfMissing(std::string_view name)
     // Reading nothing of it still refuses a FIFO or a folder in its place.
     if (Read(name, 0))
         return;
-    if (!saveDir_) {
+    if (!saveDir_ || saveReadOnly_) {
         written_[LowerCase(name)];
         return;
     }

@@ -1,7 +1,9 @@
 // The DOS file services the game uses. The DOS current directory is an overlay of two folders: reads
 // see the save folder first and the data folder after it; every write goes to the save folder. Without
 // a save folder, what the game writes is kept in memory for the run (reads see it first) and nothing on
-// disk changes. The data folder is never written. Names are matched without regard to case, as DOS
+// disk changes; a save folder that is only read (one of its files cannot be replaced) is seen by reads,
+// with the writes kept in memory before it, and what is not a regular file in it is passed over. The
+// data folder is never written. Names are matched without regard to case, as DOS
 // does; a name that would leave the directory is refused. Only regular files are read, and no more of
 // them than the reader asks for.
 #pragma once
@@ -20,8 +22,9 @@ namespace blx {
 class Dos
 {
 public:
-    explicit Dos(std::filesystem::path dataDir, std::optional<std::filesystem::path> saveDir = std::nullopt)
-        : dir_(std::move(dataDir)), saveDir_(std::move(saveDir))
+    explicit Dos(std::filesystem::path dataDir, std::optional<std::filesystem::path> saveDir = std::nullopt,
+                 bool saveReadOnly = false)
+        : dir_(std::move(dataDir)), saveDir_(std::move(saveDir)), saveReadOnly_(saveReadOnly && saveDir_)
     {}
 
     // What a read takes of a file when the reader does not say: more than any text file of the game.
@@ -51,8 +54,10 @@ private:
 
     std::filesystem::path dir_;
     std::optional<std::filesystem::path> saveDir_;
+    bool saveReadOnly_;
     std::vector<std::filesystem::path> extra_;
-    std::map<std::string, std::vector<uint8_t>> written_; // by lower-case name, without a save folder
+    // By lower-case name, without a save folder or with one only read.
+    std::map<std::string, std::vector<uint8_t>> written_;
 };
 
 } // namespace blx

@@ -79,7 +79,7 @@ Pc::Pc(MachineConfig config)
     if (!card)
         throw Fatal("Unknown video card: " + config_.svga);
     vga_ = std::make_unique<Vga>(std::move(card));
-    dos_ = std::make_unique<Dos>(config_.dataDir, config_.saveDir);
+    dos_ = std::make_unique<Dos>(config_.dataDir, config_.saveDir, config_.saveReadOnly);
     for (const auto& file : config_.extraFiles)
         dos_->AddFile(file);
 

@@ -64,6 +64,9 @@ struct MachineConfig
     // Where the game's writes go, and what reads see before the data folder; without one, writes are
     // kept in memory for the run. The data folder is never written.
     std::optional<std::filesystem::path> saveDir;
+    // The save folder is read but never written: what the game writes is kept in memory for the run
+    // (the host found a file there that cannot be replaced, such as a write-protected table).
+    bool saveReadOnly = false;
     std::vector<std::filesystem::path> programDirs; // searched first by the command interpreter
     // Files outside the data directory that DOS serves under their own names, as if they lay in it
     // (blxview's palette from another folder).

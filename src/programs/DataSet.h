@@ -11,4 +11,7 @@ inline const std::vector<std::string> GameDataSet = {
     "over.ark",  "end.ark", "set1.ark", "lemfont.fnt", "title.spc", "hiscrs.pnt",
 };
 
+// The files the game replaces in its save folder.
+inline const std::vector<std::string> GameSavedFiles = {"hiscrs.pnt"};
+
 } // namespace blx

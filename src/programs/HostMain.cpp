@@ -186,13 +186,24 @@ std::string PrepareSaveFolder(const std::filesystem::path& dir)
         return ec.message();
     if (!std::filesystem::is_directory(dir, ec))
         return "not a folder";
-    // A file can be made there (a full disk shows only when the game writes, and stops it then).
-    std::string probe = (dir / ".blx-write-check-XXXXXX").string();
-    const int fd = mkstemp(probe.data());
-    if (fd < 0)
-        return std::strerror(errno);
-    close(fd);
-    unlink(probe.c_str());
+    try {
+        CheckFolderWritable(dir);
+    } catch (const FileError& e) {
+        return e.reason;
+    }
+    return "";
+}
+
+std::string UnreplaceableSavedFile(const std::filesystem::path& dir, const std::vector<std::string>& names)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(names.begin(), names.end(), Lower(name)) == names.end())
+            continue;
+        if (const auto problem = Unreplaceable(entry.path()))
+            return name + ": " + problem->reason;
+    }
     return "";
 }
 
@@ -292,9 +303,14 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
                 << "the game saves is kept for this run only\n";
     }
     if (save && entry.saves) {
-        if (const std::string problem = PrepareSaveFolder(*save); problem.empty())
+        std::string problem = PrepareSaveFolder(*save);
+        if (problem.empty()) {
             config.saveDir = *save;
-        else
+            // A table there that cannot be replaced is still read; what the game writes stays in memory.
+            problem = UnreplaceableSavedFile(*save, entry.savedFiles);
+            config.saveReadOnly = !problem.empty();
+        }
+        if (!problem.empty())
             err << entry.name << ": cannot write the save folder " << save->string() << " (" << problem
                 << "): what the game saves is kept for this run only\n";
     }

@@ -39,6 +39,9 @@ struct ProgramEntry
     std::vector<std::string> dataSet;
     // Whether the program writes files of its own and so gets a save folder.
     bool saves = false;
+    // The save folder's files the program replaces (lower case): one there that cannot be replaced is
+    // found at start-up, warned of, and the program's writes are kept for the run.
+    std::vector<std::string> savedFiles;
 };
 
 // Exit codes of a run.
@@ -80,5 +83,8 @@ std::optional<std::filesystem::path> PlayerSaveFolder(const std::string& dataSet
 // Creates the save folder when missing and checks that a file can be written in it; returns what
 // went wrong, or "" when it can be used.
 std::string PrepareSaveFolder(const std::filesystem::path& dir);
+// Why one of the files `names` (lower case; matched without regard to case) in the save folder could
+// not be replaced ("hiscrs.pnt: write-protected, left as it is"), or "" when each could.
+std::string UnreplaceableSavedFile(const std::filesystem::path& dir, const std::vector<std::string>& names);
 
 } // namespace blx

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     entry.about = "BLX, the brick-and-paddle ball game (the build without the hardware layer)";
     entry.dataSet = blx::GameDataSet;
     entry.saves = true;
+    entry.savedFiles = blx::GameSavedFiles;
     entry.run = [](blx::ProgramRun& run) {
         // The dump shares the game, so it stays valid however long the host keeps it.
         const auto game = std::make_shared<blx::Game>(run.pc);

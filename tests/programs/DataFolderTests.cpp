@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace blx {
 namespace {
@@ -166,10 +168,12 @@ struct Outcome
     fs::path dataDir;
     std::vector<fs::path> programDirs;
     bool ran = false;
+    bool saveReadOnly = false;
 };
 
 // Runs a program that needs `dataSet` and saves files, headless, on the arguments.
-Outcome Go(const std::vector<std::string>& args, const std::vector<std::string>& dataSet)
+Outcome Go(const std::vector<std::string>& args, const std::vector<std::string>& dataSet,
+           const std::vector<std::string>& savedFiles = {})
 {
     Outcome r;
     ProgramEntry entry;
@@ -177,11 +181,13 @@ Outcome Go(const std::vector<std::string>& args, const std::vector<std::string>&
     entry.about = "a test game";
     entry.dataSet = dataSet;
     entry.saves = true;
+    entry.savedFiles = savedFiles;
     entry.run = [&r](ProgramRun& run) {
         r.ran = true;
         r.saveDir = run.pc.Config().saveDir;
         r.dataDir = run.pc.Config().dataDir;
         r.programDirs = run.pc.Config().programDirs;
+        r.saveReadOnly = run.pc.Config().saveReadOnly;
     };
     std::vector<std::string> all = {"--headless"};
     all.insert(all.end(), args.begin(), args.end());
@@ -250,6 +256,55 @@ TEST(SaveFolder, OneThatCannotBeWrittenIsOneWarningAndTheRunKeepsWritesInMemory)
     EXPECT_EQ(r.saveDir, std::nullopt);
     EXPECT_EQ(r.err.find("testgame: cannot write the save folder " + save.string() + " ("), 0u) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    fs::remove_all(dir);
+}
+
+// A table in the save folder that the game could not replace is found before the game starts, with
+// the same one warning as a save folder that cannot be written; the folder is then only read.
+TEST(SaveFolder, ATableThatCannotBeReplacedIsFoundAtStartUp)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<void(const fs::path&)> put;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"write-protected",
+         [](const fs::path& t) {
+             Put(t, "table");
+             fs::permissions(t, fs::perms(0444));
+         },
+         "write-protected, left as it is"},
+        {"a link", [](const fs::path& t) { fs::create_symlink("/etc/hostname", t); },
+         "a symbolic link, not replaced"},
+        {"a folder", [](const fs::path& t) { fs::create_directory(t); }, "not a regular file"},
+        {"a FIFO", [](const fs::path& t) { mkfifo(t.c_str(), 0644); }, "not a regular file"},
+        {"another case", [](const fs::path& t) { fs::create_symlink("x", t.parent_path() / "HISCRS.PNT"); },
+         "a symbolic link, not replaced"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = FreshFolder();
+        Put(dir / "pal.hok", "x");
+        const fs::path save = dir / "saves";
+        fs::create_directories(save);
+        c.put(save / "hiscrs.pnt");
+        const Outcome r = Go({"--data", dir.string(), "--save", save.string()}, {"pal.hok"}, {"hiscrs.pnt"});
+        const std::string name = std::string(c.kind) == "another case" ? "HISCRS.PNT" : "hiscrs.pnt";
+        EXPECT_EQ(r.code, exitcode::Ended) << c.kind;
+        EXPECT_EQ(r.saveDir, save) << c.kind;
+        EXPECT_TRUE(r.saveReadOnly) << c.kind;
+        EXPECT_EQ(r.err, "testgame: cannot write the save folder " + save.string() + " (" + name + ": " +
+                             c.reason + "): what the game saves is kept for this run only\n");
+        fs::remove_all(dir);
+    }
+    const fs::path dir = FreshFolder();
+    Put(dir / "pal.hok", "x");
+    Put(dir / "saves" / "hiscrs.pnt", "table");
+    const Outcome fine =
+        Go({"--data", dir.string(), "--save", (dir / "saves").string()}, {"pal.hok"}, {"hiscrs.pnt"});
+    EXPECT_EQ(fine.err, "");
+    EXPECT_FALSE(fine.saveReadOnly);
     fs::remove_all(dir);
 }
 

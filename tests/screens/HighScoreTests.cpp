@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 namespace blx {
 namespace {
@@ -236,6 +239,56 @@ TEST(ShowHighScores, AKeyFadesOutAButtonLeavesAtOnce)
         EXPECT_EQ(ShowHighScores(m.g()), Screen::Continue);
         // The fade in from white takes 17 frames, the fade out 63 more.
         EXPECT_EQ(m.pc.FrameCount() - start > 70, key);
+    }
+}
+
+// A save folder whose table cannot be replaced is only read (the host found it at start-up): looking at
+// the table and entering a name go on, the scores last for the run, and the file stays as it was.
+TEST(UpdateHighScores, ATableThatCannotBeReplacedKeepsTheScoresForTheRun)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<void(const std::filesystem::path& table, const std::string& text)> put;
+        bool readsIt; // the table shown at first is the save folder's, not the starting one
+    };
+    const Case cases[] = {
+        {"write-protected",
+         [](const auto& t, const auto& text) {
+             std::ofstream(t, std::ios::binary) << text;
+             std::filesystem::permissions(t, std::filesystem::perms(0444));
+         },
+         true},
+        {"a link",
+         [](const auto& t, const auto& text) {
+             std::ofstream(t.string() + ".elsewhere", std::ios::binary) << text;
+             std::filesystem::create_symlink(t.string() + ".elsewhere", t);
+         },
+         true},
+        {"a FIFO", [](const auto& t, const auto&) { mkfifo(t.c_str(), 0644); }, false},
+        {"a folder", [](const auto& t, const auto&) { std::filesystem::create_directory(t); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto save = test::FreshFolder();
+        std::string players = TableText(StandardRows());
+        players.replace(players.find("A1"), 2, "ME");
+        c.put(save / "hiscrs.pnt", players);
+        MachineConfig config;
+        config.saveDir = save;
+        config.saveReadOnly = true;
+        ScreenMachine m(config);
+        EXPECT_EQ(Update(m, 0)[0].first, c.readsIt ? "ME" : "A1") << "looking at the table";
+        EXPECT_EQ(Update(m, 5500, "bob\r")[5].first, "BOB") << "entering a name";
+        EXPECT_EQ(Update(m, 0)[5].first, "BOB") << "the score lasts for the run";
+        if (c.readsIt) {
+            EXPECT_EQ(test::ReadAll(save / "hiscrs.pnt"), players);
+        }
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(save))
+            names.push_back(e.path().filename().string());
+        EXPECT_LE(names.size(), 2u) << "no temporary left";
+        std::filesystem::remove_all(save);
     }
 }
 
