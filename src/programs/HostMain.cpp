@@ -1,6 +1,7 @@
 #include "programs/HostMain.h"
 
 #include "script/ScriptHost.h"
+#include "session/Folders.h"
 #include "session/InstallPaths.h"
 #include "session/Options.h"
 #include "window/Desktop.h"
@@ -14,19 +15,11 @@
 #include "session/Recorder.h"
 #include "session/Settings.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
-#include <unistd.h>
 
 namespace blx {
 namespace {
@@ -56,13 +49,6 @@ std::string Usage(const ProgramEntry& entry)
            (entry.arguments.empty() ? "" : " " + entry.arguments) + "\n";
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(uint8_t(c)));
-    return text;
-}
-
 // "a, b and c"
 std::string Listed(const std::vector<std::string>& items, const char* last)
 {
@@ -72,177 +58,41 @@ std::string Listed(const std::vector<std::string>& items, const char* last)
     return text;
 }
 
-// The names of the regular files in `dir`, lower-cased.
-std::vector<std::string> LowerFileNames(const std::filesystem::path& dir)
+// A run that stops before the program starts, its message already written: the exit code.
+struct Stop
 {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec))
-            names.push_back(Lower(entry.path().filename().string()));
-    std::sort(names.begin(), names.end());
-    return names;
-}
+    int code;
+};
 
-} // namespace
-
-std::filesystem::path ProgramFolder()
+// The host options, over the settings file and a recording's machine; warnings are written, and bad
+// options stop the run.
+RunOptions ReadOptions(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& err)
 {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec || !exe.is_absolute() ? std::filesystem::path() : exe.parent_path();
-}
-
-std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
-                                          const std::vector<std::string>& dataSet)
-{
-    if (dataSet.empty())
-        return {};
-    const auto present = LowerFileNames(dir);
-    std::vector<std::string> missing;
-    for (const auto& name : dataSet)
-        if (!std::binary_search(present.begin(), present.end(), Lower(name)))
-            missing.push_back(name);
-    return missing;
-}
-
-std::vector<std::filesystem::path> DataFolderPlaces(const std::filesystem::path& current,
-                                                    const std::filesystem::path& programDir)
-{
-    if (programDir.empty())
-        return {current};
-    return {current, programDir / "data", (programDir / InstalledDataFolder).lexically_normal()};
-}
-
-std::optional<std::filesystem::path> DefaultDataFolder(const std::filesystem::path& current,
-                                                       const std::filesystem::path& programDir,
-                                                       const std::vector<std::string>& dataSet)
-{
-    for (const auto& place : DataFolderPlaces(current, programDir)) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(place, ec) && MissingDataFiles(place, dataSet).empty())
-            return place;
-    }
-    return std::nullopt;
-}
-
-std::string DataSetId(const std::filesystem::path& dir)
-{
-    constexpr uintmax_t Bound = 1 << 20; // no file of the set is larger; past it only the size counts
-    uint64_t hash = 0xcbf29ce484222325;  // FNV-1a, 64 bits
-    const auto mix = [&](const char* bytes, size_t n) {
-        for (size_t i = 0; i < n; ++i)
-            hash = (hash ^ uint8_t(bytes[i])) * 0x100000001b3;
-    };
-    std::vector<std::pair<std::string, std::filesystem::path>> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = Lower(entry.path().filename().string());
-        const std::string kind = Lower(entry.path().extension().string());
-        if (entry.is_regular_file(ec) && kind == ".lev")
-            files.emplace_back(name, entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    std::vector<char> buffer(64 * 1024);
-    for (const auto& [name, path] : files) {
-        mix(name.c_str(), name.size() + 1);
-        uintmax_t size = std::filesystem::file_size(path, ec);
-        if (ec)
-            size = 0;
-        const std::string sizeText = std::to_string(size) + ":";
-        mix(sizeText.data(), sizeText.size());
-        std::ifstream in(path, std::ios::binary);
-        for (uintmax_t left = std::min(size, Bound); in && left > 0;) {
-            in.read(buffer.data(), std::streamsize(std::min<uintmax_t>(left, buffer.size())));
-            const auto got = size_t(in.gcount());
-            if (got == 0)
-                break;
-            mix(buffer.data(), got);
-            left -= got;
-        }
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return std::string(text, 12);
-}
-
-std::optional<std::filesystem::path> PlayerSaveFolder(const std::string& dataSetId)
-{
-    const auto absolute = [](const char* value) {
-        return value && *value && std::filesystem::path(value).is_absolute();
-    };
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); absolute(xdg))
-        return std::filesystem::path(xdg) / "blx" / dataSetId;
-    if (const char* home = std::getenv("HOME"); absolute(home))
-        return std::filesystem::path(home) / ".local" / "share" / "blx" / dataSetId;
-    return std::nullopt;
-}
-
-std::string PrepareSaveFolder(const std::filesystem::path& dir)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec)
-        return ec.message();
-    if (!std::filesystem::is_directory(dir, ec))
-        return "not a folder";
-    try {
-        CheckFolderWritable(dir);
-    } catch (const FileError& e) {
-        return e.reason;
-    }
-    return "";
-}
-
-std::string UnreplaceableSavedFile(const std::filesystem::path& dir, const std::vector<std::string>& names)
-{
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (std::find(names.begin(), names.end(), Lower(name)) == names.end())
-            continue;
-        if (const auto problem = Unreplaceable(entry.path()))
-            return name + ": " + problem->reason;
-    }
-    return "";
-}
-
-int RunHosted(int argc, char** argv, const ProgramEntry& entry)
-{
-    std::vector<std::string> args(argv + 1, argv + argc);
-    const int code = RunHosted(args, entry, std::cout, std::cerr);
-#ifdef __EMSCRIPTEN__
-    // In the page the run has yielded to the browser and been resumed, so main's return would go
-    // nowhere: the program ends here.
-    std::cout.flush();
-    emscripten_force_exit(code);
-#endif
-    return code;
-}
-
-int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,
-              std::ostream& err)
-{
-    HostOptions options;
-    RunOptions runOptions;
     try {
         std::vector<std::string> warnings;
-        runOptions = LoadRunOptions(args, warnings); // the settings file and a recording's machine beneath
-        options = runOptions.host;
+        RunOptions options = LoadRunOptions(args, warnings);
         for (const auto& w : warnings)
             err << entry.name << ": " << w << "\n";
+        return options;
     } catch (const OptionError& e) {
         err << entry.name << ": " << Printable(e.what()) << "\n"
             << Usage(entry) << "Try '" << entry.name << " --help'.\n";
-        return exitcode::BadInput;
+        throw Stop{exitcode::BadInput};
     }
+}
+
+// --help and --version answered, and the count of the program's own arguments checked: each ends the
+// run here.
+void AnswerAndCheck(const HostOptions& options, const ProgramEntry& entry, std::ostream& out,
+                    std::ostream& err)
+{
     if (options.help) {
         out << Usage(entry) << entry.about << "\n\n" << HostOptionsHelp();
-        return exitcode::Ended;
+        throw Stop{exitcode::Ended};
     }
     if (options.version) {
         out << entry.name << " " << Version << "\n";
-        return exitcode::Ended;
+        throw Stop{exitcode::Ended};
     }
     if (options.positional.size() != entry.argumentCount) {
         err << entry.name << ": "
@@ -250,92 +100,148 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
                                          : "takes " + entry.arguments)
             << "\n"
             << Usage(entry);
-        return exitcode::BadInput;
+        throw Stop{exitcode::BadInput};
     }
-    std::vector<ScriptCommand> script;
-    if (options.script) {
-        try {
-            script = LoadScript(*options.script);
-        } catch (const ScriptError& e) {
-            err << entry.name << ": " << Printable(options.script->string());
-            if (e.line > 0)
-                err << " line " << e.line;
-            err << ": " << e.what() << "\n";
-            return exitcode::BadInput;
-        }
-    }
+}
 
+// The headless run's script (none without --script); a bad line stops the run.
+std::vector<ScriptCommand> ReadScript(const HostOptions& options, const ProgramEntry& entry,
+                                      std::ostream& err)
+{
+    if (!options.script)
+        return {};
+    try {
+        return LoadScript(*options.script);
+    } catch (const ScriptError& e) {
+        err << entry.name << ": " << Printable(options.script->string());
+        if (e.line > 0)
+            err << " line " << e.line;
+        err << ": " << e.what() << "\n";
+        throw Stop{exitcode::BadInput};
+    }
+}
+
+// The data folder: the one --data names, else the first of the usual places that holds the data set.
+std::filesystem::path FindDataFolder(const HostOptions& options, const ProgramEntry& entry,
+                                     const std::filesystem::path& programDir, std::ostream& err)
+{
+    if (options.dataDir) {
+        const auto missing = MissingDataFiles(*options.dataDir, entry.dataSet);
+        if (!missing.empty()) {
+            err << entry.name << ": " << options.dataDir->string() << " does not hold the data set: no "
+                << Listed(missing, "and") << "\n";
+            throw Stop{exitcode::Failed};
+        }
+        return *options.dataDir;
+    }
+    std::error_code ec;
+    const auto current = std::filesystem::current_path(ec);
+    if (const auto found = DefaultDataFolder(current, programDir, entry.dataSet))
+        return *found;
+    std::vector<std::string> places;
+    for (const auto& place : DataFolderPlaces(current, programDir))
+        places.push_back(place.string());
+    err << entry.name << ": no data set in " << Listed(places, "or") << " (name one with --data DIR)\n";
+    throw Stop{exitcode::Failed};
+}
+
+// The save folder of a program that saves: the one --save-dir names, else the player's own for the
+// data set (a headless run gets none unless named). Without one that can be written, what the game
+// saves lasts for the run only; where a file there cannot be replaced, the folder is only read.
+void ChooseSaveFolder(const HostOptions& options, const ProgramEntry& entry, MachineConfig& config,
+                      std::ostream& err)
+{
+    if (!entry.saves)
+        return;
+    std::optional<std::filesystem::path> save = options.saveDir;
+    if (!save && !options.headless) {
+        save = PlayerSaveFolder(DataSetId(config.dataDir));
+        if (!save)
+            err << entry.name << ": no save folder (neither XDG_DATA_HOME nor HOME names a folder): what "
+                << "the game saves is kept for this run only\n";
+    }
+    if (!save)
+        return;
+    std::string problem = PrepareSaveFolder(*save);
+    if (problem.empty()) {
+        config.saveDir = *save;
+        // A table there that cannot be replaced is still read; what the game writes stays in memory.
+        problem = UnreplaceableSavedFile(*save, entry.savedFiles);
+        config.saveReadOnly = !problem.empty();
+    }
+    if (!problem.empty())
+        err << entry.name << ": cannot write the save folder " << save->string() << " (" << problem
+            << "): what the game saves is kept for this run only\n";
+}
+
+// The machine to build: the options' PC, its folders and the time of day it starts at.
+MachineConfig MachineFor(const HostOptions& options, const ProgramEntry& entry, std::ostream& err)
+{
     MachineConfig config;
     config.cpuClass = options.cpuClass;
     config.svga = options.svga;
     config.videoKb = options.videoKb;
     config.mouseButtons = options.mouseButtons;
     const auto programDir = ProgramFolder();
-    if (options.dataDir) {
-        const auto missing = MissingDataFiles(*options.dataDir, entry.dataSet);
-        if (!missing.empty()) {
-            err << entry.name << ": " << options.dataDir->string() << " does not hold the data set: no "
-                << Listed(missing, "and") << "\n";
-            return exitcode::Failed;
-        }
-        config.dataDir = *options.dataDir;
-    } else {
-        std::error_code ec;
-        const auto current = std::filesystem::current_path(ec);
-        if (const auto found = DefaultDataFolder(current, programDir, entry.dataSet)) {
-            config.dataDir = *found;
-        } else {
-            std::vector<std::string> places;
-            for (const auto& place : DataFolderPlaces(current, programDir))
-                places.push_back(place.string());
-            err << entry.name << ": no data set in " << Listed(places, "or")
-                << " (name one with --data DIR)\n";
-            return exitcode::Failed;
-        }
-    }
+    config.dataDir = FindDataFolder(options, entry, programDir, err);
     if (!programDir.empty())
         config.programDirs = {programDir, (programDir / InstalledHelperFolder).lexically_normal()};
-    std::optional<std::filesystem::path> save = options.saveDir;
-    if (!save && !options.headless && entry.saves) {
-        save = PlayerSaveFolder(DataSetId(config.dataDir));
-        if (!save)
-            err << entry.name << ": no save folder (neither XDG_DATA_HOME nor HOME names a folder): what "
-                << "the game saves is kept for this run only\n";
-    }
-    if (save && entry.saves) {
-        std::string problem = PrepareSaveFolder(*save);
-        if (problem.empty()) {
-            config.saveDir = *save;
-            // A table there that cannot be replaced is still read; what the game writes stays in memory.
-            problem = UnreplaceableSavedFile(*save, entry.savedFiles);
-            config.saveReadOnly = !problem.empty();
-        }
-        if (!problem.empty())
-            err << entry.name << ": cannot write the save folder " << save->string() << " (" << problem
-                << "): what the game saves is kept for this run only\n";
-    }
-    if (!options.headless)
-        SetWindowClass();
+    ChooseSaveFolder(options, entry, config, err);
     config.startSeconds = options.startSeconds ? *options.startSeconds
                           : options.headless   ? HeadlessStart
                                                : LocalTimeOfDay();
     if (options.record)
         config.startSeconds = RecordableTimeOfDay(config.startSeconds); // as the header gives it back
-#ifndef __EMSCRIPTEN__ // the page has no gamepad, settings window or recordings
-    PlayerOptions player;
-    if (!options.headless) {
-        try {
-            player = PlayerOptionsFrom(options, runOptions.window);
-        } catch (const ScriptError& e) {
-            err << entry.name << ": " << options.replay->string();
-            if (e.line > 0)
-                err << " line " << e.line;
-            err << ": " << e.what() << "\n";
-            return exitcode::BadInput;
-        }
+    return config;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page has no gamepad, settings window or recordings.
+struct Conveniences
+{
+};
+Conveniences ConveniencesFor(const RunOptions&, const ProgramEntry&, std::ostream&)
+{
+    return {};
+}
+std::unique_ptr<WindowHost> MakeWindow(const HostOptions&, Conveniences, std::ostream&)
+{
+    return std::make_unique<WebHost>(WebHost::Settings{});
+}
+#else
+using Conveniences = PlayerOptions;
+// The window's conveniences for the player (gamepad, keys, volume, a replay); a bad replay stops the run.
+PlayerOptions ConveniencesFor(const RunOptions& run, const ProgramEntry& entry, std::ostream& err)
+{
+    try {
+        return PlayerOptionsFrom(run.host, run.window);
+    } catch (const ScriptError& e) {
+        err << entry.name << ": " << run.host.replay->string();
+        if (e.line > 0)
+            err << " line " << e.line;
+        err << ": " << e.what() << "\n";
+        throw Stop{exitcode::BadInput};
     }
+}
+
+// The SDL window as the options ask for it.
+std::unique_ptr<WindowHost> MakeWindow(const HostOptions& options, PlayerOptions player, std::ostream& err)
+{
+    SdlHost::Settings settings{options.scale, options.fullscreen};
+    settings.scaling = ParseScaling(options.scaling).value_or(Scaling::Sharp);
+    settings.renderer = options.renderer == "software"      ? RendererChoice::Software
+                        : options.renderer == "accelerated" ? RendererChoice::Accelerated
+                                                            : RendererChoice::Auto;
+    settings.vsync = options.vsync;
+    settings.notes = &err;
+    return std::make_unique<SdlHost>(settings, std::move(player));
+}
 #endif
 
+// Builds the PC, puts it on its host (the script's, or a window) and runs the program to its end.
+int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<ScriptCommand> script,
+              Conveniences player, const ProgramEntry& entry, std::ostream& out, std::ostream& err)
+{
     std::unique_ptr<Pc> pc;
     std::unique_ptr<ProgramRun> run;
     std::unique_ptr<ScriptHost> scriptHost;
@@ -359,18 +265,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-#ifdef __EMSCRIPTEN__
-            window = std::make_unique<WebHost>(WebHost::Settings{});
-#else
-            SdlHost::Settings settings{options.scale, options.fullscreen};
-            settings.scaling = ParseScaling(options.scaling).value_or(Scaling::Sharp);
-            settings.renderer = options.renderer == "software"      ? RendererChoice::Software
-                                : options.renderer == "accelerated" ? RendererChoice::Accelerated
-                                                                    : RendererChoice::Auto;
-            settings.vsync = options.vsync;
-            settings.notes = &err;
-            window = std::make_unique<SdlHost>(settings, std::move(player));
-#endif
+            window = MakeWindow(options, std::move(player), err);
             pc->Attach(window.get());
             window->Start(*pc);
         }
@@ -400,6 +295,41 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
     } catch (const std::exception& e) {
         err << entry.name << ": " << Printable(e.what()) << "\n";
         return exitcode::Failed;
+    }
+}
+
+} // namespace
+
+int RunHosted(int argc, char** argv, const ProgramEntry& entry)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const int code = RunHosted(args, entry, std::cout, std::cerr);
+#ifdef __EMSCRIPTEN__
+    // In the page the run has yielded to the browser and been resumed, so main's return would go
+    // nowhere: the program ends here.
+    std::cout.flush();
+    emscripten_force_exit(code);
+#endif
+    return code;
+}
+
+int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,
+              std::ostream& err)
+{
+    try {
+        const RunOptions run = ReadOptions(args, entry, err);
+        const HostOptions& options = run.host;
+        AnswerAndCheck(options, entry, out, err);
+        std::vector<ScriptCommand> script = ReadScript(options, entry, err);
+        MachineConfig config = MachineFor(options, entry, err);
+        Conveniences player;
+        if (!options.headless) {
+            SetWindowClass();
+            player = ConveniencesFor(run, entry, err);
+        }
+        return RunOnHost(options, std::move(config), std::move(script), std::move(player), entry, out, err);
+    } catch (const Stop& stop) {
+        return stop.code;
     }
 }
 

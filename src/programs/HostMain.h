@@ -58,33 +58,4 @@ int RunHosted(int argc, char** argv, const ProgramEntry& entry);
 int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,
               std::ostream& err);
 
-// The names of `dataSet` that `dir` does not hold as files, matched without regard to case.
-std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
-                                          const std::vector<std::string>& dataSet);
-// Where the data set is looked for when --data names no folder, in order: the current folder (as on
-// DOS), the folder `data` beside the program (a build), the installed data folder relative to it.
-std::vector<std::filesystem::path> DataFolderPlaces(const std::filesystem::path& current,
-                                                    const std::filesystem::path& programDir);
-// The first of those places that holds every file of `dataSet`; nothing when none does.
-std::optional<std::filesystem::path> DefaultDataFolder(const std::filesystem::path& current,
-                                                       const std::filesystem::path& programDir,
-                                                       const std::vector<std::string>& dataSet);
-// The folder of the running program; empty where it cannot be known (no /proc), never the current
-// folder in its place, so nothing is looked for beside a program that is not there.
-std::filesystem::path ProgramFolder();
-
-// A short name for the data set in `dir`: a hash of the names (without regard to case) and contents
-// of its level files, which decide what a score is worth: the same levels give the same name wherever
-// they lie, and new pictures or palettes keep the player's table.
-std::string DataSetId(const std::filesystem::path& dir);
-// The player's own folder for a data set: $XDG_DATA_HOME/blx/ID, or ~/.local/share/blx/ID when
-// XDG_DATA_HOME is unset or not absolute; nothing when neither gives a home.
-std::optional<std::filesystem::path> PlayerSaveFolder(const std::string& dataSetId);
-// Creates the save folder when missing and checks that a file can be written in it; returns what
-// went wrong, or "" when it can be used.
-std::string PrepareSaveFolder(const std::filesystem::path& dir);
-// Why one of the files `names` (lower case; matched without regard to case) in the save folder could
-// not be replaced ("hiscrs.pnt: write-protected, left as it is"), or "" when each could.
-std::string UnreplaceableSavedFile(const std::filesystem::path& dir, const std::vector<std::string>& names);
-
 } // namespace blx

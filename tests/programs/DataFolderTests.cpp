@@ -1,6 +1,7 @@
 // Where a program finds its data set, what names a data set, and where the game's own files go.
 #include "Harness.h"
 #include "programs/HostMain.h"
+#include "session/Folders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "programs/HostMain.h"
 #include "script/Script.h"
 #include "script/ScriptHost.h"
+#include "session/Folders.h"
 
 #include <gtest/gtest.h>
 
