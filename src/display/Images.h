@@ -1,6 +1,7 @@
 // Drawing on the 320 x 200, 256-colour screen: screen images, sprites captured and drawn opaque or by
 // exclusive-or, boxes, lines, pixels, circles, and text in 8 x 8 cells of a 40 x 25 grid.
 #pragma once
+#include "formats/FormatError.h"
 #include "formats/Numbers.h"
 #include "formats/ScreenImage.h"
 #include "state/Game.h"
@@ -48,6 +49,16 @@ void SetTextMode(Game& g);
 // "File not found" and its name.
 std::vector<uint8_t> ReadDataFile(Game& g, std::string_view fileName,
                                   size_t maxBytes = Dos::DefaultReadLimit);
+// What a format reader gives (formats/), its stop on a file that does not hold its format made the
+// game's run-time failure with the same one line ("Input past end of file: title.spc").
+template <typename Read> auto Reading(Read&& read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const FormatError& e) {
+        throw Fatal(e.what());
+    }
+}
 // The most of a screen image file its header can describe: the header and 65535 bytes of picture.
 inline constexpr size_t ScreenImageFileBytes = ImageHeaderBytes + 65535;
 

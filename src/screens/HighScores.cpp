@@ -2,8 +2,9 @@
 // "hiscrs.ark" and written back; and the viewer opened from play.
 #include "display/Images.h"
 #include "display/Palette.h"
+#include "formats/HighScoreTable.h"
+#include "formats/TextItems.h"
 #include "screens/Screens.h"
-#include "screens/TextItems.h"
 
 #include <algorithm>
 
@@ -12,26 +13,9 @@ namespace {
 
 constexpr const char* FileName = "hiscrs.pnt";
 constexpr int TableColour = 255;
-constexpr size_t NameLength = 9;
-
-struct Row
-{
-    Int rank = 0;
-    std::string name;
-    Int score = 0;
-};
-
-Row ReadRow(TextItems& in)
-{
-    Row r;
-    r.rank = in.Number();
-    r.name = in.Text();
-    r.score = in.Number();
-    return r;
-}
 
 // Prints one row of the table at text row i + 9.
-void PrintRow(Game& g, int i, const Row& r)
+void PrintRow(Game& g, int i, const HighScoreRow& r)
 {
     MoveTextCursor(g, i + 9, 11);
     PrintNumber(g, r.rank);
@@ -46,25 +30,13 @@ void ClearTable(Game& g)
     FillBox(g, 80, 72, 239, 151, 0);
 }
 
-// A name as the file holds it: in double quotes when it would not read back as the same item
-// otherwise (a comma, a line end, or blanks in front).
-std::string NameField(const std::string& name)
+// The table as the game holds it.
+HighScoreTable TableOf(const Game& g)
 {
-    if (name.find_first_of(",\r\n") != std::string::npos || (!name.empty() && name.front() == ' '))
-        return '"' + name + '"';
-    return name;
-}
-
-// The ten rows of the table as the file holds them.
-std::string HighScoreFileText(const Game& g)
-{
-    std::string text;
-    for (int i = 1; i <= 10; ++i) {
-        text += NumberText(g.HighScoreRank[i]) + "\r\n";
-        text += NameField(g.HighScoreName[i]) + "\r\n";
-        text += NumberText(g.HighScoreValue[i]) + "\r\n";
-    }
-    return text;
+    HighScoreTable table;
+    for (int i = 1; i <= HighScoreRows; ++i)
+        table[size_t(i - 1)] = {g.HighScoreRank[i], g.HighScoreName[i], g.HighScoreValue[i]};
+    return table;
 }
 
 } // namespace
@@ -82,7 +54,7 @@ void UpdateHighScores(Game& g)
     TextItems in(ReadDataFile(g, FileName), FileName);
     g.NewEntryRank = 0;
     for (int i = 1; i <= 10; ++i) {
-        const Row r = ReadRow(in);
+        const HighScoreRow r = Reading([&] { return ReadHighScoreRow(in); });
         g.HighScoreRank[i] = r.rank;
         g.HighScoreName[i] = r.name;
         g.HighScoreValue[i] = r.score;
@@ -92,7 +64,7 @@ void UpdateHighScores(Game& g)
 
     if (g.HighScoreValue[10] < g.Score) {
         MoveTextCursor(g, 15, 11);
-        const std::string name = UpperCase(ReadLine(g, "Name:").substr(0, NameLength));
+        const std::string name = UpperCase(ReadLine(g, "Name:").substr(0, HighScoreNameLength));
         LoadScreenImage(g, "hiscrs.ark");
         // The rows below the new one move down; their rank numbers stay. A rank column out of order
         // never moves a row from outside the table.
@@ -112,7 +84,7 @@ void UpdateHighScores(Game& g)
     ClearTable(g);
     for (int i = 1; i <= 10; ++i)
         PrintRow(g, i, {g.HighScoreRank[i], g.HighScoreName[i], g.HighScoreValue[i]});
-    const std::string text = HighScoreFileText(g);
+    const std::string text = HighScoreTableFile(TableOf(g));
     g.pc.Files().Write(FileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 
     WaitForPlayer(g);
@@ -131,7 +103,7 @@ Screen ShowHighScores(Game& g)
 
     TextItems in(ReadDataFile(g, FileName), FileName);
     for (int i = 1; i <= 10; ++i)
-        PrintRow(g, i, ReadRow(in));
+        PrintRow(g, i, Reading([&] { return ReadHighScoreRow(in); }));
 
     if (WaitForPlayer(g))
         FadeOutToBlack(g);

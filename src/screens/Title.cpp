@@ -3,15 +3,14 @@
 #include "display/Images.h"
 #include "display/Palette.h"
 #include "formats/ScreenImage.h"
+#include "formats/ScrollText.h"
 #include "play/Level.h"
 #include "screens/Screens.h"
-#include "screens/TextItems.h"
 #include "state/Seams.h"
 
 namespace blx {
 namespace {
 
-constexpr int MaxTextLength = 32767;
 constexpr int GlyphCount = 66;
 constexpr int BlankGlyph = 66;
 constexpr int FontRowsBytes = 16 * 320; // the two cell rows of glyphs
@@ -47,15 +46,8 @@ char TitleChar(const Game& g, int pos)
 // Reads "title.spc": a count, then that many text items, joined and upper-cased into TitleText.
 void LoadTitleText(Game& g)
 {
-    TextItems in(ReadDataFile(g, "title.spc"), "title.spc");
-    const Int count = in.Number();
-    std::string text;
-    for (int i = 1; i <= count; ++i) {
-        text += in.Text();
-        if (text.size() > size_t(MaxTextLength))
-            throw Fatal("String too long: title.spc");
-    }
-    g.TitleText = UpperCase(std::move(text));
+    const auto file = ReadDataFile(g, "title.spc");
+    g.TitleText = UpperCase(Reading([&] { return ReadScrollText(file, "title.spc"); }));
 }
 
 // Loads "lemfont.fnt" onto the screen, captures its 66 glyph cells into FontGlyphs, clears the screen.

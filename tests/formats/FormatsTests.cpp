@@ -1,12 +1,16 @@
 // The data file formats: numeric text, plain names, colour levels, the level record and the brick
-// set cells, each with literal expected values.
+// set cells, the screen image header, the high-score table and the scroll text, each with literal
+// expected values.
 #include "formats/Colours.h"
+#include "formats/FormatError.h"
+#include "formats/HighScoreTable.h"
 #include "formats/Level.h"
 #include "formats/Names.h"
 #include "formats/Numbers.h"
 #include "formats/ScreenImage.h"
+#include "formats/ScrollText.h"
+#include "formats/TextItems.h"
 #include "pc/Dos.h"
-#include "screens/TextItems.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +65,7 @@ TEST(NumericText, SixteenBitBoundsAreExact)
             try {
                 in.Number();
                 ADD_FAILURE() << "no overflow";
-            } catch (const Fatal& e) {
+            } catch (const FormatError& e) {
                 EXPECT_STREQ(e.what(), "Overflow: n.txt");
             }
         }
@@ -245,6 +249,65 @@ TEST(ScreenImage, HeaderAndBytes)
     EXPECT_EQ(ImageFile(pixels), (std::vector<uint8_t>{0xFD, 0x00, 0xA0, 0x00, 0x00, 0x02, 0x00, 1, 2}));
     EXPECT_EQ(ImageFile(pixels, 0xB800, 0x0102),
               (std::vector<uint8_t>{0xFD, 0x00, 0xB8, 0x02, 0x01, 0x02, 0x00, 1, 2}));
+}
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+// The one writer of "hiscrs.pnt" serves the game and the data builder: whatever it writes, the
+// game's reader reads back as written, however the names run.
+TEST(HighScoreTable, WhatTheWriterWritesReadsBackAsWritten)
+{
+    HighScoreTable table;
+    const std::string names[] = {"ACE", "", "A,B", " LEAD", "A\"B", "ZZZZZZZZZ", "TRAIL ", "X", "Y", "Z"};
+    for (int i = 0; i < HighScoreRows; ++i)
+        table[size_t(i)] = {int16_t(i + 1), names[i], int16_t(i == 9 ? -32768 : 32767 - i)};
+    const std::string file = HighScoreTableFile(table);
+    EXPECT_EQ(file.substr(0, 19), " 1 \r\nACE\r\n 32767 \r\n");
+    EXPECT_NE(file.find("\r\n\"A,B\"\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\n\" LEAD\"\r\n"), std::string::npos);
+    const HighScoreTable back = ReadHighScoreTable(Bytes(file), "hiscrs.pnt");
+    for (int i = 0; i < HighScoreRows; ++i)
+        EXPECT_EQ(back[size_t(i)], table[size_t(i)]) << i;
+    EXPECT_EQ(HighScoreTableFile(back), file);
+
+    try {
+        ReadHighScoreTable(Bytes(file.substr(0, file.size() - 9)), "hiscrs.pnt");
+        ADD_FAILURE() << "a table of nine rows and a half was read";
+    } catch (const FormatError& e) {
+        EXPECT_STREQ(e.what(), "Input past end of file: hiscrs.pnt");
+    }
+}
+
+TEST(ScrollText, ItemsJoinAndATooLongTextStopsBeforeTheEndOfTheFile)
+{
+    EXPECT_EQ(ReadScrollText(Bytes(ScrollTextFile({"HELLO ", "world ", "  "})), "title.spc"),
+              "HELLO world   ");
+    EXPECT_EQ(ScrollTextFile({"A "}), "1\r\n\"A \"\r\n");
+    EXPECT_THROW(ScrollTextFile({"say \"hi\""}), FormatError);
+    EXPECT_THROW(ScrollTextFile({"tab\there"}), FormatError);
+
+    // Three items are announced and only two are there, but the second already joins past the limit.
+    const std::string item(ScrollTextLimit / 2 + 1, 'x');
+    const struct
+    {
+        std::string file;
+        const char* stop;
+    } cases[] = {
+        {"3\r\n\"" + item + "\"\r\n\"" + item + "\"\r\n", "String too long: title.spc"},
+        {"3\r\n\"a\"\r\n\"b\"\r\n", "Input past end of file: title.spc"},
+        {"40000\r\n", "Overflow: title.spc"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadScrollText(Bytes(c.file), "title.spc");
+            ADD_FAILURE() << c.stop;
+        } catch (const FormatError& e) {
+            EXPECT_STREQ(e.what(), c.stop);
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "Texts.h"
 
 #include "Files.h"
-#include "formats/Numbers.h"
+#include "formats/HighScoreTable.h"
+#include "formats/ScrollText.h"
 
 #include <sstream>
 #include <vector>
@@ -45,38 +46,29 @@ std::string Trim(const std::string& s)
 
 } // namespace
 
-std::string NumberText(int value)
-{
-    return blx::NumberText(value); // the game's own number text
-}
-
 std::string ScrollTextFile(const std::string& source, const std::string& name)
 {
     std::vector<std::string> items;
     for (const auto& l : ContentLines(source)) {
         std::string t = Trim(l.text);
-        for (unsigned char c : t)
-            if (c == '"' || c < 32 || c > 126)
-                throw ToolError(name + ":" + std::to_string(l.number) +
-                                ": the scroll text holds only printable characters and no double quotes");
+        if (!blx::IsScrollTextItem(t))
+            throw ToolError(name + ":" + std::to_string(l.number) +
+                            ": the scroll text holds only printable characters and no double quotes");
         items.push_back(t + " ");
     }
     if (items.empty())
         throw ToolError(name + ": no scroll text");
     // a gap of blanks before the text starts again
     items.push_back(std::string(12, ' '));
-    std::string out = std::to_string(items.size()) + "\r\n";
-    for (const auto& item : items)
-        out += "\"" + item + "\"\r\n";
-    return out;
+    return blx::ScrollTextFile(items);
 }
 
 std::string HighScoreFile(const std::string& source, const std::string& name)
 {
     std::vector<SourceLine> lines = ContentLines(source);
-    if (lines.size() != 10)
+    if (lines.size() != size_t(blx::HighScoreRows))
         throw ToolError(name + ": " + std::to_string(lines.size()) + " rows, the table has 10");
-    std::string out;
+    blx::HighScoreTable table;
     int previous = 1 << 30;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string where = name + ":" + std::to_string(lines[i].number);
@@ -85,7 +77,8 @@ std::string HighScoreFile(const std::string& source, const std::string& name)
         if (space == std::string::npos)
             throw ToolError(where + ": a row is a name and a score");
         std::string who = Trim(t.substr(0, space)), score = t.substr(space + 1);
-        if (who.empty() || who.size() > 9 || who.find_first_of(",\"") != std::string::npos)
+        if (who.empty() || who.size() > blx::HighScoreNameLength ||
+            who.find_first_of(",\"") != std::string::npos)
             throw ToolError(where + ": a name is 1..9 characters without commas or quotes");
         for (char& c : who)
             if (c >= 'a' && c <= 'z')
@@ -96,9 +89,9 @@ std::string HighScoreFile(const std::string& source, const std::string& name)
         if (value > 24000 || value > previous)
             throw ToolError(where + ": scores run from the best down and stay within 24000");
         previous = value;
-        out += NumberText(int(i) + 1) + "\r\n" + who + "\r\n" + NumberText(value) + "\r\n";
+        table[i] = {int16_t(i + 1), who, int16_t(value)};
     }
-    return out;
+    return blx::HighScoreTableFile(table);
 }
 
 } // namespace blxdata

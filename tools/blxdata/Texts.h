@@ -9,7 +9,4 @@ std::string ScrollTextFile(const std::string& source, const std::string& name);
 // "hiscrs.pnt" from ten "NAME SCORE" lines, best first.
 std::string HighScoreFile(const std::string& source, const std::string& name);
 
-// The number text of the game: sign position, digits, one blank.
-std::string NumberText(int value);
-
 } // namespace blxdata

@@ -1,5 +1,6 @@
-#include "screens/TextItems.h"
+#include "formats/TextItems.h"
 
+#include "formats/FormatError.h"
 #include "formats/Numbers.h"
 
 #include <algorithm>
@@ -7,8 +8,8 @@
 
 namespace blx {
 
-TextItems::TextItems(std::vector<uint8_t> bytes, std::string fileName)
-    : bytes_(std::move(bytes)), fileName_(std::move(fileName))
+TextItems::TextItems(std::span<const uint8_t> bytes, std::string fileName)
+    : bytes_(bytes.begin(), bytes.end()), fileName_(std::move(fileName))
 {
     bytes_.erase(std::remove(bytes_.begin(), bytes_.end(), uint8_t(0)), bytes_.end());
 }
@@ -25,7 +26,7 @@ void TextItems::StartItem()
 {
     SkipBlanks();
     if (pos_ >= bytes_.size())
-        throw Fatal("Input past end of file: " + fileName_);
+        throw FormatError("Input past end of file: " + fileName_);
 }
 
 bool TextItems::AtItemEnd() const
@@ -48,7 +49,7 @@ void TextItems::EndItem()
     }
 }
 
-Int TextItems::Number()
+int16_t TextItems::Number()
 {
     StartItem();
     const size_t start = pos_;
@@ -60,7 +61,7 @@ Int TextItems::Number()
     EndItem();
     const auto value = Int16Value(rounded);
     if (!value)
-        throw Fatal("Overflow: " + fileName_);
+        throw FormatError("Overflow: " + fileName_);
     return *value;
 }
 
