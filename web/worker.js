@@ -59,6 +59,47 @@
         });
     });
 
+    // The picture (from WebHost): the whole of it in the program's memory (RGBA, w x h), of which a
+    // box changed. The changes are drawn once a display frame, in one piece, so the browser composes
+    // no more pictures than the display shows.
+    const shown = {rgba: 0, w: 0, h: 0, dirty: null, asked: false, first: false};
+    function draw() {
+        shown.asked = false;
+        const d = shown.dirty, canvas = Module['canvas'];
+        if (!d)
+            return;
+        shown.dirty = null;
+        if (canvas.width != shown.w || canvas.height != shown.h) {
+            canvas.width = shown.w;
+            canvas.height = shown.h;
+        }
+        // Opaque, and drawn straight to the screen rather than through the page's frames.
+        if (!Module['blxContext'])
+            Module['blxContext'] = canvas.getContext('2d', {alpha: false, desynchronized: true});
+        const all = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, shown.rgba, shown.w * shown.h * 4), shown.w, shown.h);
+        Module['blxContext'].putImageData(all, 0, 0, d[0], d[1], d[2] - d[0], d[3] - d[1]);
+        if (!shown.first) {
+            shown.first = true;
+            postMessage({picture: true});
+        }
+    }
+    Module['blxShow'] = function(rgba, w, h, x, y, bw, bh) {
+        const d = shown.dirty;
+        if (rgba != shown.rgba || w != shown.w || h != shown.h)
+            shown.dirty = [0, 0, w, h];
+        else if (!d)
+            shown.dirty = [x, y, x + bw, y + bh];
+        else
+            shown.dirty = [Math.min(d[0], x), Math.min(d[1], y), Math.max(d[2], x + bw), Math.max(d[3], y + bh)];
+        Object.assign(shown, {rgba, w, h});
+        if (typeof requestAnimationFrame != 'function') {
+            draw();
+        } else if (!shown.asked) {
+            shown.asked = true;
+            requestAnimationFrame(draw);
+        }
+    };
+
     // The page's messages. Input reaches the host (WebHost) between the program's steps, as events do.
     const encoder = new TextEncoder();
     onmessage = function(e) {
@@ -103,6 +144,7 @@
             postMessage({reply: [m.readFile[0], bytes]});
         }
         if (m.pixels) {
+            draw(); // what waits for the next display frame
             const c = Module['canvas'], all = Module['blxContext'].getImageData(0, 0, c.width, c.height);
             postMessage({reply: [m.pixels, {width: c.width, height: c.height, data: all.data}]}, [all.data.buffer]);
         }

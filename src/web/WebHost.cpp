@@ -31,33 +31,18 @@ EM_JS(void, blx_frame_size, (int* w, int* h, double* cssW, double* cssH), {
     HEAPF64[cssH >> 3] = size[3];
 });
 
-// The canvas (handed over by the page) holds the picture enlarged by whole factors (w x h pixels) and
-// covers the picture rectangle of its frame (x, y, rw, rh in device pixels): the browser smooths the
-// rest of the way, as the window's scaler does. `rgba` holds the box (bx, by, bw, bh) of it that
-// changed. The page places the canvas; it hears of the place only when that changes.
-EM_JS(void, blx_show,
-      (const uint8_t* rgba, int w, int h, int bx, int by, int bw, int bh, int x, int y, int rw, int rh), {
-          const canvas = Module['canvas'];
-          if (canvas.width != w || canvas.height != h) {
-              canvas.width = w;
-              canvas.height = h;
-          }
-          const ratio = Module['blxFrameSize'] ? Module['blxFrameSize'][4] : 1;
-          const place = [ x / ratio, y / ratio, rw / ratio, rh / ratio ].join();
-          if (Module['blxPlace'] != place) {
-              Module['blxPlace'] = place;
-              postMessage({place : place});
-          }
-          // Opaque, and drawn straight to the screen rather than through the page's frames.
-          if (!Module['blxContext'])
-              Module['blxContext'] = canvas.getContext('2d', {alpha : false, desynchronized : true});
-          const pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bw * bh * 4), bw, bh);
-          Module['blxContext'].putImageData(pixels, bx, by);
-          if (!Module['blxShown']) {
-              Module['blxShown'] = true;
-              postMessage({picture : true});
-          }
-      });
+// The canvas (handed over by the page) holds the picture as the PC shows it, w x h pixels (320 x 200,
+// or 640 x 400 for the text screen); the browser enlarges it to the picture rectangle of its frame
+// (the page places it there, crisp), so the cost does not grow with the size of the window. `rgba` is
+// the whole picture, of which the box (bx, by, bw, bh) changed; the worker draws it (worker.js).
+EM_JS(void, blx_show, (const uint8_t* rgba, int w, int h, int bx, int by, int bw, int bh),
+      { Module['blxShow'](rgba, w, h, bx, by, bw, bh); });
+
+// The picture rectangle (x, y, w, h in device pixels of the frame) where the page places the canvas.
+EM_JS(void, blx_place, (int x, int y, int w, int h), {
+    const ratio = Module['blxFrameSize'] ? Module['blxFrameSize'][4] : 1;
+    postMessage({place : [ x / ratio, y / ratio, w / ratio, h / ratio ].join()});
+});
 
 // The speaker's tones go to the page, which plays them through WebAudio.
 EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampSeconds), {
@@ -292,36 +277,31 @@ void WebHost::Present(const Pc& pc, bool full)
     int w = 0, h = 0;
     double cssW = 0, cssH = 0;
     blx_frame_size(&w, &h, &cssW, &cssH);
-    const bool resized = w != shownW_ || h != shownH_;
-    shownW_ = w;
-    shownH_ = h;
-    const std::vector<Rect>& boxes = picture_.Update(StateOf(pc), full || resized);
-    if (boxes.empty())
-        return;
-    Show(picture_.Current(), boxes);
+    if (const Rect rect = PictureRect(w, h); rect != placed_) {
+        placed_ = rect;
+        blx_place(rect.x, rect.y, rect.w, rect.h);
+    }
+    const std::vector<Rect>& boxes = picture_.Update(StateOf(pc), full);
+    if (!boxes.empty())
+        Show(picture_.Current(), boxes);
 }
 
 void WebHost::Show(const Picture& picture, const std::vector<Rect>& boxes)
 {
-    // Each changed box enlarged by the whole factors, as RGBA (in memory order: red first).
-    const Rect rect = PictureRect(shownW_, shownH_);
-    const Factors f = WholeFactors(rect, picture.width, picture.height);
+    // The picture kept in RGBA (in memory order: red first), box by box.
+    rgba_.resize(picture.pixels.size());
     for (const Rect& b : boxes) {
-        const int bw = b.w * f.x;
-        rgba_.resize(size_t(bw) * size_t(b.h * f.y));
-        for (int y = 0; y < b.h; ++y) {
-            uint32_t* line = &rgba_[size_t(y * f.y) * size_t(bw)];
-            const uint32_t* in = &picture.pixels[size_t(b.y + y) * size_t(picture.width) + size_t(b.x)];
+        for (int y = b.y; y < b.y + b.h; ++y) {
+            const size_t at = size_t(y) * size_t(picture.width) + size_t(b.x);
+            const uint32_t* in = &picture.pixels[at];
+            uint32_t* out = &rgba_[at];
             for (int x = 0; x < b.w; ++x) {
                 const uint32_t c = in[x];
-                const uint32_t rgba = 0xFF000000u | (c >> 16 & 0xFFu) | (c & 0xFF00u) | (c & 0xFFu) << 16;
-                std::fill_n(line + size_t(x * f.x), f.x, rgba);
+                out[x] = 0xFF000000u | (c >> 16 & 0xFFu) | (c & 0xFF00u) | (c & 0xFFu) << 16;
             }
-            for (int k = 1; k < f.y; ++k)
-                std::copy_n(line, bw, line + size_t(k) * size_t(bw));
         }
-        blx_show(reinterpret_cast<const uint8_t*>(rgba_.data()), picture.width * f.x, picture.height * f.y,
-                 b.x * f.x, b.y * f.y, bw, b.h * f.y, rect.x, rect.y, rect.w, rect.h);
+        blx_show(reinterpret_cast<const uint8_t*>(rgba_.data()), picture.width, picture.height, b.x, b.y, b.w,
+                 b.h);
     }
 }
 

@@ -1,5 +1,5 @@
 // The browser page's host. The program runs in a Web Worker: the PC's display goes to the page's canvas
-// (handed over to the worker) at 4:3 (whole factors, then smoothed, as in the window); the pointer,
+// (handed over to the worker) as it is, which the browser enlarges to 4:3; the pointer,
 // touches and keys, which the page posts, become the mouse driver's and the keyboard buffer's; the
 // speaker's tones go to the page, which plays them as a WebAudio square wave; emulated time runs on
 // performance.now(). The program runs as one long call (built with ASYNCIFY): at each retrace and while
@@ -60,8 +60,8 @@ private:
     InputQueue input_;
     double lastYield_ = 0;
     ScreenPicture picture_;      // what the PC shows, kept up to date box by box
-    std::vector<uint32_t> rgba_; // the changed box being shown, in RGBA
-    int shownW_ = 0, shownH_ = 0;
+    std::vector<uint32_t> rgba_; // the picture shown, in RGBA
+    Rect placed_;                // where the page was last told to place the picture
 };
 
 // A key by the name the browser gives it (KeyboardEvent.key): a character, or Enter, Escape, ArrowUp...

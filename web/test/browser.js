@@ -295,7 +295,7 @@ async function main() {
         const firstPictures = [];
         const load = async () => {
             await page.goto(url + '1');
-            await page.waitForFunction(() => Module.blxIntro == 'playing', {timeout: 30000, polling: 5});
+            await page.waitForFunction(() => Module.blxIntro == 'playing' && Module.blxFirstPicture, {timeout: 30000, polling: 5});
             firstPictures.push(await page.evaluate(() => Module.blxFirstPicture));
             await page.keyboard.press('Escape');
             await page.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000, polling: 5});
