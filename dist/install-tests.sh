@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Tests of the installed game: install-tests.sh CASE BUILD-DIR, CASE one of installed, moved,
-# unwritable, full, validate, package. Each installs the build into a fresh temporary DESTDIR and runs the
+# unwritable, full, validate, package, games (a build of its own in Debian's games layout). Each installs the build into a fresh temporary DESTDIR and runs the
 # installed blxmain headless from an unrelated folder, with HOME and the XDG folders in the temporary
 # folder. Exit 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -euo pipefail
@@ -31,6 +31,8 @@ unset DISPLAY WAYLAND_DISPLAY
 root=$tmp/root
 install_tree() {
     DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+    bin=$(dirname "$(cd "$root/usr" && find . -path '*/blxmain' -type f)")
+    bin=${bin#./} # bin, or games in Debian's games layout
 }
 # A list of every installed file with its checksum, and of the folders and links.
 tree_sums() {
@@ -68,6 +70,39 @@ show_table="$into_title$table_button"
 
 names_in() { grep '"HighScoreName"' "$1" || true; }
 
+# The Debian package of a build: package_checks BUILD-DIR BIN SECTION, BIN the programs' folder
+# under usr/. Its dependencies and layout, the unpacked game reaching the title, and lintian with no
+# error, warning or hardening tag.
+package_checks() {
+    local from=$1 bin=$2 section=$3
+    command -v cpack >/dev/null || skip "cpack is not installed"
+    command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null || skip "dpkg-dev is not installed"
+    (cd "$tmp" && cpack -G DEB -B "$tmp/package" --config "$from/CPackConfig.cmake" >"$tmp/cpack.txt" 2>&1) ||
+        fail "cpack: $(cat "$tmp/cpack.txt")"
+    local deb
+    deb=$(ls "$tmp"/package/*.deb)
+    local depends
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for library in libsdl2 libpng libc6 libstdc++6; do
+        grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
+    done
+    [ "$(dpkg-deb -f "$deb" Section)" = "$section" ] || fail "Section $(dpkg-deb -f "$deb" Section), not $section"
+    dpkg-deb -x "$deb" "$tmp/unpacked"
+    [ -x "$tmp/unpacked/usr/$bin/blxmain" ] && [ -x "$tmp/unpacked/usr/libexec/blx/aaplay" ] || fail "layout"
+    [ -f "$tmp/unpacked/usr/share/blx/title.hok" ] || fail "no data set in the package"
+    run "$tmp/unpacked/usr/$bin/blxmain" "${into_title}state $tmp/title.json\n"
+    [ "$code" -eq 3 ] || fail "the unpacked program ended with $code: $(cat "$tmp/err.txt")"
+    grep -q '"PaletteFileName": "title.hok"' "$tmp/title.json" || fail "the unpacked program did not reach the title"
+    if command -v lintian >/dev/null; then
+        lintian --fail-on error,warning --display-info "$deb" >"$tmp/lintian.txt" 2>&1 ||
+            fail "lintian: $(cat "$tmp/lintian.txt")"
+        ! grep -q 'hardening-' "$tmp/lintian.txt" || fail "lintian: $(grep 'hardening-' "$tmp/lintian.txt")"
+        cat "$tmp/lintian.txt"
+    else
+        echo "lintian is not installed: not run"
+    fi
+}
+
 case $case_name in
 installed)
     install_tree
@@ -76,14 +111,14 @@ installed)
     save=$tmp/save
     mkdir -p "$save"
     low_table >"$save/hiscrs.pnt"
-    run "$root/usr/bin/blxmain" "$high_score_game" --save "$save"
+    run "$root/usr/$bin/blxmain" "$high_score_game" --save "$save"
     [ "$code" -eq 0 ] || fail "the game ended with $code: $(cat "$tmp/err.txt")"
     [ ! -s "$tmp/err.txt" ] || fail "errors: $(cat "$tmp/err.txt")"
     grep -q $'^WALKER\r$' "$save/hiscrs.pnt" || fail "the save folder's table has no WALKER: $(cat -A "$save/hiscrs.pnt")"
     tree_sums "$root" | cmp -s - "$tmp/before.txt" || fail "the installed tree changed"
     [ -z "$(ls -A "$HOME")" ] || fail "the run wrote into HOME: $(find "$HOME")"
     [ -z "$(ls -A "$tmp/elsewhere")" ] || fail "the run wrote into the current folder: $(ls -A "$tmp/elsewhere")"
-    run "$root/usr/bin/blxmain" "$show_table" --save "$save"
+    run "$root/usr/$bin/blxmain" "$show_table" --save "$save"
     [ "$code" -eq 3 ] || fail "the second run ended with $code: $(cat "$tmp/err.txt")"
     names_in "$tmp/shown.json" | grep -q '"WALKER"' || fail "the high-score screen shows no WALKER: $(names_in "$tmp/shown.json")"
     ;;
@@ -92,14 +127,14 @@ moved)
     mkdir -p "$tmp/other/opt"
     mv "$root/usr" "$tmp/other/opt/blx"
     chmod -R a-w "$tmp/other"
-    run "$tmp/other/opt/blx/bin/blxmain" "${into_title}state $tmp/title.json\n"
+    run "$tmp/other/opt/blx/$bin/blxmain" "${into_title}state $tmp/title.json\n"
     [ "$code" -eq 3 ] || fail "the moved program ended with $code: $(cat "$tmp/err.txt")"
     grep -q '"PaletteFileName": "title.hok"' "$tmp/title.json" || fail "the moved program did not reach the title"
-    run "$tmp/other/opt/blx/bin/blxalt" "wait 200\nstate $tmp/alt.json\n"
+    run "$tmp/other/opt/blx/$bin/blxalt" "wait 200\nstate $tmp/alt.json\n"
     [ "$code" -eq 3 ] || fail "the moved blxalt ended with $code: $(cat "$tmp/err.txt")"
     # Without its data set the program names every place it looked, on one line.
     mkdir -p "$tmp/bare/bin"
-    cp "$tmp/other/opt/blx/bin/blxmain" "$tmp/bare/bin/"
+    cp "$tmp/other/opt/blx/$bin/blxmain" "$tmp/bare/bin/"
     run "$tmp/bare/bin/blxmain" "wait 1\n"
     [ "$code" -eq 1 ] || fail "no data set: exit $code"
     expected="blxmain: no data set in $tmp/elsewhere, $tmp/bare/bin/data or $tmp/bare/share/blx (name one with --data DIR)"
@@ -107,7 +142,7 @@ moved)
     # A wrong --data folder is refused before anything is made in it.
     mkdir -p "$tmp/wrong"
     chmod -R u+w "$tmp/elsewhere"
-    run "$tmp/other/opt/blx/bin/blxmain" "wait 1\n" --data "$tmp/wrong"
+    run "$tmp/other/opt/blx/$bin/blxmain" "wait 1\n" --data "$tmp/wrong"
     [ "$code" -eq 1 ] || fail "a wrong --data: exit $code"
     grep -q "^blxmain: $tmp/wrong does not hold the data set: no title.hok, pal.hok, " "$tmp/err.txt" ||
         fail "a wrong --data: '$(cat "$tmp/err.txt")'"
@@ -122,7 +157,7 @@ unwritable)
     (tree_sums "$root" && tree_sums "$tmp/lowset") >"$tmp/before.txt"
     : >"$tmp/a-file"
     save=$tmp/a-file/saves # its parent is a regular file: no one can make it, not even root
-    run "$root/usr/bin/blxmain" "$a_game$table_button" --data "$tmp/lowset" --save "$save"
+    run "$root/usr/$bin/blxmain" "$a_game$table_button" --data "$tmp/lowset" --save "$save"
     [ "$code" -eq 3 ] || fail "the game ended with $code: $(cat "$tmp/err.txt")"
     [ "$(wc -l <"$tmp/err.txt")" -eq 1 ] || fail "not one warning line: $(cat "$tmp/err.txt")"
     grep -q "^blxmain: cannot write the save folder $save (" "$tmp/err.txt" || fail "warning: $(cat "$tmp/err.txt")"
@@ -141,7 +176,7 @@ full)
     printf '%b' "$high_score_game" >"$tmp/session.script"
     # No file may grow (as on a full disk); errors go through a pipe, which the limit leaves alone.
     if (cd "$tmp/elsewhere" && trap '' XFSZ && ulimit -f 0 &&
-        exec "$root/usr/bin/blxmain" --script "$tmp/session.script" --save "$save" 2>&1 >/dev/null) |
+        exec "$root/usr/$bin/blxmain" --script "$tmp/session.script" --save "$save" 2>&1 >/dev/null) |
         cat >"$tmp/err.txt"; then
         code=0
     else
@@ -164,7 +199,7 @@ validate)
     grep -q "^StartupWMClass=$id\$" "$share/applications/$id.desktop" || fail "StartupWMClass is not $id"
     grep -q "^Icon=$id\$" "$share/applications/$id.desktop" || fail "the desktop file's icon is not $id"
     exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$share/applications/$id.desktop")
-    [ -x "$root/usr/bin/$exec_program" ] || fail "the desktop file starts $exec_program, which is not installed"
+    [ -x "$root/usr/$bin/$exec_program" ] || fail "the desktop file starts $exec_program, which is not installed"
     for size in 16 22 24 32 48 64 128 256; do
         icon=$share/icons/hicolor/${size}x$size/apps/$id.png
         [ -f "$icon" ] || fail "no $icon"
@@ -175,7 +210,7 @@ validate)
         program=$(basename "$page" | cut -d. -f1)
         [ -f "$share/man/$page.gz" ] || fail "no man page $page"
         # every option of --help is in the man page
-        for option in $("$root/usr/bin/$program" --help | grep -o -- '--[a-z]*' | sort -u); do
+        for option in $("$root/usr/$bin/$program" --help | grep -o -- '--[a-z]*' | sort -u); do
             zcat "$share/man/$page.gz" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "$page lacks $option"
         done
     done
@@ -184,30 +219,33 @@ validate)
     grep -q "<project_license>MIT</project_license>" "$share"/metainfo/*.xml || fail "metainfo licence"
     ;;
 package)
-    command -v cpack >/dev/null || skip "cpack is not installed"
-    command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null || skip "dpkg-dev is not installed"
-    (cd "$tmp" && cpack -G DEB -B "$tmp/package" --config "$build/CPackConfig.cmake" >"$tmp/cpack.txt" 2>&1) ||
-        fail "cpack: $(cat "$tmp/cpack.txt")"
-    deb=$(ls "$tmp"/package/*.deb)
-    depends=$(dpkg-deb -f "$deb" Depends)
-    for library in libsdl2 libpng libc6 libstdc++6; do
-        grep -q "$library" <<<"$depends" || fail "Depends lacks $library: $depends"
-    done
-    dpkg-deb -x "$deb" "$tmp/unpacked"
-    [ -x "$tmp/unpacked/usr/bin/blxmain" ] && [ -x "$tmp/unpacked/usr/libexec/blx/aaplay" ] || fail "layout"
-    [ -f "$tmp/unpacked/usr/share/blx/title.hok" ] || fail "no data set in the package"
-    run "$tmp/unpacked/usr/bin/blxmain" "${into_title}state $tmp/title.json\n"
-    [ "$code" -eq 3 ] || fail "the unpacked program ended with $code: $(cat "$tmp/err.txt")"
-    grep -q '"PaletteFileName": "title.hok"' "$tmp/title.json" || fail "the unpacked program did not reach the title"
-    if command -v lintian >/dev/null; then
-        lintian --fail-on error "$deb" >"$tmp/lintian.txt" 2>&1 || fail "lintian: $(cat "$tmp/lintian.txt")"
-        cat "$tmp/lintian.txt"
+    if grep -q '^BLX_DEBIAN_GAMES:BOOL=ON$' "$build/CMakeCache.txt"; then
+        package_checks "$build" games games
     else
-        echo "lintian is not installed: not run"
+        package_checks "$build" bin misc
     fi
     ;;
+games)
+    # The same source built again with Debian's games layout, only what the package holds.
+    command -v cpack >/dev/null || skip "cpack is not installed"
+    games=$tmp/games-build
+    source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+    compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:FILEPATH=//p' "$build/CMakeCache.txt")
+    werror=$(sed -n 's/^BLX_WERROR:BOOL=//p' "$build/CMakeCache.txt")
+    cmake -S "$source" -B "$games" -DCMAKE_CXX_COMPILER="$compiler" -DBLX_WERROR="${werror:-OFF}" \
+        -DBLX_DEBIAN_GAMES=ON -DBLX_TESTS=OFF >"$tmp/configure.txt" 2>&1 || fail "configure: $(cat "$tmp/configure.txt")"
+    cmake --build "$games" -j "${BLX_TEST_JOBS:-4}" >"$tmp/build.txt" 2>&1 || fail "build: $(tail -n 30 "$tmp/build.txt")"
+    build=$games
+    install_tree
+    [ "$bin" = games ] || fail "the programs are installed in usr/$bin, not usr/games"
+    [ ! -e "$root/usr/bin" ] || fail "usr/bin holds $(ls "$root/usr/bin")"
+    run "$root/usr/games/blxmain" "${into_title}state $tmp/title.json\n"
+    [ "$code" -eq 3 ] || fail "the games layout's program ended with $code: $(cat "$tmp/err.txt")"
+    grep -q '"PaletteFileName": "title.hok"' "$tmp/title.json" || fail "the games layout's program did not reach the title"
+    package_checks "$games" games games
+    ;;
 *)
-    echo "usage: install-tests.sh installed|moved|unwritable|full|validate|package BUILD-DIR" >&2
+    echo "usage: install-tests.sh installed|moved|unwritable|full|validate|package|games BUILD-DIR" >&2
     exit 2
     ;;
 esac
