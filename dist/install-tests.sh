@@ -215,8 +215,35 @@ validate)
         done
     done
     [ -f "$share/doc/blx/copyright" ] && grep -q "MIT License" "$share/doc/blx/copyright" || fail "no licence"
-    [ -f "$share/doc/blx/screenshot.png" ] || fail "no screenshot"
     grep -q "<project_license>MIT</project_license>" "$share"/metainfo/*.xml || fail "metainfo licence"
+    # The screenshot: within the stores' bounds (at least 624 x 351, at most 900 high), at the size the
+    # metainfo gives.
+    shot=$share/doc/blx/screenshot.png
+    [ -f "$shot" ] || fail "no screenshot"
+    read -r width height < <(file -b "$shot" | sed -n 's/^PNG image data, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')
+    [ "${width:-0}" -ge 624 ] && [ "${height:-0}" -ge 351 ] && [ "$height" -le 900 ] ||
+        fail "the screenshot is $(file -b "$shot")"
+    grep -q "width=\"$width\" height=\"$height\"" "$share"/metainfo/*.xml || fail "the metainfo's screenshot size"
+    if command -v appstream-util >/dev/null; then
+        appstream-util validate --nonet "$share"/metainfo/*.metainfo.xml || fail "appstream-util validate"
+        # The stores' check of the picture itself: the screenshot served from this machine.
+        if command -v python3 >/dev/null; then
+            python3 -c 'import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()' "$share/doc/blx" >"$tmp/port" 2>/dev/null &
+            server=$!
+            for _ in $(seq 50); do [ -s "$tmp/port" ] && break; sleep 0.1; done
+            sed "s|<image type=\"source\"\([^>]*\)>[^<]*/screenshot.png<|<image type=\"source\"\1>http://127.0.0.1:$(cat "$tmp/port")/screenshot.png<|" \
+                "$share"/metainfo/*.metainfo.xml >"$tmp/served.metainfo.xml"
+            served=0
+            appstream-util validate "$tmp/served.metainfo.xml" >"$tmp/appstream.txt" 2>&1 || served=$?
+            kill "$server"
+            [ "$served" -eq 0 ] || fail "appstream-util validate, the screenshot served: $(cat "$tmp/appstream.txt")"
+            grep -q "127.0.0.1" "$tmp/served.metainfo.xml" || fail "the served metainfo does not name this machine"
+        fi
+    fi
     ;;
 package)
     if grep -q '^BLX_DEBIAN_GAMES:BOOL=ON$' "$build/CMakeCache.txt"; then

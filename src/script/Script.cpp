@@ -100,15 +100,30 @@ ScriptCommand ParseLine(std::string_view command, std::string_view rest, int lin
         c.kind = ScriptCommand::Kind::Keys;
         for (const uint8_t b : *bytes)
             c.keys.push_back(CharacterKey(b));
-    } else if (command == "snap" || command == "screen" || command == "state" || command == "tones") {
+    } else if (command == "snap" || command == "shot" || command == "screen" || command == "state" ||
+               command == "tones") {
         const std::string_view file = Trim(rest);
         if (file.empty())
             throw fail(std::string(command) + " needs a file name");
         c.kind = command == "snap"     ? ScriptCommand::Kind::Snap
+                 : command == "shot"   ? ScriptCommand::Kind::Shot
                  : command == "screen" ? ScriptCommand::Kind::Screen
                  : command == "state"  ? ScriptCommand::Kind::State
                                        : ScriptCommand::Kind::Tones;
         c.file = std::string(file);
+        // shot WxH FILE: a first word of digits, x and digits is the size.
+        if (const size_t x = words[0].find('x');
+            c.kind == ScriptCommand::Kind::Shot && words.size() > 1 && x != std::string_view::npos &&
+            words[0].find_first_not_of("0123456789x") == std::string_view::npos) {
+            const auto w = Number(words[0].substr(0, x), 1, ShotSizeLimit),
+                       h = Number(words[0].substr(x + 1), 1, ShotSizeLimit);
+            if (!w || !h)
+                throw fail("a shot is 1.." + std::to_string(ShotSizeLimit) + " pixels each way, not '" +
+                           std::string(words[0]) + "'");
+            c.width = *w;
+            c.height = *h;
+            c.file = std::string(Trim(file.substr(words[0].size())));
+        }
     } else {
         throw fail("unknown command '" + std::string(command) + "'");
     }

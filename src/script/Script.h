@@ -5,6 +5,7 @@
 //   key NAME             one key (see NamedKey)
 //   type TEXT            each character a key; \n is Enter, \\ a backslash
 //   snap FILE.png        the picture the player sees
+//   shot [WxH] FILE.png  the same as the window shows it at W x H, by default F12's 1280 x 960
 //   screen FILE.txt      the text screen as UTF-8
 //   state FILE.json      the program's state, as the program dumps it
 //   tones FILE           the tones so far, one a line: start (ms), frequency (Hz), duration (ms)
@@ -32,17 +33,19 @@ struct ScriptCommand
         Buttons,
         Keys,
         Snap,
+        Shot,
         Screen,
         State,
         Tones
     };
     Kind kind = Kind::Wait;
     int line = 0;
-    int frames = 0;              // Wait
-    int x = 0, y = 0;            // Mouse
-    std::optional<int> buttons;  // Mouse (optional), Buttons
-    std::vector<KeyStroke> keys; // Keys
-    std::filesystem::path file;  // Snap, Screen, State, Tones
+    int frames = 0;                 // Wait
+    int x = 0, y = 0;               // Mouse
+    std::optional<int> buttons;     // Mouse (optional), Buttons
+    std::vector<KeyStroke> keys;    // Keys
+    std::filesystem::path file;     // Snap, Shot, Screen, State, Tones
+    int width = 1280, height = 960; // Shot
 };
 
 // A script line that cannot be run, or an output file that cannot be written; line 0 is the file.
@@ -54,6 +57,8 @@ struct ScriptError : std::runtime_error
     int line;
 };
 
+// The most pixels a shot may be wide or high.
+inline constexpr int ShotSizeLimit = 8192;
 // The most a script file may hold.
 inline constexpr size_t ScriptFileLimit = 16 << 20;
 

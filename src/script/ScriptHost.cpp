@@ -1,6 +1,7 @@
 #include "script/ScriptHost.h"
 
 #include "pc/Fatal.h"
+#include "session/Screenshot.h"
 
 #include <chrono>
 #include <cstdio>
@@ -60,9 +61,11 @@ void ScriptHost::Output(Pc& pc, const ScriptCommand& c)
     using Kind = ScriptCommand::Kind;
     switch (c.kind) {
     case Kind::Snap:
+    case Kind::Shot:
         RenderPicture(pc, picture_);
         try {
-            WritePng(c.file, picture_);
+            WritePng(c.file,
+                     c.kind == Kind::Shot ? ScreenshotPicture(picture_, c.width, c.height) : picture_);
         } catch (const std::runtime_error& e) {
             throw ScriptError(c.line, e.what());
         }

@@ -270,6 +270,7 @@ std::string HostOptionsHelp()
            "                        Left, Right, Home, End, PgUp, PgDn, Insert, Delete, F1..F10\n"
            "  type TEXT             each character a key; \\n is Enter, \\\\ a backslash\n"
            "  snap FILE.png         the picture as the player sees it\n"
+           "  shot [WxH] FILE.png   the same as the window shows it at W x H (default 1280x960)\n"
            "  screen FILE.txt       the text screen as UTF-8\n"
            "  state FILE.json       the program's state\n"
            "  tones FILE            the tones so far: start (ms), frequency (Hz), duration (ms)\n"

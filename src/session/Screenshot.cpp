@@ -39,6 +39,17 @@ std::filesystem::path ScreenshotFolder()
     return UserHome() / "Pictures" / "blx";
 }
 
+Picture ScreenshotPicture(const Picture& picture, int width, int height)
+{
+    Picture shown;
+    shown.width = width;
+    shown.height = height;
+    shown.pixels.assign(size_t(shown.width) * size_t(shown.height), 0);
+    Scaler scaler;
+    scaler.Draw(picture, shown.pixels.data(), shown.width, Rect{0, 0, shown.width, shown.height});
+    return shown;
+}
+
 ScreenshotFiles SaveScreenshot(const Picture& picture, const std::filesystem::path& folder, std::time_t when)
 {
     std::error_code ec;
@@ -60,13 +71,7 @@ ScreenshotFiles SaveScreenshot(const Picture& picture, const std::filesystem::pa
         if (n > 999)
             throw std::runtime_error("too many screenshots named " + std::string(stamp));
     }
-    Picture shown;
-    shown.width = ScreenshotWidth;
-    shown.height = ScreenshotHeight;
-    shown.pixels.assign(size_t(shown.width) * size_t(shown.height), 0);
-    Scaler scaler;
-    scaler.Draw(picture, shown.pixels.data(), shown.width, Rect{0, 0, shown.width, shown.height});
-    WritePng(files.picture, shown);
+    WritePng(files.picture, ScreenshotPicture(picture));
     WritePng(files.raw, picture);
     return files;
 }

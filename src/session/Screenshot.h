@@ -14,6 +14,9 @@ inline constexpr int ScreenshotWidth = 1280, ScreenshotHeight = 960;
 
 std::filesystem::path ScreenshotFolder();
 
+// The picture scaled to width x height as the window shows it (the sharp scaling).
+Picture ScreenshotPicture(const Picture& picture, int width = ScreenshotWidth, int height = ScreenshotHeight);
+
 struct ScreenshotFiles
 {
     std::filesystem::path picture, raw;

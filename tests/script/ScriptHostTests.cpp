@@ -171,13 +171,29 @@ TEST_F(HostFixture, SnapShowsThePictureThroughTheDac)
             run.pc.Out(0x3C9, level);
         UntilQ(run);
     };
-    Go("wait 2\nsnap " + Path("g.png") + "\n", program);
+    Go("wait 2\nsnap " + Path("g.png") + "\nshot " + Path("big.png") + "\nshot 960x720 " + Path("s.png") +
+           "\n",
+       program);
     const auto png = test::ReadPng(dir / "g.png");
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 320);
     EXPECT_EQ(png->height, 200);
     EXPECT_EQ(png->pixels[0], 0xFF8204u);
     EXPECT_EQ(png->pixels[319], 0x0000FFu);
+    // shot: the same picture at 4:3 as the window and F12 show it, each pixel 4 wide.
+    const auto big = test::ReadPng(dir / "big.png");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->width, 1280);
+    EXPECT_EQ(big->height, 960);
+    EXPECT_EQ(big->pixels[0], 0xFF8204u);
+    EXPECT_EQ(big->pixels[1275], 0xFF8204u);
+    EXPECT_EQ(big->pixels[1276], 0x0000FFu);
+    EXPECT_EQ(big->pixels[1279], 0x0000FFu);
+    const auto sized = test::ReadPng(dir / "s.png");
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->width, 960);
+    EXPECT_EQ(sized->height, 720);
+    EXPECT_EQ(sized->pixels[959], 0x0000FFu);
 }
 
 TEST_F(HostFixture, TextModeSnapAndScreen)

@@ -23,8 +23,11 @@ TEST(Script, EveryCommand)
                                "snap out/pic 1.png\n"
                                "screen s.txt\n"
                                "state st.json\n"
-                               "tones t.txt\n");
-    ASSERT_EQ(s.size(), 12u);
+                               "tones t.txt\n"
+                               "shot big.png\n"
+                               "shot 960x720  a b.png\n"
+                               "shot 960x720\n");
+    ASSERT_EQ(s.size(), 15u);
     EXPECT_EQ(s[0].kind, Kind::Wait);
     EXPECT_EQ(s[0].frames, 70);
     EXPECT_EQ(s[0].line, 3);
@@ -47,6 +50,14 @@ TEST(Script, EveryCommand)
     EXPECT_EQ(s[10].kind, Kind::State);
     EXPECT_EQ(s[11].kind, Kind::Tones);
     EXPECT_EQ(s[11].line, 14);
+    EXPECT_EQ(s[12].kind, Kind::Shot);
+    EXPECT_EQ(s[12].file, "big.png");
+    EXPECT_EQ(s[12].width, 1280);
+    EXPECT_EQ(s[12].height, 960);
+    EXPECT_EQ(s[13].file, "a b.png");
+    EXPECT_EQ(s[13].width, 960);
+    EXPECT_EQ(s[13].height, 720);
+    EXPECT_EQ(s[14].file, "960x720") << "a size alone is the file's name";
 }
 
 TEST(Script, BadLinesAreReportedWithTheirNumber)
@@ -57,10 +68,26 @@ TEST(Script, BadLinesAreReportedWithTheirNumber)
         int line;
     };
     const Case cases[] = {
-        {"jump 3", 1},        {"wait\n", 1},      {"wait -1", 1},     {"wait 5x", 1},
-        {"# ok\nmouse 1", 2}, {"mouse 320 0", 1}, {"mouse 0 200", 1}, {"mouse 1 2 8", 1},
-        {"buttons", 1},       {"buttons 9", 1},   {"key Escape", 1},  {"key", 1},
-        {"\n\nsnap", 3},      {"type €", 1},      {"Wait 1", 1},      {"wait 1 2", 1},
+        {"jump 3", 1},
+        {"wait\n", 1},
+        {"wait -1", 1},
+        {"wait 5x", 1},
+        {"# ok\nmouse 1", 2},
+        {"mouse 320 0", 1},
+        {"mouse 0 200", 1},
+        {"mouse 1 2 8", 1},
+        {"buttons", 1},
+        {"buttons 9", 1},
+        {"key Escape", 1},
+        {"key", 1},
+        {"\n\nsnap", 3},
+        {"type €", 1},
+        {"Wait 1", 1},
+        {"wait 1 2", 1},
+        {"shot", 1},
+        {"shot 0x5 a.png", 1},
+        {"shot 9000x5 a.png", 1},
+        {"shot 5x a.png", 1},
     };
     for (const auto& c : cases) {
         try {
