@@ -2,6 +2,8 @@
 
 #include "formats/Names.h"
 #include "formats/Numbers.h"
+#include "formats/ScreenImage.h"
+#include "formats/SpriteSheetFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +19,7 @@ struct Rect
 
 Rect BrickRect(int x, int y)
 {
-    return {x, y, x + 19, y + 9};
+    return {x, y, x + BrickWidth - 1, y + BrickHeight - 1};
 }
 
 } // namespace
@@ -48,7 +50,7 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
     }
     fieldOk(CountOffset, 2, "count");
     fieldOk(SetOffset, 1, "set");
-    if (l.Set() < 0 || l.Set() > 9)
+    if (!SetCell(l.Set()))
         problems.push_back("set " + std::to_string(l.Set()) + " is not 0..9");
     std::string bg = l.BackgroundName();
     if (!blx::IsPlainName(bg))
@@ -56,21 +58,24 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
 
     std::vector<Rect> reachable;
     std::vector<int> reachableIndex;
-    const Rect lives{220, 100, 314, 105};
+    const Rect lives{LifeSlotX(1), LifeSlotY, LifeSlotX(LifeSlots) + LifeSlotWidth - 1,
+                     LifeSlotY + LifeSlotHeight - 1};
     for (int i = 1; i <= LevelBricks; ++i) {
         int x = l.BrickX(i), y = l.BrickY(i), t = l.BrickType(i), h = l.BrickHard(i);
         std::string b = brickName(i) + " at " + std::to_string(x) + "," + std::to_string(y);
-        if (t < 1 || t > 6)
-            problems.push_back(b + ": type " + std::to_string(t) + " is not 1..6");
+        if (t < 1 || t > BrickTypes)
+            problems.push_back(b + ": type " + std::to_string(t) + " is not 1.." +
+                               std::to_string(BrickTypes));
         if (h != 0 && h != 1)
             problems.push_back(b + ": hard flag " + std::to_string(h) + " is not 0 or 1");
-        if (x < 0 || x > 300 || y < 0 || y > 190) {
+        if (x < 0 || x > ScreenWidth - BrickWidth || y < 0 || y > ScreenHeight - BrickHeight) {
             problems.push_back(b + ": not wholly on the screen");
             continue;
         }
         Rect r = BrickRect(x, y);
         if (x < UnreachableLeft) {
-            if (x < FieldLeft || x + 19 > FieldRight || y < FieldTop || y + 9 > LowestBrickBottom)
+            if (x < FieldLeft || x + BrickWidth - 1 > FieldRight || y < FieldTop ||
+                y + BrickHeight - 1 > LowestBrickBottom)
                 problems.push_back(b + ": reachable but not inside the play field");
             for (size_t k = 0; k < reachable.size(); ++k)
                 if (reachable[k].Overlaps(r))
@@ -92,8 +97,8 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
         problems.push_back("no breakable brick to clear");
 
     // Flood the ball's top-left positions from the paddle row, with unbreakable bricks as walls.
-    constexpr int W = 194 - 24 + 1, H = 190 - 14 + 1;
-    std::vector<uint8_t> state(size_t(W * H), 0); // 0 open, 1 wall, 2 reached
+    constexpr int W = RightWall - LeftWall + 1, H = FloorRow - Ceiling + 1; // where a ball's top-left goes
+    std::vector<uint8_t> state(size_t(W * H), 0);                           // 0 open, 1 wall, 2 reached
     std::vector<Rect> walls;
     for (int i = 1; i <= LevelBricks; ++i) {
         int x = l.BrickX(i), y = l.BrickY(i);
@@ -109,12 +114,12 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
     };
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            state[size_t(y * W + x)] = blocked(x + 24, y + 14) ? 1 : 0;
+            state[size_t(y * W + x)] = blocked(x + LeftWall, y + Ceiling) ? 1 : 0;
     std::vector<int> stack;
     for (int x = 0; x < W; ++x)
-        if (state[size_t((175 - 14) * W + x)] == 0) {
-            state[size_t((175 - 14) * W + x)] = 2;
-            stack.push_back((175 - 14) * W + x);
+        if (state[size_t((BallRestRow - Ceiling) * W + x)] == 0) {
+            state[size_t((BallRestRow - Ceiling) * W + x)] = 2;
+            stack.push_back((BallRestRow - Ceiling) * W + x);
         }
     while (!stack.empty()) {
         int p = stack.back();

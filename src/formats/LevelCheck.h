@@ -2,16 +2,16 @@
 // reach inside the play field and clear of the others, the spare entries parked off the play field,
 // and the count of bricks to clear equal to the breakable bricks in reach.
 #pragma once
-#include "formats/Level.h"
+#include "formats/LevelRecord.h"
+#include "formats/PlayField.h"
 
 #include <string>
 #include <vector>
 
 namespace blx {
 
-// The play field where bricks are hit: the walls' inner edges, the ceiling, and the lowest a brick's
-// bottom may lie above the paddle.
-inline constexpr int FieldLeft = 24, FieldRight = 198, FieldTop = 14, LowestBrickBottom = 165;
+// The lowest a brick's bottom may lie above the paddle (the field's walls and ceiling: PlayField.h).
+inline constexpr int LowestBrickBottom = 165;
 // A brick whose left edge is here or right of it is never hit: it lies on the side panel.
 inline constexpr int UnreachableLeft = 199;
 // Where a level parks its spare entries: all on one place of the side panel, as the set's steel

@@ -8,8 +8,8 @@
 namespace blx {
 namespace {
 
-constexpr Int RestRow = 175; // where a ball stands on the paddle
-constexpr Int LeftWall = 24, RightWall = 194, Ceiling = 14, FloorRow = 187, Bottom = 190;
+constexpr Int OnFloor = 187;   // the lowest a ball goes while the safety floor is on
+constexpr Int LostBelow = 190; // a ball below this row is lost
 
 void SaveUnderBall(Game& g, int i)
 {
@@ -23,7 +23,8 @@ void SaveUnderBall(Game& g, int i)
 // read left far right, has nothing on the screen to save or put back.
 bool BallOnScreen(const Game& g, int i)
 {
-    return g.BallX[i] >= 0 && g.BallX[i] + 5 <= 320 && g.BallY[i] >= 0 && g.BallY[i] + 5 <= 200;
+    return g.BallX[i] >= 0 && g.BallX[i] + BallSize <= ScreenWidth && g.BallY[i] >= 0 &&
+           g.BallY[i] + BallSize <= ScreenHeight;
 }
 
 // Places every ball that rides on the paddle (in play or not) at its offset from the paddle position
@@ -34,7 +35,7 @@ void PlaceStuckBalls(Game& g)
         if (g.BallStuck[i] != 1)
             continue;
         g.BallX[i] = Int(g.BallOffset[i] + g.MouseX);
-        g.BallY[i] = RestRow;
+        g.BallY[i] = BallRestRow;
     }
 }
 
@@ -45,14 +46,14 @@ void MoveBalls(Game& g)
         if (g.BallActive[i] != 1)
             continue;
         // Paddle contact, on the position before the move; the paddle never turns a ball sideways.
-        if (g.MouseX < g.BallX[i] && g.BallX[i] < g.MouseX + 40 && RestRow < g.BallY[i] &&
+        if (g.MouseX < g.BallX[i] && g.BallX[i] < g.MouseX + PaddleWidth && BallRestRow < g.BallY[i] &&
             g.BallY[i] < g.MouseY + 181) {
             if (g.CatchMode == 1) {
                 g.BallStuck[i] = 1;
                 g.BallOffset[i] = Int(g.BallX[i] - g.MouseX);
             }
             g.BallUp[i] = 1;
-            g.BallY[i] = RestRow;
+            g.BallY[i] = BallRestRow;
             g.BallBoost[i] = 0;
             if (g.PaddleSpeedClass[i] == 1)
                 g.BallBoost[i] = 2;
@@ -63,10 +64,10 @@ void MoveBalls(Game& g)
         g.BallX[i] = Int(g.BallLeft[i] == 0 ? g.BallX[i] + dx : g.BallX[i] - dx);
         g.BallY[i] = Int(g.BallUp[i] == 0 ? g.BallY[i] + g.BallSpeed : g.BallY[i] - g.BallSpeed);
         // A lost ball still runs the remaining steps, but is no longer drawn or moved.
-        if (g.BallY[i] > Bottom)
+        if (g.BallY[i] > LostBelow)
             g.BallActive[i] = 0;
-        if (g.FloorOn == 1 && g.BallY[i] > FloorRow) {
-            g.BallY[i] = FloorRow;
+        if (g.FloorOn == 1 && g.BallY[i] > OnFloor) {
+            g.BallY[i] = OnFloor;
             g.BallUp[i] = 1;
         }
         if (g.BallY[i] <= Ceiling) {

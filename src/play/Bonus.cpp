@@ -9,14 +9,8 @@
 namespace blx {
 namespace {
 
-constexpr Int BonusBallX = 105;
 constexpr Int EffectFrames = 870; // the floor and catch mode after a toggle
 constexpr Int SlowFrames = 800;
-
-constexpr int TokenSlotY(int t)
-{
-    return 70 + 13 * (t - 1);
-}
 
 void ClearCapsule(Game& g)
 {
@@ -129,14 +123,15 @@ Screen UpdateCapsule(Game& g)
         g.CapsuleChosen = 1;
     }
     const int bottom = g.CapsuleY + 9;
-    if (g.CapsuleX + 10 > g.MouseX && g.MouseX + 40 > g.CapsuleX && 180 < bottom && bottom < 186) {
+    if (g.CapsuleX + 10 > g.MouseX && g.MouseX + PaddleWidth > g.CapsuleX && 180 < bottom && bottom < 186) {
         if (const Screen s = CapsuleEffect(g); s != Screen::Continue)
             return s;
         ClearCapsule(g);
         return Screen::Continue;
     }
     g.CapsuleY = Int(g.CapsuleY + 3);
-    CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + 19, g.CapsuleY + 9, g.ObjectSprites, UnderCapsule);
+    CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + BrickWidth - 1, g.CapsuleY + BrickHeight - 1,
+                  g.ObjectSprites, UnderCapsule);
     PutSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleSprites, g.CapsuleType, DrawMode::Opaque);
     if (g.CapsuleY > 187) {
         EraseCapsule(g);
@@ -153,10 +148,11 @@ void DrawFallingToken(Game& g)
     const bool capsuleShown = g.CapsuleFalling == 1 && g.CapsuleType > 0;
     if (capsuleShown)
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.ObjectSprites, UnderCapsule, DrawMode::Opaque);
-    CaptureSprite(g, g.TokenX, g.TokenY, g.TokenX + 14, g.TokenY + 11, g.FallingBackgrounds, UnderToken);
+    CaptureSprite(g, g.TokenX, g.TokenY, g.TokenX + TokenWidth - 1, g.TokenY + TokenHeight - 1,
+                  g.FallingBackgrounds, UnderToken);
     if (capsuleShown) {
-        CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + 19, g.CapsuleY + 9, g.ObjectSprites,
-                      UnderCapsule);
+        CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + BrickWidth - 1, g.CapsuleY + BrickHeight - 1,
+                      g.ObjectSprites, UnderCapsule);
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleSprites, g.CapsuleType, DrawMode::Opaque);
     }
     PutSprite(g, g.TokenX, g.TokenY, g.IconSprites, g.FallingToken, DrawMode::Opaque);
@@ -174,7 +170,8 @@ void MoveFallingToken(Game& g)
     g.TokenY = Int(g.TokenY + 1);
     if (g.TokenY > 188)
         g.FallingToken = 0;
-    if (172 <= g.TokenY && g.TokenY <= 180 && g.MouseX <= g.TokenX && g.TokenX + 14 <= g.MouseX + 40) {
+    if (172 <= g.TokenY && g.TokenY <= 180 && g.MouseX <= g.TokenX &&
+        g.TokenX + TokenWidth - 1 <= g.MouseX + PaddleWidth) {
         g.TokensHeld[size_t(g.FallingToken - 1)] = 1.0f;
         g.FallingToken = 0;
         DrawTokenSlots(g);
@@ -191,21 +188,21 @@ void DrawTokenSlots(Game& g)
 {
     for (int t = 1; t <= 5; ++t)
         if (g.TokensHeld[t] == 1.0f)
-            PutSprite(g, 3, TokenSlotY(t), g.IconSprites, t + 1, DrawMode::Opaque);
+            PutSprite(g, TokenSlotX, TokenSlotY(t), g.IconSprites, t + 1, DrawMode::Opaque);
 }
 
 // Puts back the screen of the five token slots.
 void ClearTokenSlots(Game& g)
 {
     for (int t = 1; t <= 5; ++t)
-        PutSprite(g, 3, TokenSlotY(t), g.TokenSlotBackgrounds, t, DrawMode::Opaque);
+        PutSprite(g, TokenSlotX, TokenSlotY(t), g.TokenSlotBackgrounds, t, DrawMode::Opaque);
 }
 
 // Saves the background under the bonus-ball icon and draws it.
 void DrawBonusBall(Game& g)
 {
-    CaptureSprite(g, BonusBallX, g.BonusBallY, BonusBallX + 13, g.BonusBallY + 13, g.FallingBackgrounds,
-                  UnderBonusBall);
+    CaptureSprite(g, BonusBallX, g.BonusBallY, BonusBallRight, g.BonusBallY + BonusBallSize - 1,
+                  g.FallingBackgrounds, UnderBonusBall);
     PutSprite(g, BonusBallX, g.BonusBallY, g.IconSprites, BonusBallIcon, DrawMode::Opaque);
 }
 
@@ -215,7 +212,7 @@ Screen MoveBonusBall(Game& g)
 {
     PutSprite(g, BonusBallX, g.BonusBallY, g.FallingBackgrounds, UnderBonusBall, DrawMode::Opaque);
     g.BonusBallY = Int(g.BonusBallY + 2);
-    if (175 < g.BonusBallY && g.BonusBallY < 183 && g.MouseX < BonusBallX && g.MouseX + 40 > 116) {
+    if (175 < g.BonusBallY && g.BonusBallY < 183 && g.MouseX < BonusBallX && g.MouseX + PaddleWidth > 116) {
         g.BonusBallY = 0;
         g.BonusBallFalling = 0;
         g.Lives = Int(g.Lives + 1);
@@ -239,9 +236,9 @@ void ToggleFloor(Game& g)
     g.FloorTimer = EffectFrames;
     g.FloorOn = g.FloorOn == 1 ? 0 : 1;
     if (g.FloorOn == 1)
-        CaptureSprite(g, 21, 190, 200, 190, g.FloorBackground, 1);
+        CaptureSprite(g, FloorLeft, FloorRow, FloorRight, FloorRow, g.FloorBackground, 1);
     else
-        PutSprite(g, 21, 190, g.FloorBackground, 1, DrawMode::Opaque);
+        PutSprite(g, FloorLeft, FloorRow, g.FloorBackground, 1, DrawMode::Opaque);
 }
 
 // Counts the floor down and draws its line in the current colour, the score colour of this frame.
@@ -254,7 +251,7 @@ void UpdateFloor(Game& g)
         return;
     }
     if (g.FloorOn == 1)
-        DrawLine(g, 21, 190, 200, 190);
+        DrawLine(g, FloorLeft, FloorRow, FloorRight, FloorRow);
 }
 
 // Switches catch mode.

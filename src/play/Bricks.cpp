@@ -16,7 +16,7 @@ void TakeOffMovers(Game& g)
     if (g.CapsuleFalling == 1 && g.CapsuleType > 0)
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.ObjectSprites, UnderCapsule, DrawMode::Opaque);
     if (g.BonusBallFalling == 1)
-        PutSprite(g, 105, g.BonusBallY, g.FallingBackgrounds, UnderBonusBall, DrawMode::Opaque);
+        PutSprite(g, BonusBallX, g.BonusBallY, g.FallingBackgrounds, UnderBonusBall, DrawMode::Opaque);
     if (g.FallingToken > 1)
         PutSprite(g, g.TokenX, g.TokenY, g.FallingBackgrounds, UnderToken, DrawMode::Opaque);
 }
@@ -25,16 +25,18 @@ void TakeOffMovers(Game& g)
 void PutBackMovers(Game& g, int j)
 {
     if (g.CapsuleFalling == 1 && g.CapsuleType > 0) {
-        CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + 19, g.CapsuleY + 9, g.ObjectSprites,
-                      UnderCapsule);
+        CaptureSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleX + BrickWidth - 1, g.CapsuleY + BrickHeight - 1,
+                      g.ObjectSprites, UnderCapsule);
         PutSprite(g, g.CapsuleX, g.CapsuleY, g.CapsuleSprites, g.CapsuleType, DrawMode::Opaque);
     }
     CaptureSprite(g, g.BallX[j], g.BallY[j], g.BallX[j] + 4, g.BallY[j] + 4, g.BallBackgrounds, j);
     PutSprite(g, g.BallX[j], g.BallY[j], g.ObjectSprites, BallImage, DrawMode::Opaque);
     if (g.FallingToken > 1)
-        CaptureSprite(g, g.TokenX, g.TokenY, g.TokenX + 14, g.TokenY + 11, g.FallingBackgrounds, UnderToken);
+        CaptureSprite(g, g.TokenX, g.TokenY, g.TokenX + TokenWidth - 1, g.TokenY + TokenHeight - 1,
+                      g.FallingBackgrounds, UnderToken);
     if (g.BonusBallFalling == 1)
-        CaptureSprite(g, 105, g.BonusBallY, 118, g.BonusBallY + 13, g.FallingBackgrounds, UnderBonusBall);
+        CaptureSprite(g, BonusBallX, g.BonusBallY, BonusBallRight, g.BonusBallY + BonusBallSize - 1,
+                      g.FallingBackgrounds, UnderBonusBall);
 }
 
 // A breakable brick may start a capsule (one in five) or else a token (one in ten) falling from its place.
@@ -67,7 +69,7 @@ void DropItems(Game& g, int i)
 // ends the search, so at most one bounce happens a frame.
 void CheckBricks(Game& g)
 {
-    for (int i = 1; i <= 50; ++i) {
+    for (int i = 1; i <= LevelBricks; ++i) {
         for (int j = 1; j <= 3; ++j) {
             if (g.BallActive[j] != 1 || g.BrickGone[i] != 0)
                 continue;

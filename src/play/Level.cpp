@@ -4,6 +4,7 @@
 
 #include "display/Images.h"
 #include "display/Palette.h"
+#include "display/SpriteSlots.h"
 #include "formats/Names.h"
 #include "play/Play.h"
 #include "state/Seams.h"
@@ -16,11 +17,16 @@ namespace {
     throw Fatal("Illegal function call: " + g.LevelFileName + ", brick " + std::to_string(i) + " " + what);
 }
 
-// Captures a rectangle given relative to the brick set's cell.
-void CaptureInCell(Game& g, int x1, int y1, int x2, int y2, SpriteSheet& sheet, int slot)
+// Captures the w x h box whose top-left is at `at`.
+void CaptureBox(Game& g, Place at, int w, int h, SpriteSheet& sheet, int slot)
 {
-    const int x0 = ToInt(g.SetOriginX), y0 = ToInt(g.SetOriginY);
-    CaptureSprite(g, x0 + x1, y0 + y1, x0 + x2, y0 + y2, sheet, slot);
+    CaptureSprite(g, at.x, at.y, at.x + w - 1, at.y + h - 1, sheet, slot);
+}
+
+// Captures a box given relative to the brick set's cell.
+void CaptureInCell(Game& g, Place in, int w, int h, SpriteSheet& sheet, int slot)
+{
+    CaptureBox(g, {ToInt(g.SetOriginX) + in.x, ToInt(g.SetOriginY) + in.y}, w, h, sheet, slot);
 }
 
 } // namespace
@@ -35,16 +41,16 @@ void ReadLevelFile(Game& g)
     if (!record)
         throw Fatal("File not found: " + g.LevelFileName);
 
-    for (int i = 1; i <= 50; ++i) {
+    for (int i = 1; i <= LevelBricks; ++i) {
         g.BrickXField[i] = record->BrickXField(i);
         g.BrickYField[i] = record->BrickYField(i);
         g.BrickTypeField[i] = record->BrickTypeField(i);
         g.BrickHardField[i] = record->BrickHardField(i);
         const int x = record->BrickX(i), y = record->BrickY(i), type = record->BrickType(i);
         // Every entry is drawn: its image must exist and lie wholly on the screen.
-        if (type < 1 || type > 6)
+        if (type < 1 || type > BrickTypes)
             BadBrick(g, i, "has type " + std::to_string(type) + " (not 1..6)");
-        if (x < 0 || x > 300 || y < 0 || y > 190)
+        if (x < 0 || x > ScreenWidth - BrickWidth || y < 0 || y > ScreenHeight - BrickHeight)
             BadBrick(g, i,
                      "at " + std::to_string(x) + "," + std::to_string(y) +
                          " does not lie wholly on the screen");
@@ -73,20 +79,16 @@ void CutLevelSprites(Game& g)
         g.SetOriginY = float(cell->y);
     }
     LoadScreenImage(g, "set1.ark");
-    CaptureSprite(g, 0, 105, 83, 133, g.PasswordBox, 1);
-    for (int k = 1; k <= 6; ++k) {
-        const Place at = BrickInCell(k);
-        CaptureInCell(g, at.x, at.y, at.x + 19, at.y + 9, g.BrickSprites, k);
-    }
-    for (int k = 1; k <= 10; ++k) {
-        const Place at = CapsuleInCell(k);
-        CaptureInCell(g, at.x, at.y, at.x + 19, at.y + 9, g.CapsuleSprites, k);
-    }
-    CaptureInCell(g, 0, 40, 4, 44, g.ObjectSprites, 1);
-    CaptureInCell(g, 6, 40, 45, 44, g.ObjectSprites, 2);
-    CaptureSprite(g, 0, 90, 13, 103, g.IconSprites, 1);
-    for (int k = 2; k <= 6; ++k)
-        CaptureSprite(g, 14 + 15 * (k - 2), 90, 28 + 15 * (k - 2), 101, g.IconSprites, k);
+    CaptureBox(g, PasswordBoxInSheet, PasswordBoxWidth, PasswordBoxHeight, g.PasswordBox, 1);
+    for (int k = 1; k <= BrickTypes; ++k)
+        CaptureInCell(g, BrickInCell(k), BrickWidth, BrickHeight, g.BrickSprites, k);
+    for (int k = 1; k <= CapsuleTypes; ++k)
+        CaptureInCell(g, CapsuleInCell(k), BrickWidth, BrickHeight, g.CapsuleSprites, k);
+    CaptureInCell(g, BallInCell, BallSize, BallSize, g.ObjectSprites, BallImage);
+    CaptureInCell(g, PaddleInCell, PaddleWidth, PaddleHeight, g.ObjectSprites, PaddleImage);
+    CaptureBox(g, BonusBallIconInSheet, BonusBallSize, BonusBallSize, g.IconSprites, BonusBallIcon);
+    for (int t = 1; t <= TokenCount; ++t)
+        CaptureBox(g, TokenInSheet(t), TokenWidth, TokenHeight, g.IconSprites, t + 1);
 }
 
 // Lays out the play screen for the current level state: the sprites, the background picture with a
@@ -98,24 +100,21 @@ Screen DrawBoard(Game& g)
     CutLevelSprites(g);
     LoadScreenImage(g, g.BackgroundFileName);
     if (g.FloorOn == 1)
-        CaptureSprite(g, 21, 190, 200, 190, g.FloorBackground, 1);
-    for (int k = 1; k <= 10; ++k) {
-        const int x = 220 + 10 * (k - 1);
-        CaptureSprite(g, x, 100, x + 4, 105, g.LifeSlotBackgrounds, k);
-    }
-    for (int i = 1; i <= 50; ++i) {
+        CaptureSprite(g, FloorLeft, FloorRow, FloorRight, FloorRow, g.FloorBackground, 1);
+    for (int k = 1; k <= LifeSlots; ++k)
+        CaptureBox(g, {LifeSlotX(k), LifeSlotY}, LifeSlotWidth, LifeSlotHeight, g.LifeSlotBackgrounds, k);
+    for (int i = 1; i <= LevelBricks; ++i) {
         if (g.BrickGone[i] != 0)
             continue;
-        CaptureSprite(g, g.BrickX[i], g.BrickY[i], g.BrickX[i] + 19, g.BrickY[i] + 9, g.BrickBackgrounds, i);
+        CaptureSprite(g, g.BrickX[i], g.BrickY[i], g.BrickX[i] + BrickWidth - 1,
+                      g.BrickY[i] + BrickHeight - 1, g.BrickBackgrounds, i);
         PutSprite(g, g.BrickX[i], g.BrickY[i], g.BrickSprites, g.BrickType[i], DrawMode::Opaque);
     }
     if (const Screen s = DrawLives(g); s != Screen::Continue)
         return s;
-    for (int k = 1; k <= 5; ++k) {
-        const int y = 70 + 13 * (k - 1);
-        CaptureSprite(g, 3, y, 17, y + 11, g.TokenSlotBackgrounds, k);
-    }
-    CaptureSprite(g, 71, 78, 154, 106, g.PasswordBox, 2);
+    for (int t = 1; t <= TokenCount; ++t)
+        CaptureBox(g, {TokenSlotX, TokenSlotY(t)}, TokenWidth, TokenHeight, g.TokenSlotBackgrounds, t);
+    CaptureBox(g, PasswordBoxPlace, PasswordBoxWidth, PasswordBoxHeight, g.PasswordBox, 2);
     DrawTokenSlots(g);
     FadeInFromWhite(g);
     ShowLevelPassword(g);
@@ -131,13 +130,13 @@ void ShowLevelPassword(Game& g)
             g.ShownPassword = g.LevelPassword[k];
     if (g.ShownPassword.empty())
         return;
-    PutSprite(g, 71, 78, g.PasswordBox, 1, DrawMode::Opaque);
+    PutSprite(g, PasswordBoxPlace.x, PasswordBoxPlace.y, g.PasswordBox, 1, DrawMode::Opaque);
     MoveTextCursor(g, 12, 11);
     PrintText(g, g.ShownPassword, true);
     do
         ReadMouse(g, g.MouseX, g.MouseY, g.MouseButtons);
     while (g.MouseButtons != 1);
-    PutSprite(g, 71, 78, g.PasswordBox, 2, DrawMode::Opaque);
+    PutSprite(g, PasswordBoxPlace.x, PasswordBoxPlace.y, g.PasswordBox, 2, DrawMode::Opaque);
 }
 
 } // namespace blx

@@ -1,6 +1,7 @@
 // Level files (one 411-byte record of text fields) and the board they give.
 #pragma once
-#include "formats/Level.h"
+#include "formats/LevelRecord.h"
+#include "formats/SpriteSheetFile.h"
 #include "state/Game.h"
 
 namespace blx {

@@ -55,7 +55,7 @@ Screen LoseLife(Game& g)
 Screen AdvanceLevel(Game& g)
 {
     FlashToWhite(g);
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= LevelBricks; ++i)
         g.BrickGone[i] = 0;
     g.BallUp[1] = 1;
     g.BallLeft[1] = 0;
@@ -83,10 +83,10 @@ Screen DrawLives(Game& g)
         return Screen::GameOver;
     if (g.Lives >= 9)
         g.Lives = 9;
-    for (int k = 1; k <= 10; ++k)
-        PutSprite(g, 220 + 10 * (k - 1), 100, g.LifeSlotBackgrounds, k, DrawMode::Opaque);
+    for (int k = 1; k <= LifeSlots; ++k)
+        PutSprite(g, LifeSlotX(k), LifeSlotY, g.LifeSlotBackgrounds, k, DrawMode::Opaque);
     for (int k = 1; k <= g.Lives; ++k)
-        PutSprite(g, 220 + 10 * (k - 1), 100, g.ObjectSprites, BallImage, DrawMode::Opaque);
+        PutSprite(g, LifeSlotX(k), LifeSlotY, g.ObjectSprites, BallImage, DrawMode::Opaque);
     return Screen::Continue;
 }
 

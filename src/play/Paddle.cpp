@@ -8,12 +8,6 @@
 #include <cstdlib>
 
 namespace blx {
-namespace {
-
-constexpr Int PaddleRow = 180;
-constexpr Int PaddleLeftmost = 21, PaddleRightmost = 161;
-
-} // namespace
 
 // Keeps the paddle position of the frame before, then reads the mouse into MouseX, MouseY, MouseButtons.
 void ReadPaddle(Game& g)
@@ -45,13 +39,14 @@ void PaddleInput(Game& g)
 // Reversed controls: 21..161 maps onto 161..21.
 void MirrorPaddle(Game& g)
 {
-    g.MouseX = Int(182 - g.MouseX);
+    g.MouseX = Int(PaddleLeftmost + PaddleRightmost - g.MouseX);
 }
 
 // Saves the screen under the paddle (one column and two rows more than the image), then draws it.
 void DrawPaddle(Game& g)
 {
-    CaptureSprite(g, g.MouseX, PaddleRow, g.MouseX + 40, PaddleRow + 6, g.ObjectSprites, UnderPaddle);
+    CaptureSprite(g, g.MouseX, PaddleRow, g.MouseX + PaddleWidth, PaddleRow + PaddleHeight + 1,
+                  g.ObjectSprites, UnderPaddle);
     PutSprite(g, g.MouseX, PaddleRow, g.ObjectSprites, PaddleImage, DrawMode::Opaque);
 }
 
@@ -59,7 +54,7 @@ void DrawPaddle(Game& g)
 // MouseX that another screen's mouse read left outside the screen has nothing to erase.
 void ErasePaddle(Game& g)
 {
-    if (g.MouseX < 0 || g.MouseX + 41 > 320)
+    if (g.MouseX < 0 || g.MouseX + PaddleWidth + 1 > ScreenWidth)
         return;
     PutSprite(g, g.MouseX, PaddleRow, g.ObjectSprites, UnderPaddle, DrawMode::Opaque);
 }

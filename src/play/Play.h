@@ -1,6 +1,7 @@
 // Play: the frame loop and the routines of its steps. A routine that can end the frame or hand play
 // over to another screen returns where control goes (Screen::Continue: the frame goes on).
 #pragma once
+#include "formats/PlayField.h"
 #include "state/Game.h"
 
 namespace blx {

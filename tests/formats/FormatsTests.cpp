@@ -4,11 +4,12 @@
 #include "formats/Colours.h"
 #include "formats/FormatError.h"
 #include "formats/HighScoreTable.h"
-#include "formats/Level.h"
+#include "formats/LevelRecord.h"
 #include "formats/Names.h"
 #include "formats/Numbers.h"
 #include "formats/ScreenImage.h"
 #include "formats/ScrollText.h"
+#include "formats/SpriteSheetFile.h"
 #include "formats/TextItems.h"
 #include "pc/Dos.h"
 

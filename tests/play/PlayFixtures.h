@@ -2,7 +2,7 @@
 // block of its own colour, and a patterned background. Free of any test framework, for the
 // benchmarks too.
 #pragma once
-#include "formats/Level.h"
+#include "formats/LevelRecord.h"
 #include "formats/ScreenImage.h"
 
 #include <algorithm>

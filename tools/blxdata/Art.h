@@ -9,12 +9,6 @@ namespace blxdata {
 
 // "set1.ark": ten brick sets in 80 x 45 cells, the bonus-ball icon, the tokens and the password box.
 blxkit::Picture SpriteSheet();
-// Cell origin of brick set 0..9.
-struct CellOrigin
-{
-    int x, y;
-};
-CellOrigin SetOrigin(int set); // blx::SetCell
 
 // The level backgrounds: walls, score bar, token slots, side panel and the play field's own picture.
 constexpr int BackgroundCount = 10;

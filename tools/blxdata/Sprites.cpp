@@ -1,6 +1,6 @@
 #include "Art.h"
 #include "PlayPalette.h"
-#include "formats/Level.h"
+#include "formats/SpriteSheetFile.h"
 
 #include <cmath>
 
@@ -566,30 +566,23 @@ void DrawToken(Canvas& c, int x, int y, int k)
     Token(c, x, y, k);
 }
 
-CellOrigin SetOrigin(int set)
-{
-    const blx::Place cell = blx::SetCell(set).value(); // the game's cells (formats/Level.h)
-    return {cell.x, cell.y};
-}
-
 blxkit::Picture SpriteSheet()
 {
     Canvas c;
-    for (int set = 0; set <= 9; ++set) {
-        CellOrigin o = SetOrigin(set);
-        for (int t = 1; t <= 6; ++t)
-            DrawBrick(c, o.x + 20 * ((t - 1) % 2), o.y + 10 * ((t - 1) / 2), set, t);
-        Capsule(c, o.x, o.y + 30, 1);
-        Capsule(c, o.x + 20, o.y + 30, 2);
-        for (int t = 3; t <= 10; ++t)
-            Capsule(c, o.x + 40 + 20 * ((t - 3) % 2), o.y + 10 * ((t - 3) / 2), t);
-        BallSprite(c, o.x, o.y + 40);
-        PaddleSprite(c, o.x + 6, o.y + 40);
+    // Every sprite where the game cuts it (formats/SpriteSheetFile.h).
+    for (int set = 0; set < blx::BrickSets; ++set) {
+        const blx::Place o = blx::SetCell(set).value();
+        for (int t = 1; t <= blx::BrickTypes; ++t)
+            DrawBrick(c, o.x + blx::BrickInCell(t).x, o.y + blx::BrickInCell(t).y, set, t);
+        for (int t = 1; t <= blx::CapsuleTypes; ++t)
+            Capsule(c, o.x + blx::CapsuleInCell(t).x, o.y + blx::CapsuleInCell(t).y, t);
+        BallSprite(c, o.x + blx::BallInCell.x, o.y + blx::BallInCell.y);
+        PaddleSprite(c, o.x + blx::PaddleInCell.x, o.y + blx::PaddleInCell.y);
     }
-    BonusBallIcon(c, 0, 90);
-    for (int k = 0; k < 5; ++k)
-        Token(c, 14 + 15 * k, 90, k);
-    PasswordBox(c, 0, 105);
+    BonusBallIcon(c, blx::BonusBallIconInSheet.x, blx::BonusBallIconInSheet.y);
+    for (int t = 1; t <= blx::TokenCount; ++t)
+        Token(c, blx::TokenInSheet(t).x, blx::TokenInSheet(t).y, t - 1);
+    PasswordBox(c, blx::PasswordBoxInSheet.x, blx::PasswordBoxInSheet.y);
     return c.picture();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "formats/Names.h"
+#include "formats/SpriteSheetFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,19 +81,22 @@ Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelN
     Place cell = blx::SetCell(level.Set()).value_or(Place{0, 0});
     for (int i = 1; i <= LevelBricks; ++i) {
         int x = level.BrickX(i), y = level.BrickY(i), t = level.BrickType(i);
-        if (t < 1 || t > 6)
+        if (t < 1 || t > blx::BrickTypes)
             throw ToolError("brick " + std::to_string(i) + ": type " + std::to_string(t) + " is not 1..6");
-        if (x < 0 || x > 300 || y < 0 || y > 190)
+        if (x < 0 || x > ScreenWidth - blx::BrickWidth || y < 0 || y > ScreenHeight - blx::BrickHeight)
             throw ToolError("brick " + std::to_string(i) + ": " + std::to_string(x) + "," +
                             std::to_string(y) + " is not wholly on the screen");
         Place in = blx::BrickInCell(t);
-        Copy(screen, sheet, cell.x + in.x, cell.y + in.y, 20, 10, x, y);
+        Copy(screen, sheet, cell.x + in.x, cell.y + in.y, blx::BrickWidth, blx::BrickHeight, x, y);
     }
-    for (int k = 0; k < 3; ++k)
-        Copy(screen, sheet, cell.x, cell.y + 40, 5, 5, 220 + 10 * k, 100);
-    const int paddleX = 91;
-    Copy(screen, sheet, cell.x + 6, cell.y + 40, 40, 5, paddleX, 180);
-    Copy(screen, sheet, cell.x, cell.y + 40, 5, 5, paddleX + 19, 175);
+    // Three lives, and the paddle in the middle of its way with the ball resting on it.
+    const Place ball{cell.x + blx::BallInCell.x, cell.y + blx::BallInCell.y};
+    for (int k = 1; k <= 3; ++k)
+        Copy(screen, sheet, ball.x, ball.y, blx::BallSize, blx::BallSize, blx::LifeSlotX(k), blx::LifeSlotY);
+    const int paddleX = (blx::PaddleLeftmost + blx::PaddleRightmost) / 2;
+    Copy(screen, sheet, cell.x + blx::PaddleInCell.x, cell.y + blx::PaddleInCell.y, blx::PaddleWidth,
+         blx::PaddleHeight, paddleX, blx::PaddleRow);
+    Copy(screen, sheet, ball.x, ball.y, blx::BallSize, blx::BallSize, paddleX + 19, blx::BallRestRow);
     DrawDigits(screen, 8, "0", 17);
     if (levelNumber > 0)
         DrawDigits(screen, 21, std::to_string(levelNumber), 17);

@@ -1,8 +1,8 @@
 // The level record (411 bytes of text fields) and its text form, the level source of assets/.
 #pragma once
 #include "Files.h"
-#include "formats/Level.h"
 #include "formats/LevelCheck.h"
+#include "formats/LevelRecord.h"
 #include "formats/Numbers.h"
 
 #include <array>
@@ -11,7 +11,7 @@
 
 namespace blxkit {
 
-// The record, its fields and the brick set cells are the game's own (formats/Level.h).
+// The record, its fields and the brick set cells are the game's own (formats/LevelRecord.h).
 using blx::BrickFieldOffset;
 using blx::CountOffset;
 using blx::LevelBricks;

@@ -1,6 +1,8 @@
 // The level file: one record of 411 bytes of text fields placing 50 bricks on a background picture
-// and naming the brick set; and the brick set cells of the sprite sheet "set1.ark".
+// and naming the brick set (a cell of the sprite sheet, formats/SpriteSheetFile.h).
 #pragma once
+#include "formats/PlayField.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,6 @@
 namespace blx {
 
 inline constexpr size_t LevelRecordBytes = 411;
-inline constexpr int LevelBricks = 50;
 
 // Field places within the record: brick i (1..50) is x (3), y (3), type (1), hard flag (1).
 constexpr size_t BrickFieldOffset(int i)
@@ -60,19 +61,5 @@ std::vector<uint8_t> LevelFile(const LevelRecord& level);
 
 // A number right-aligned with blanks in a field of `width`; nothing when it does not fit.
 std::optional<std::string> FieldText(int value, int width);
-
-struct Place
-{
-    int x, y;
-    bool operator==(const Place&) const = default;
-};
-
-// The top-left of brick set 0..9's cell of 80 x 45 pixels in "set1.ark"; nothing for any other set
-// (the game then keeps the cell it had).
-std::optional<Place> SetCell(int set);
-// Where within a cell the image of brick type 1..6 lies (20 x 10 pixels).
-Place BrickInCell(int type);
-// Where within a cell the image of capsule type 1..10 lies (20 x 10 pixels).
-Place CapsuleInCell(int type);
 
 } // namespace blx

@@ -1,4 +1,4 @@
-#include "formats/Level.h"
+#include "formats/LevelRecord.h"
 
 #include "formats/Numbers.h"
 
@@ -75,28 +75,6 @@ std::optional<std::string> FieldText(int value, int width)
     if (int(digits.size()) > width)
         return std::nullopt;
     return std::string(size_t(width) - digits.size(), ' ') + digits;
-}
-
-std::optional<Place> SetCell(int set)
-{
-    constexpr Place cells[10] = {{240, 90}, {0, 0},   {80, 0},   {160, 0},  {240, 0},
-                                 {0, 45},   {80, 45}, {160, 45}, {240, 45}, {160, 90}};
-    if (set < 0 || set > 9)
-        return std::nullopt;
-    return cells[set];
-}
-
-Place BrickInCell(int type)
-{
-    return {20 * ((type - 1) % 2), 10 * ((type - 1) / 2)};
-}
-
-Place CapsuleInCell(int type)
-{
-    // Types 1 and 2 lie under the bricks; 3..10 fill the right half of the cell.
-    if (type <= 2)
-        return {20 * (type - 1), 30};
-    return {40 + 20 * ((type - 3) % 2), 10 * ((type - 3) / 2)};
 }
 
 } // namespace blx
