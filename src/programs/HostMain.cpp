@@ -204,7 +204,8 @@ Conveniences ConveniencesFor(const RunOptions&, const ProgramEntry&, std::ostrea
 {
     return {};
 }
-std::unique_ptr<WindowHost> MakeWindow(const HostOptions&, Conveniences, std::ostream&)
+std::unique_ptr<WindowHost> MakeWindow(const HostOptions&, Conveniences, std::function<std::string()>,
+                                       std::ostream&)
 {
     return std::make_unique<WebHost>(WebHost::Settings{});
 }
@@ -225,8 +226,10 @@ PlayerOptions ConveniencesFor(const RunOptions& run, const ProgramEntry& entry, 
 }
 
 // The SDL window as the options ask for it.
-std::unique_ptr<WindowHost> MakeWindow(const HostOptions& options, PlayerOptions player, std::ostream& err)
+std::unique_ptr<WindowHost> MakeWindow(const HostOptions& options, PlayerOptions player,
+                                       std::function<std::string()> stateDump, std::ostream& err)
 {
+    player.stateDump = std::move(stateDump);
     SdlHost::Settings settings{options.scale, options.fullscreen};
     settings.scaling = ParseScaling(options.scaling).value_or(Scaling::Sharp);
     settings.renderer = options.renderer == "software"      ? RendererChoice::Software
@@ -257,15 +260,16 @@ int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<Scri
             entry.prepare(config, arguments, options.dataDir.has_value());
         pc = std::make_unique<Pc>(config);
         run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}});
+        // The program registers its dump once it runs; `run` outlives the host.
+        const auto stateDump = [&program = *run] {
+            return program.stateDump ? program.stateDump() : std::string("{}\n");
+        };
         if (options.headless) {
-            // The program registers its dump once it runs; `run` outlives the host.
-            scriptHost = std::make_unique<ScriptHost>(std::move(script), [&program = *run] {
-                return program.stateDump ? program.stateDump() : std::string("{}\n");
-            });
+            scriptHost = std::make_unique<ScriptHost>(std::move(script), stateDump);
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-            window = MakeWindow(options, std::move(player), err);
+            window = MakeWindow(options, std::move(player), stateDump, err);
             pc->Attach(window.get());
             window->Start(*pc);
         }
@@ -281,8 +285,9 @@ int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<Scri
     } catch (const PowerOff& off) {
         return off.exitCode;
     } catch (const ScriptError& e) {
-        err << entry.name << ": " << Printable(options.script.value_or("script").string()) << " line "
-            << e.line << ": " << e.what() << "\n";
+        const auto file = options.script ? *options.script : options.replay.value_or("script");
+        err << entry.name << ": " << Printable(file.string()) << " line " << e.line << ": " << e.what()
+            << "\n";
         return exitcode::BadInput;
 #ifndef __EMSCRIPTEN__
     } catch (const NoDisplay& e) {

@@ -1,10 +1,12 @@
 #include "window/Player.h"
 
+#include "formats/Files.h"
 #include "session/Options.h"
 #include "session/Settings.h"
 
 #include <cctype>
 #include <iostream>
+#include <span>
 
 namespace blx {
 namespace {
@@ -86,7 +88,16 @@ bool Player::Replay(Pc& pc)
 {
     if (!replayer_)
         return false;
-    replayer_->Run(pc);
+    replayer_->Run(pc, [this](const ScriptCommand& c) {
+        if (c.kind != ScriptCommand::Kind::State)
+            return;
+        const std::string text = options_.stateDump ? options_.stateDump() : std::string("{}\n");
+        try {
+            WriteFileSafely(c.file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        } catch (const FileError& e) {
+            throw ScriptError(c.line, "cannot write " + c.file.string() + ": " + e.reason);
+        }
+    });
     if (!replayer_->CommandsLeft(pc) && !replayer_->KeysLeft()) {
         replayer_.reset();
         std::cout << "The replay has ended at frame " << pc.FrameCount() << "; the game is yours."

@@ -21,6 +21,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,9 @@ struct PlayerOptions
     std::optional<std::filesystem::path> record; // write the session here
     std::vector<ScriptCommand> replay;           // play this session
     bool replaying = false;
+    // The program's state, for a replay's `state FILE` lines (written as a headless run writes them;
+    // the replay's other outputs are left out). Empty: "{}".
+    std::function<std::string()> stateDump;
     std::optional<std::filesystem::path> screenshots; // the folder; default ScreenshotFolder()
     std::optional<std::filesystem::path> remember;    // rewrite fullscreen and size here at the close
     int width = 0, height = 0;                        // the window's remembered size

@@ -370,5 +370,25 @@ TEST_F(PlayerFixture, AReplayPlaysItsInputAndIgnoresThePlayersUntilItEnds)
     EXPECT_EQ(pc->Mouse().X(), 160) << "the player has it now";
 }
 
+TEST_F(PlayerFixture, AReplaysStateLinesWriteTheProgramsStateAtTheirFrame)
+{
+    PlayerOptions options;
+    const auto first = dir / "first.json", second = dir / "second.json";
+    options.replay = ParseScript("wait 2\nstate " + first.string() + "\nwait 3\nstate " + second.string() +
+                                 "\nwait 1\nstate " + (dir / "none" / "x.json").string() + "\n");
+    options.replaying = true;
+    options.stateDump = [this] { return "frame " + std::to_string(pc->FrameCount()) + "\n"; };
+    Open(options);
+    Frames(5);
+    EXPECT_EQ(ReadAll(first), "frame 2\n");
+    EXPECT_EQ(ReadAll(second), "frame 5\n");
+    try {
+        NextRetrace();
+        ADD_FAILURE() << "a state file that cannot be written goes unsaid";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(e.line, 6);
+    }
+}
+
 } // namespace
 } // namespace blx
