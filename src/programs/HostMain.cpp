@@ -305,15 +305,48 @@ int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<Scri
 
 } // namespace
 
+LineKeepingStream::Buffer::int_type LineKeepingStream::Buffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+}
+
+std::streamsize LineKeepingStream::Buffer::xsputn(const char* s, std::streamsize n)
+{
+    for (std::streamsize i = 0; i < n; ++i) {
+        if (s[i] != '\n') {
+            line += s[i];
+        } else {
+            last = std::move(line);
+            line.clear();
+        }
+    }
+    return to->sputn(s, n);
+}
+
 int RunHosted(int argc, char** argv, const ProgramEntry& entry)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const int code = RunHosted(args, entry, std::cout, std::cerr);
 #ifdef __EMSCRIPTEN__
+    const int code = RunHosted(args, entry, std::cout, std::cerr);
     // In the page the run has yielded to the browser and been resumed, so main's return would go
     // nowhere: the program ends here.
     std::cout.flush();
     emscripten_force_exit(code);
+#else
+    LineKeepingStream err(std::cerr);
+    const int code = RunHosted(args, entry, std::cout, err);
+    if (code == exitcode::Failed && !err.LastLine().empty() && FatalWantsABox(ThisStart())) {
+        bool headless = false;
+        try {
+            headless = ParseHostOptions(args).headless;
+        } catch (const OptionError&) {
+        }
+        if (!headless)
+            ShowFatalBox(entry.name, err.LastLine());
+    }
 #endif
     return code;
 }

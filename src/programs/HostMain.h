@@ -9,8 +9,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <optional>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,28 @@ inline constexpr int BadInput = 2;  // bad options or a bad script line
 inline constexpr int ScriptOut = 3; // the script ran out while the program was still running
 } // namespace exitcode
 
-// Runs the program; returns the process exit code.
+// A stream that passes everything on to another and keeps the last line written (without its line
+// end): standard error, whose last line is a fatal stop's own.
+class LineKeepingStream : public std::ostream
+{
+public:
+    explicit LineKeepingStream(std::ostream& to) : std::ostream(&buffer_), buffer_(to.rdbuf()) {}
+    const std::string& LastLine() const { return buffer_.last; }
+
+private:
+    struct Buffer : std::streambuf
+    {
+        explicit Buffer(std::streambuf* to) : to(to) {}
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* s, std::streamsize n) override;
+        int sync() override { return to->pubsync(); }
+        std::streambuf* to;
+        std::string line, last; // the line being written, and the last one ended
+    } buffer_;
+};
+
+// Runs the program; returns the process exit code. A fatal stop of a run that is not headless also
+// shows its line in a message box when the program was not started from a terminal (window/Desktop.h).
 int RunHosted(int argc, char** argv, const ProgramEntry& entry);
 // The same on given arguments (without the program name) and streams.
 int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, std::ostream& out,
