@@ -85,6 +85,17 @@ std::optional<std::filesystem::path> Dos::InSaveFolder(std::string_view name) co
     return found ? std::optional(path) : std::nullopt;
 }
 
+std::filesystem::path Dos::InDataFolders(std::string_view name) const
+{
+    if (packDir_) {
+        bool found = false;
+        auto path = FindIn(*packDir_, name, &found);
+        if (found)
+            return path;
+    }
+    return FindIn(dir_, name);
+}
+
 std::filesystem::path Dos::Resolve(std::string_view name) const
 {
     CheckName(name);
@@ -93,7 +104,7 @@ std::filesystem::path Dos::Resolve(std::string_view name) const
     for (const auto& file : extra_)
         if (SameName(file.filename().string(), name))
             return file;
-    return FindIn(dir_, name);
+    return InDataFolders(name);
 }
 
 bool Dos::Exists(std::string_view name) const
@@ -107,7 +118,7 @@ bool Dos::Exists(std::string_view name) const
     for (const auto& file : extra_)
         if (SameName(file.filename().string(), name))
             return std::filesystem::is_regular_file(file, ec);
-    return std::filesystem::is_regular_file(FindIn(dir_, name), ec);
+    return std::filesystem::is_regular_file(InDataFolders(name), ec);
 }
 
 std::optional<std::vector<uint8_t>> Dos::Read(std::string_view name, size_t maxBytes) const
@@ -126,7 +137,7 @@ std::optional<std::vector<uint8_t>> Dos::Read(std::string_view name, size_t maxB
         for (const auto& file : extra_)
             if (SameName(file.filename().string(), name))
                 return ReadRegularFile(file, maxBytes);
-        return ReadRegularFile(FindIn(dir_, name), maxBytes);
+        return ReadRegularFile(InDataFolders(name), maxBytes);
     } catch (const FileError& e) {
         Stop(e);
     }

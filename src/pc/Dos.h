@@ -32,6 +32,9 @@ public:
 
     const std::filesystem::path& Directory() const { return dir_; }
     const std::optional<std::filesystem::path>& SaveDirectory() const { return saveDir_; }
+    // Lays a pack folder between the two: reads see it after the save folder and before the data
+    // folder, and it is never written either.
+    void SetPack(std::filesystem::path folder) { packDir_ = std::move(folder); }
     // Serves a file from outside the directory under its own name (read only, like the data folder).
     void AddFile(std::filesystem::path path) { extra_.push_back(std::move(path)); }
     // True when `name` is a plain file name: no drive, no folder, not "." or "..".
@@ -51,10 +54,13 @@ public:
 
 private:
     std::optional<std::filesystem::path> InSaveFolder(std::string_view name) const;
+    // The pack folder's file of the name, when it has one; else the data folder's.
+    std::filesystem::path InDataFolders(std::string_view name) const;
 
     std::filesystem::path dir_;
     std::optional<std::filesystem::path> saveDir_;
     bool saveReadOnly_;
+    std::optional<std::filesystem::path> packDir_;
     std::vector<std::filesystem::path> extra_;
     // By lower-case name, without a save folder or with one only read.
     std::map<std::string, std::vector<uint8_t>> written_;

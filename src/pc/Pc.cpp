@@ -80,6 +80,8 @@ Pc::Pc(MachineConfig config)
         throw Fatal("Unknown video card: " + config_.svga);
     vga_ = std::make_unique<Vga>(std::move(card));
     dos_ = std::make_unique<Dos>(config_.dataDir, config_.saveDir, config_.saveReadOnly);
+    if (config_.packDir)
+        dos_->SetPack(*config_.packDir);
     for (const auto& file : config_.extraFiles)
         dos_->AddFile(file);
 

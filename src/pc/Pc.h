@@ -67,6 +67,9 @@ struct MachineConfig
     // The save folder is read but never written: what the game writes is kept in memory for the run
     // (the host found a file there that cannot be replaced, such as a write-protected table).
     bool saveReadOnly = false;
+    // A folder of files laid over the data folder (a pack of levels): reads see it after the save
+    // folder and before the data folder; it is never written.
+    std::optional<std::filesystem::path> packDir;
     std::vector<std::filesystem::path> programDirs; // searched first by the command interpreter
     // Files outside the data directory that DOS serves under their own names, as if they lay in it
     // (blxview's palette from another folder).

@@ -155,7 +155,7 @@ void ChooseSaveFolder(const HostOptions& options, const ProgramEntry& entry, Mac
         return;
     std::optional<std::filesystem::path> save = options.saveDir;
     if (!save && !options.headless) {
-        save = PlayerSaveFolder(DataSetId(config.dataDir));
+        save = PlayerSaveFolder(DataSetId(config.dataDir, config.packDir));
         if (!save)
             err << entry.name << ": no save folder (neither XDG_DATA_HOME nor HOME names a folder): what "
                 << "the game saves is kept for this run only\n";
@@ -184,6 +184,15 @@ MachineConfig MachineFor(const HostOptions& options, const ProgramEntry& entry, 
     config.mouseButtons = options.mouseButtons;
     const auto programDir = ProgramFolder();
     config.dataDir = FindDataFolder(options, entry, programDir, err);
+    if (options.levelsDir) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*options.levelsDir, ec) && !entry.makesPack) {
+            err << entry.name << ": option --levels: no such folder: " << Printable(options.levelsDir->string())
+                << "\n";
+            throw Stop{exitcode::BadInput};
+        }
+        config.packDir = *options.levelsDir;
+    }
     if (!programDir.empty())
         config.programDirs = {programDir, (programDir / InstalledHelperFolder).lexically_normal()};
     ChooseSaveFolder(options, entry, config, err);
@@ -259,7 +268,7 @@ int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<Scri
         if (entry.prepare)
             entry.prepare(config, arguments, options.dataDir.has_value());
         pc = std::make_unique<Pc>(config);
-        run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}});
+        run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}, options.headless});
         // The program registers its dump once it runs; `run` outlives the host.
         const auto stateDump = [&program = *run] {
             return program.stateDump ? program.stateDump() : std::string("{}\n");

@@ -23,6 +23,7 @@ struct ProgramRun
     std::vector<std::string> arguments; // what is left after the host options
     // The program registers how to dump its state for the script command `state FILE.json`.
     std::function<std::string()> stateDump;
+    bool headless = false; // no window: the run must not touch the player's files
 };
 
 struct ProgramEntry
@@ -43,6 +44,9 @@ struct ProgramEntry
     // The save folder's files the program replaces (lower case): one there that cannot be replaced is
     // found at start-up, warned of, and the program's writes are kept for the run.
     std::vector<std::string> savedFiles;
+    // Whether the program makes the --levels folder when it is missing (the level editor); the others
+    // refuse a missing one.
+    bool makesPack = false;
 };
 
 // Exit codes of a run.

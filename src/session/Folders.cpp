@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 
 namespace blx {
 namespace {
@@ -75,21 +76,29 @@ std::optional<std::filesystem::path> DefaultDataFolder(const std::filesystem::pa
 
 std::string DataSetId(const std::filesystem::path& dir)
 {
+    return DataSetId(dir, std::nullopt);
+}
+
+std::string DataSetId(const std::filesystem::path& dir, const std::optional<std::filesystem::path>& pack)
+{
     constexpr uintmax_t Bound = 1 << 20; // no file of the set is larger; past it only the size counts
     uint64_t hash = 0xcbf29ce484222325;  // FNV-1a, 64 bits
     const auto mix = [&](const char* bytes, size_t n) {
         for (size_t i = 0; i < n; ++i)
             hash = (hash ^ uint8_t(bytes[i])) * 0x100000001b3;
     };
-    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    std::map<std::string, std::filesystem::path> files; // by lower-case name; the pack's win
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        const std::string name = Lower(entry.path().filename().string());
-        const std::string kind = Lower(entry.path().extension().string());
-        if (entry.is_regular_file(ec) && kind == ".lev")
-            files.emplace_back(name, entry.path());
+    for (const auto* folder : {&dir, pack ? &*pack : nullptr}) {
+        if (!folder)
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
+            const std::string name = Lower(entry.path().filename().string());
+            const std::string kind = Lower(entry.path().extension().string());
+            if (entry.is_regular_file(ec) && kind == ".lev")
+                files[name] = entry.path();
+        }
     }
-    std::sort(files.begin(), files.end());
     std::vector<char> buffer(64 * 1024);
     for (const auto& [name, path] : files) {
         mix(name.c_str(), name.size() + 1);

@@ -27,6 +27,9 @@ std::filesystem::path ProgramFolder();
 // of its level files, which decide what a score is worth: the same levels give the same name wherever
 // they lie, and new pictures or palettes keep the player's table.
 std::string DataSetId(const std::filesystem::path& dir);
+// The same for a pack laid over the data folder: the pack's level files in place of the data folder's
+// of the same names.
+std::string DataSetId(const std::filesystem::path& dir, const std::optional<std::filesystem::path>& pack);
 // The player's own folder for a data set: $XDG_DATA_HOME/blx/ID, or ~/.local/share/blx/ID when
 // XDG_DATA_HOME is unset or not absolute; nothing when neither gives a home.
 std::optional<std::filesystem::path> PlayerSaveFolder(const std::string& dataSetId);

@@ -145,6 +145,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions b
             if (dir.empty() || !std::filesystem::is_directory(dir, ec))
                 throw OptionError("option --data: no such folder: " + dir);
             o.dataDir = dir;
+        } else if (a == "--levels") {
+            const std::string dir = in.Value(a);
+            std::error_code ec;
+            if (dir.empty() || (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)))
+                throw OptionError("option --levels: not a folder: " + dir);
+            o.levelsDir = dir;
         } else if (a == "--save") {
             const std::string dir = in.Value(a);
             if (dir.empty())
@@ -232,6 +238,8 @@ std::string HostOptionsHelp()
            "                        installed one, " +
            std::string(InstalledDataFolder) +
            " from the program's folder\n"
+           "  --levels DIR          a pack: a folder of level files (L001.LEV...), and pictures or\n"
+           "                        palettes if it has its own, laid over the data set\n"
            "  --save DIR            the save folder for the files the game writes (the high scores);\n"
            "                        default in a window: $XDG_DATA_HOME/blx/ID (~/.local/share/blx/ID),\n"
            "                        ID naming the data set; headless: kept in memory for the run\n"

@@ -15,8 +15,9 @@ struct HostOptions
     bool headless = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> dataDir;
-    std::optional<std::filesystem::path> saveDir; // where the game's own files go (--save)
-    std::optional<double> startSeconds;           // time of day at power-on
+    std::optional<std::filesystem::path> levelsDir; // a pack of levels laid over the data set
+    std::optional<std::filesystem::path> saveDir;   // where the game's own files go (--save)
+    std::optional<double> startSeconds;             // time of day at power-on
     int scale = 0; // window size in multiples of 320 x 240; 0 = as large as fits
     bool fullscreen = false;
     std::string scaling = "sharp"; // sharp, integer or stretch

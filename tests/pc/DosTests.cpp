@@ -146,6 +146,31 @@ TEST(Dos, AFileFromElsewhereIsServedUnderItsName)
     fs::remove_all(other);
 }
 
+TEST(Dos, APackLiesBetweenTheSaveFolderAndTheDataFolderAndIsNeverWritten)
+{
+    const auto pack = test::FreshFolder(), save = test::FreshFolder();
+    std::ofstream(pack / "l001.lev") << "pack";
+    std::ofstream(pack / "hiscrs.pnt") << "pack";
+    std::ofstream(save / "HISCRS.PNT") << "save";
+    MachineConfig config;
+    config.packDir = pack;
+    config.saveDir = save;
+    test::TestMachine m(config);
+    m.WriteFile("L001.LEV", "data");
+    m.WriteFile("L002.LEV", "data");
+    Dos& dos = m.pc.Files();
+    EXPECT_EQ(Text(dos.Read("L001.LEV")), "pack");
+    EXPECT_EQ(Text(dos.Read("L002.LEV")), "data");
+    EXPECT_EQ(Text(dos.Read("hiscrs.pnt")), "save");
+    EXPECT_TRUE(dos.Exists("L001.lev"));
+    dos.Write("L001.LEV", Bytes("written"));
+    EXPECT_EQ(Text(dos.Read("L001.LEV")), "written");
+    EXPECT_EQ(test::ReadAll(pack / "l001.lev"), "pack");
+    EXPECT_EQ(Names(pack), (std::vector<std::string>{"hiscrs.pnt", "l001.lev"}));
+    fs::remove_all(pack);
+    fs::remove_all(save);
+}
+
 // Links are never followed where a file is created or replaced.
 TEST(Dos, WritesNeverFollowALink)
 {
