@@ -206,7 +206,7 @@ validate)
         file "$icon" | grep -q "$size x $size, 8-bit/color RGBA" || fail "$icon: $(file -b "$icon")"
     done
     [ -f "$share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
-    for page in man6/blxmain.6 man6/blxalt.6 man1/blxview.1 man1/blxtool.1; do
+    for page in man6/blxmain.6 man6/blxalt.6 man6/blxedit.6 man1/blxview.1 man1/blxtool.1; do
         program=$(basename "$page" | cut -d. -f1)
         [ -f "$share/man/$page.gz" ] || fail "no man page $page"
         # every option of --help is in the man page

@@ -11,17 +11,25 @@ bool Keyboard::Push(uint8_t ascii, uint8_t scan)
     return true;
 }
 
-std::string Keyboard::Take()
+std::string Keyboard::Peek() const
 {
     if (count_ == 0)
         return {};
     const uint16_t key = keys_[head_];
-    head_ = (head_ + 1) % Capacity;
-    --count_;
     const auto ascii = char(key & 0xFF);
     if (ascii == 0 || uint8_t(ascii) == 0xE0)
         return std::string{'\0', char(key >> 8)};
     return std::string(1, ascii);
+}
+
+std::string Keyboard::Take()
+{
+    std::string key = Peek();
+    if (count_ > 0) {
+        head_ = (head_ + 1) % Capacity;
+        --count_;
+    }
+    return key;
 }
 
 } // namespace blx

@@ -16,6 +16,8 @@ public:
     // Takes one key without waiting: "" when none, one character, or a zero byte and the scan code for
     // an extended key (ASCII code 0 or E0h).
     std::string Take();
+    // The key Take() would give, left in the buffer.
+    std::string Peek() const;
     bool Empty() const { return count_ == 0; }
     int Count() const { return count_; }
     void Clear() { head_ = count_ = 0; }

@@ -187,8 +187,8 @@ MachineConfig MachineFor(const HostOptions& options, const ProgramEntry& entry, 
     if (options.levelsDir) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*options.levelsDir, ec) && !entry.makesPack) {
-            err << entry.name << ": option --levels: no such folder: " << Printable(options.levelsDir->string())
-                << "\n";
+            err << entry.name
+                << ": option --levels: no such folder: " << Printable(options.levelsDir->string()) << "\n";
             throw Stop{exitcode::BadInput};
         }
         config.packDir = *options.levelsDir;

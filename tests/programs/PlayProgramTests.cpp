@@ -1,8 +1,8 @@
 // blxmain run headless from a script on the shipped data set: the whole road from the probe screen
 // through the title into play, a launched ball, a broken brick, lost lives, a cleared level, and a
 // game over that leads back to a new game.
-#include "Harness.h"
 #include "play/PlayFixtures.h"
+#include "programs/ProgramRun.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -13,80 +13,12 @@
 namespace blx {
 namespace {
 
-using blx::test::ReadAll;
+using test::Member;
+using test::Number;
+using test::ProgramRun;
 
-// One top-level member of a state dump, as its JSON text ("3", "\"L001.LEV\"", "[0, 1, 0, 0]").
-std::string Member(const std::string& json, const std::string& name)
-{
-    const std::string key = "\n  \"" + name + "\": ";
-    const size_t at = json.find(key);
-    if (at == std::string::npos)
-        return "<no " + name + ">";
-    const size_t from = at + key.size();
-    const size_t end = json.find('\n', from);
-    std::string value = json.substr(from, end - from);
-    if (!value.empty() && value.back() == ',')
-        value.pop_back();
-    return value;
-}
-
-int Number(const std::string& json, const std::string& name)
-{
-    return std::atoi(Member(json, name).c_str());
-}
-
-struct ProgramRun
-{
-    std::filesystem::path dir = test::FreshFolder();
-    int exitCode = -1;
-
-    // Makes the data set with our own builder in dir/data.
-    ProgramRun()
-    {
-        const std::string builder = std::string(BLX_BUILD_DIR) + "/blxdata";
-        EXPECT_TRUE(std::filesystem::exists(builder)) << builder << " is not built";
-        EXPECT_EQ(std::system(("'" + builder + "' '" + (dir / "data").string() + "' >/dev/null").c_str()), 0);
-    }
-    ~ProgramRun()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void Play(const std::string& script)
-    {
-        const std::filesystem::path program = std::filesystem::path(BLX_BUILD_DIR) / "blxmain";
-        ASSERT_TRUE(std::filesystem::exists(program)) << "blxmain is not built";
-        std::ofstream(dir / "session.txt") << script;
-        const std::string command = "cd '" + dir.string() + "' && '" + program.string() +
-                                    "' --script session.txt --data data > out.txt 2> errors.txt";
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string File(const std::string& name) const { return ReadAll(dir / name); }
-};
-
-// From the probe screen through the title's play button onto the board of level 1.
-constexpr const char* IntoPlay = R"(wait 2
-screen probe.txt
-key Enter
-wait 150
-mouse 150 140
-wait 2
-buttons 1
-wait 2
-buttons 0
-wait 120
-state board.json
-snap board.png
-)";
-
-// The ball launched from the paddle at 100.
-constexpr const char* Launch = R"(mouse 100 150
-wait 2
-buttons 1
-wait 2
-buttons 0
-)";
+using test::IntoPlay;
+using test::Launch;
 
 TEST(PlayProgram, ProbeScreenTitleBoardLaunchBrickAndLostLives)
 {

@@ -1,0 +1,565 @@
+#include "editor/Editor.h"
+
+#include "display/Images.h"
+#include "display/Palette.h"
+#include "flow/Flow.h"
+#include "formats/Files.h"
+#include "hardware/Hardware.h"
+#include "play/Level.h"
+#include "state/Seams.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace blx {
+namespace {
+
+using namespace std::string_literals;
+
+// The panel's colours, from the game's palette: black cells, gold headings, white text, the frame.
+constexpr int PanelBack = 0, Heading = 11, Text = 10, Dim = 7, Frame = 227, Selected = 10;
+constexpr int PanelLeft = 204;
+constexpr int XorColour = 10; // pointer and outline: black shows white
+
+// Text rows and columns of the panel (8 x 8 cells, counted from 1).
+constexpr int TitleRow = 1, NameRow = 2, SetRow = 12, BackgroundRow = 13, UsedRow = 15, ClearRow = 16;
+constexpr int FirstButtonRow = 18, MessageRow = 22, MessageRows = 4;
+constexpr int LeftColumn = 27, RightColumn = 33, LastColumn = 40;
+constexpr int PanelColumns = LastColumn - LeftColumn + 1;
+
+// The buttons: two to a row.
+struct Button
+{
+    int row, column;
+    const char* label;
+    char key;
+};
+constexpr Button Buttons[] = {
+    {FirstButtonRow, LeftColumn, "UNDO", 'U'},     {FirstButtonRow, RightColumn, "REDO", 'R'},
+    {FirstButtonRow + 1, LeftColumn, "PLAY", 'P'}, {FirstButtonRow + 1, RightColumn, "BOT", 'B'},
+    {FirstButtonRow + 2, LeftColumn, "SAVE", 'S'}, {FirstButtonRow + 2, RightColumn, "NEW", 'N'},
+};
+
+// Where palette slot 1..7 shows its brick: two columns, four rows.
+Place ToolPlace(int tool)
+{
+    const int k = tool - 1;
+    return {k < 4 ? 210 : 262, 23 + 16 * (k % 4)};
+}
+const char* ToolLabel(int tool)
+{
+    static const char* const Labels[] = {"1", "2", "3", "4", "5", "6", "ST"};
+    return Labels[tool - 1];
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+std::string JsonText(const std::string& s)
+{
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (uint8_t(c) < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", unsigned(uint8_t(c)));
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Splits a message into lines of the panel's width, at blanks where it can.
+std::vector<std::string> Wrap(const std::string& text, size_t width, size_t rows)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size() && lines.size() < rows) {
+        size_t end = std::min(text.size(), at + width);
+        if (end < text.size()) {
+            const size_t blank = text.rfind(' ', end);
+            if (blank != std::string::npos && blank > at)
+                end = blank;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+        while (at < text.size() && text[at] == ' ')
+            ++at;
+    }
+    return lines;
+}
+
+void Print(Game& g, int row, int column, const std::string& text, int colour)
+{
+    SetTextColour(g, colour);
+    MoveTextCursor(g, row, column);
+    PrintText(g, text);
+}
+
+void XorPixel(Game& g, int x, int y)
+{
+    if (x >= 0 && x < 320 && y >= 0 && y < 200)
+        SetPixel(g, x, y, GetPixel(g, x, y) ^ XorColour);
+}
+
+void XorOutline(Game& g, int x1, int y1, int x2, int y2)
+{
+    for (int x = x1; x <= x2; ++x) {
+        XorPixel(g, x, y1);
+        XorPixel(g, x, y2);
+    }
+    for (int y = y1 + 1; y < y2; ++y) {
+        XorPixel(g, x1, y);
+        XorPixel(g, x2, y);
+    }
+}
+
+std::string FramesText(long frames)
+{
+    const long seconds = long(double(frames) * double(Pc::FrameNs) / 1e9 + 0.5);
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%ld:%02ld", seconds / 60, seconds % 60);
+    return std::to_string(frames) + " FRAMES (" + clock + ")";
+}
+
+} // namespace
+
+Editor::Editor(Game& game, EditorSetup setup)
+    : g(game), setup_(std::move(setup)), pack_(setup_.packFolder),
+      backgrounds_(BackgroundChoices(setup_.pictureFolders))
+{}
+
+void Editor::Run()
+{
+    DetectMouse(g);
+    InitMouse(g);
+    SetGraphicsMode(g);
+    g.PaletteFileName = "pal.hok";
+    LoadPalette(g);
+    BlackOutDac(g);
+    // The game's own pointer, from the title picture.
+    LoadScreenImage(g, "title.ark");
+    CaptureSprite(g, 0, 0, 8, 11, g.PointerSprite, 1);
+    Open(1);
+    Compose();
+    FadeInFromBlack(g);
+    ShowPointer(true);
+    for (;;) {
+        WaitFrame(g);
+        const std::string key = g.pc.ReadKey();
+        Int x = 0, y = 0, b = 0;
+        ReadMouse(g, x, y, b);
+        ShowPointer(false);
+        if (!key.empty() && !Key(key))
+            break;
+        px_ = std::clamp(int(x), 0, 319);
+        py_ = std::clamp(int(y), 0, 199);
+        const int pressed = b & ~buttons_;
+        buttons_ = b;
+        if (strokeButtons_ != 0) {
+            if ((b & strokeButtons_) != 0) {
+                FieldPress(strokeButtons_);
+            } else {
+                if (strokeChanged_)
+                    history_.Push(strokeStart_);
+                strokeButtons_ = 0;
+                DrawPanel();
+            }
+        } else if (pressed != 0) {
+            if (px_ >= PanelLeft)
+                PanelClick(px_, py_, pressed);
+            else if (SnapPlace(px_, py_) || board_.BrickAt(px_, py_))
+                FieldPress(pressed & 1 ? 1 : pressed & 2 ? 2 : 0);
+        }
+        ShowPointer(true);
+    }
+    FadeOutToBlack(g);
+}
+
+void Editor::ShowPointer(bool shown)
+{
+    if (shown == pointerShown_)
+        return;
+    pointerShown_ = shown;
+    if (shown)
+        ghost_ = px_ < PanelLeft ? SnapPlace(px_, py_) : std::nullopt;
+    if (ghost_)
+        XorOutline(g, ghost_->x, ghost_->y, ghost_->x + BrickWidth - 1, ghost_->y + BrickHeight - 1);
+    PutSprite(g, std::min(px_, 311), std::min(py_, 188), g.PointerSprite, 1, DrawMode::Xor);
+}
+
+void Editor::Say(std::string text)
+{
+    message_ = std::move(text);
+}
+
+bool Editor::FieldPress(int buttons)
+{
+    if (offerEmpty_) {
+        Say("N STARTS AN EMPTY BOARD");
+        DrawPanel();
+        return false;
+    }
+    if (strokeButtons_ == 0) {
+        if (buttons == 0)
+            return false;
+        strokeButtons_ = buttons;
+        strokeChanged_ = false;
+        strokeStart_ = board_;
+        strokeBricks_.clear();
+        pendingAction_.clear();
+    }
+    bool changed = false;
+    if (strokeButtons_ & 1) {
+        const auto place = SnapPlace(px_, py_);
+        if (!place)
+            return false;
+        EditBrick brick = ToolBrick(tool_);
+        brick.x = place->x;
+        brick.y = place->y;
+        // A stroke paints beside its own bricks, never over them.
+        for (const EditBrick& b : strokeBricks_)
+            if (b.x < brick.x + BrickWidth && brick.x < b.x + BrickWidth && b.y < brick.y + BrickHeight &&
+                brick.y < b.y + BrickHeight)
+                return false;
+        strokeBricks_.push_back(brick);
+        changed = board_.Put(brick);
+        if (!changed && board_.bricks.size() >= size_t(LevelBricks))
+            Say("ALL 50 BRICKS ARE USED");
+    } else {
+        changed = board_.EraseAt(px_, py_);
+    }
+    if (changed) {
+        strokeChanged_ = true;
+        changed_ = true;
+        Compose();
+    }
+    return changed;
+}
+
+void Editor::PanelClick(int x, int y, int pressed)
+{
+    const int row = y / 8 + 1, column = x / 8 + 1;
+    const bool left = (pressed & 1) != 0;
+    for (int tool = 1; tool <= PaletteTools; ++tool) {
+        const Place at = ToolPlace(tool);
+        if (x >= at.x - 2 && x <= at.x + 40 && y >= at.y - 2 && y <= at.y + 11) {
+            tool_ = tool;
+            DrawPanel();
+            return;
+        }
+    }
+    if (row == NameRow && column <= LeftColumn + 2) {
+        Key("\0\x49"s);
+    } else if (row == NameRow && column >= LastColumn - 2) {
+        Key("\0\x51"s);
+    } else if (row == SetRow) {
+        CycleSet(left ? 1 : -1);
+    } else if (row == BackgroundRow) {
+        CycleBackground(left ? 1 : -1);
+    } else {
+        for (const Button& b : Buttons)
+            if (row == b.row && column >= b.column && column < b.column + 5)
+                Key(std::string(1, b.key));
+    }
+}
+
+bool Editor::Key(const std::string& key)
+{
+    const std::string upper = Upper(key);
+    if (key == "\x1b") {
+        if (!ConfirmLoss("quit"))
+            return true;
+        return false;
+    }
+    if (key == "\0\x49"s || key == "\0\x51"s) {
+        const int next = level_ + (key == "\0\x49"s ? -1 : 1);
+        if (next >= 1 && next <= PackLevels && ConfirmLoss(key == "\0\x49"s ? "before" : "after")) {
+            Open(next);
+            Compose();
+        }
+        return true;
+    }
+    if (upper.size() != 1)
+        return true;
+    const char c = upper[0];
+    if (c != 'N' && c != 'P' && c != 'B')
+        pendingAction_.clear();
+    if (c >= '1' && c < '1' + PaletteTools)
+        tool_ = c - '0';
+    else if (c == 'U' || c == 26) // Ctrl+Z too
+        Undo();
+    else if (c == 'R' || c == 25) // Ctrl+Y too
+        Redo();
+    else if (c == 'S')
+        Save();
+    else if (c == 'K')
+        CycleSet(1);
+    else if (c == 'G')
+        CycleBackground(1);
+    else if (c == 'P')
+        Play();
+    else if (c == 'B')
+        RunBot();
+    else if (c == 'N' && (offerEmpty_ || ConfirmLoss("new"))) {
+        if (!board_.bricks.empty())
+            history_.Push(board_);
+        board_.bricks.clear();
+        changed_ = true;
+        offerEmpty_ = false;
+        Say("AN EMPTY BOARD");
+        Compose();
+    }
+    DrawPanel();
+    return true;
+}
+
+bool Editor::ConfirmLoss(const std::string& action)
+{
+    if (!changed_ || pendingAction_ == action) {
+        pendingAction_.clear();
+        return true;
+    }
+    pendingAction_ = action;
+    Say("NOT SAVED: ONCE MORE TO GO ON");
+    DrawPanel();
+    return false;
+}
+
+void Editor::Change(const EditLevel& next)
+{
+    if (next == board_)
+        return;
+    history_.Push(board_);
+    board_ = next;
+    changed_ = true;
+    Compose();
+}
+
+void Editor::Undo()
+{
+    if (auto before = history_.Undo(board_)) {
+        board_ = std::move(*before);
+        changed_ = true;
+        Compose();
+    } else {
+        Say("NOTHING TO UNDO");
+    }
+}
+
+void Editor::Redo()
+{
+    if (auto after = history_.Redo(board_)) {
+        board_ = std::move(*after);
+        changed_ = true;
+        Compose();
+    } else {
+        Say("NOTHING TO REDO");
+    }
+}
+
+void Editor::CycleSet(int step)
+{
+    EditLevel next = board_;
+    next.set = ((std::clamp(next.set, 0, 9) + step) % 10 + 10) % 10;
+    Change(next);
+    DrawPanel();
+}
+
+void Editor::CycleBackground(int step)
+{
+    if (backgrounds_.empty())
+        return;
+    const auto at = std::find_if(backgrounds_.begin(), backgrounds_.end(),
+                                 [&](const std::string& n) { return Upper(n) == Upper(board_.background); });
+    const long n = long(backgrounds_.size());
+    const long k = at == backgrounds_.end() ? 0 : ((at - backgrounds_.begin()) + step + n) % n;
+    EditLevel next = board_;
+    next.background = backgrounds_[size_t(k)];
+    Change(next);
+    DrawPanel();
+}
+
+void Editor::Open(int level)
+{
+    level_ = level;
+    history_.Clear();
+    changed_ = false;
+    offerEmpty_ = false;
+    pendingAction_.clear();
+    const std::string name = LevelFileNameFor(level);
+    EditLevel empty;
+    if (std::find(backgrounds_.begin(), backgrounds_.end(), empty.background) == backgrounds_.end() &&
+        !backgrounds_.empty())
+        empty.background = backgrounds_.front();
+    const auto refuse = [&](const std::string& why) {
+        std::cerr << "blxedit: " << Printable(name + ": " + why) << "\n";
+        Say(Upper(name) + ": " + why + ". N: START FROM AN EMPTY BOARD");
+        board_ = empty;
+        offerEmpty_ = true;
+    };
+    std::optional<std::vector<uint8_t>> file;
+    try {
+        file = pack_.Read(level, LevelRecordBytes);
+    } catch (const FileError& e) {
+        refuse(e.reason);
+        return;
+    }
+    if (!file) {
+        board_ = empty;
+        Say(name + ": A NEW LEVEL");
+        return;
+    }
+    if (const auto why = RefusalOf(*file)) {
+        refuse(*why);
+        return;
+    }
+    EditLevel opened = BoardOf(*LevelFromFile(*file));
+    if (!g.pc.Files().Exists(opened.background)) {
+        refuse("its background " + opened.background + " is in neither the pack nor the data set");
+        return;
+    }
+    board_ = std::move(opened);
+    Say(name + " OPENED");
+}
+
+void Editor::Save()
+{
+    const std::string name = LevelFileNameFor(level_);
+    if (offerEmpty_) {
+        Say("N STARTS AN EMPTY BOARD");
+        return;
+    }
+    const LevelRecord record = board_.Record();
+    if (const auto problems = CheckLevel(record); !problems.empty()) {
+        Say("NOT SAVED: " + Upper(problems.front()));
+        return;
+    }
+    try {
+        pack_.Write(level_, LevelFile(record));
+    } catch (const FileError& e) {
+        std::cerr << "blxedit: " << Printable(e.what()) << "\n";
+        Say("NOT SAVED: " + e.reason);
+        return;
+    }
+    changed_ = false;
+    Say(name + (pack_.Folder() ? " SAVED" : " KEPT FOR THIS RUN"));
+}
+
+void Editor::Play()
+{
+    ShowPointer(false);
+    FadeOutToBlack(g);
+    const TrialResult r = PlayLevel(g, level_, board_.File());
+    lastPlay_ = r;
+    played_ = true;
+    SetGraphicsMode(g);
+    g.PaletteFileName = "pal.hok";
+    LoadPalette(g);
+    BlackOutDac(g);
+    Say(r.cleared ? "CLEARED IN " + FramesText(r.frames)
+                  : "LEFT AFTER " + FramesText(r.frames) + ", " + std::to_string(r.bricksLeft) + " TO CLEAR");
+    Compose();
+    FadeInFromBlack(g);
+}
+
+void Editor::RunBot()
+{
+    lastBot_ = BotPlay(setup_.botMachine, level_, board_.File(), BotFrameLimit);
+    botRan_ = true;
+    Say(lastBot_.cleared
+            ? "BOT: CLEARED IN " + FramesText(lastBot_.frames)
+            : "BOT: " + std::to_string(lastBot_.bricksLeft) + " LEFT AFTER " + FramesText(lastBot_.frames));
+}
+
+void Editor::Compose()
+{
+    const bool shown = pointerShown_;
+    ShowPointer(false);
+    // The board as DrawBoard lays it: the set's sprites cut from the sheet, the background over the
+    // sheet, every entry drawn in order.
+    g.BrickSet = Int(board_.set);
+    CutLevelSprites(g);
+    LoadScreenImage(g, board_.background);
+    for (const EditBrick& b : board_.bricks)
+        PutSprite(g, b.x, b.y, g.BrickSprites, b.type, DrawMode::Opaque);
+    DrawPanel();
+    ShowPointer(shown);
+}
+
+void Editor::DrawPanel()
+{
+    const bool shown = pointerShown_;
+    ShowPointer(false);
+    FillBox(g, PanelLeft, 0, 319, 199, PanelBack);
+    DrawLine(g, PanelLeft, 0, PanelLeft, 199, Frame);
+    Print(g, TitleRow, LeftColumn + 1, "LEVEL EDITOR", Heading);
+    Print(g, NameRow, LeftColumn, "<", Text);
+    Print(g, NameRow, LeftColumn + 2, LevelFileNameFor(level_) + (changed_ ? "*" : " "), Text);
+    Print(g, NameRow, LastColumn, ">", Text);
+    for (int tool = 1; tool <= PaletteTools; ++tool) {
+        const Place at = ToolPlace(tool);
+        PutSprite(g, at.x, at.y, g.BrickSprites, ToolBrick(tool).type, DrawMode::Opaque);
+        MoveTextCursor(g, at.y / 8 + 2, at.x / 8 + 4); // the text row the brick lies on
+        SetTextColour(g, tool == tool_ ? Selected : Dim);
+        PrintText(g, ToolLabel(tool));
+        if (tool == tool_) {
+            DrawLine(g, at.x - 2, at.y - 2, at.x + 21, at.y - 2, Selected);
+            DrawLine(g, at.x - 2, at.y + 11, at.x + 21, at.y + 11, Selected);
+            DrawLine(g, at.x - 2, at.y - 2, at.x - 2, at.y + 11, Selected);
+            DrawLine(g, at.x + 21, at.y - 2, at.x + 21, at.y + 11, Selected);
+        }
+    }
+    Print(g, SetRow, LeftColumn, "SET " + std::to_string(board_.set), Text);
+    Print(g, BackgroundRow, LeftColumn, "BG " + board_.background, Text);
+    Print(g, UsedRow, LeftColumn,
+          "BRICKS " + std::to_string(board_.bricks.size()) + "/" + std::to_string(LevelBricks), Text);
+    Print(g, ClearRow, LeftColumn, "TO CLEAR " + std::to_string(board_.BricksToClear()), Text);
+    for (const Button& b : Buttons)
+        Print(g, b.row, b.column, b.label, Heading);
+    const auto lines = Wrap(message_, size_t(PanelColumns), size_t(MessageRows));
+    for (size_t k = 0; k < lines.size(); ++k)
+        Print(g, MessageRow + int(k), LeftColumn, lines[k], Text);
+    ShowPointer(shown);
+}
+
+std::string Editor::Dump() const
+{
+    std::string bricks;
+    for (const EditBrick& b : board_.bricks)
+        bricks += std::string(bricks.empty() ? "" : ", ") + "[" + std::to_string(b.x) + ", " +
+                  std::to_string(b.y) + ", " + std::to_string(b.type) + ", " + std::to_string(b.hard) + "]";
+    std::string out = "{\n";
+    out += "  \"level\": " + JsonText(LevelFileNameFor(level_)) + ",\n";
+    out += "  \"tool\": " + std::to_string(tool_) + ",\n";
+    out += "  \"set\": " + std::to_string(board_.set) + ",\n";
+    out += "  \"background\": " + JsonText(board_.background) + ",\n";
+    out += "  \"bricks\": [" + bricks + "],\n";
+    out += "  \"used\": " + std::to_string(board_.bricks.size()) + ",\n";
+    out += "  \"toClear\": " + std::to_string(board_.BricksToClear()) + ",\n";
+    out += "  \"changed\": " + std::string(changed_ ? "true" : "false") + ",\n";
+    out += "  \"undo\": " + std::to_string(history_.UndoSteps()) + ",\n";
+    out += "  \"redo\": " + std::to_string(history_.RedoSteps()) + ",\n";
+    out += "  \"message\": " + JsonText(message_) + ",\n";
+    const auto trial = [](bool ran, const TrialResult& r) {
+        return ran ? "{\"cleared\": " + std::string(r.cleared ? "true" : "false") +
+                         ", \"frames\": " + std::to_string(r.frames) +
+                         ", \"left\": " + std::to_string(r.bricksLeft) + "}"
+                   : std::string("null");
+    };
+    out += "  \"played\": " + trial(played_, lastPlay_) + ",\n";
+    out += "  \"bot\": " + trial(botRan_, lastBot_) + "\n}\n";
+    return out;
+}
+
+} // namespace blx

@@ -1,0 +1,82 @@
+#include "editor/Pack.h"
+
+#include "flow/Flow.h"
+#include "formats/Files.h"
+#include "formats/LevelRecord.h"
+#include "formats/Names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace blx {
+namespace {
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(uint8_t(c)));
+    return s;
+}
+
+} // namespace
+
+std::filesystem::path Pack::PathOf(int level) const
+{
+    const std::string name = LevelFileNameFor(level);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(*folder_, ec))
+        if (Lower(entry.path().filename().string()) == Lower(name))
+            return entry.path();
+    return *folder_ / name;
+}
+
+std::optional<std::vector<uint8_t>> Pack::Read(int level, size_t maxBytes) const
+{
+    if (!folder_) {
+        const auto it = kept_.find(level);
+        if (it == kept_.end())
+            return std::nullopt;
+        return std::vector<uint8_t>(
+            it->second.begin(), it->second.begin() + std::ptrdiff_t(std::min(maxBytes, it->second.size())));
+    }
+    return ReadRegularFile(PathOf(level), maxBytes);
+}
+
+void Pack::Write(int level, const std::vector<uint8_t>& bytes)
+{
+    if (!folder_) {
+        kept_[level] = bytes;
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(*folder_, ec);
+    WriteFileSafely(PathOf(level), bytes);
+}
+
+std::vector<std::string> BackgroundChoices(const std::vector<std::filesystem::path>& folders)
+{
+    static const std::set<std::string> GameScreens = {"title.ark",  "options.ark", "hiscrs.ark",
+                                                      "over.ark",   "end.ark",     "set1.ark",
+                                                      "intro1.ark", "intro2.ark",  "lemfont.fnt"};
+    std::map<std::string, std::string> names; // lower case -> as spelt
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            const std::string lower = Lower(name);
+            if (lower.size() < 5 || lower.size() > NameSize || lower.substr(lower.size() - 4) != ".ark" ||
+                GameScreens.count(lower) || !IsPlainName(name) || !entry.is_regular_file(ec))
+                continue;
+            auto& spelt = names[lower];
+            if (spelt.empty() || name == lower)
+                spelt = name;
+        }
+    }
+    std::vector<std::string> out;
+    for (const auto& [lower, spelt] : names)
+        out.push_back(spelt);
+    return out;
+}
+
+} // namespace blx
