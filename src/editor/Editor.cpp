@@ -4,6 +4,7 @@
 #include "display/Palette.h"
 #include "flow/Flow.h"
 #include "formats/Files.h"
+#include "formats/Message.h"
 #include "hardware/Hardware.h"
 #include "play/Level.h"
 #include "state/Seams.h"
@@ -20,7 +21,7 @@ using namespace std::string_literals;
 // The panel's colours, from the game's palette: black cells, gold headings, white text, the frame.
 constexpr int PanelBack = 0, Heading = 11, Text = 10, Dim = 7, Frame = 227, Selected = 10;
 constexpr int PanelLeft = 204;
-constexpr int XorColour = 10; // pointer and outline: black shows white
+constexpr int Outline = 10; // where the brick would go
 
 // Text rows and columns of the panel (8 x 8 cells, counted from 1).
 constexpr int TitleRow = 1, NameRow = 2, SetRow = 12, BackgroundRow = 13, UsedRow = 15, ClearRow = 16;
@@ -106,24 +107,6 @@ void Print(Game& g, int row, int column, const std::string& text, int colour)
     PrintText(g, text);
 }
 
-void XorPixel(Game& g, int x, int y)
-{
-    if (x >= 0 && x < 320 && y >= 0 && y < 200)
-        SetPixel(g, x, y, GetPixel(g, x, y) ^ XorColour);
-}
-
-void XorOutline(Game& g, int x1, int y1, int x2, int y2)
-{
-    for (int x = x1; x <= x2; ++x) {
-        XorPixel(g, x, y1);
-        XorPixel(g, x, y2);
-    }
-    for (int y = y1 + 1; y < y2; ++y) {
-        XorPixel(g, x1, y);
-        XorPixel(g, x2, y);
-    }
-}
-
 std::string FramesText(long frames)
 {
     const long seconds = long(double(frames) * double(Pc::FrameNs) / 1e9 + 0.5);
@@ -191,11 +174,32 @@ void Editor::ShowPointer(bool shown)
     if (shown == pointerShown_)
         return;
     pointerShown_ = shown;
-    if (shown)
-        ghost_ = px_ < PanelLeft ? SnapPlace(px_, py_) : std::nullopt;
-    if (ghost_)
-        XorOutline(g, ghost_->x, ghost_->y, ghost_->x + BrickWidth - 1, ghost_->y + BrickHeight - 1);
-    PutSprite(g, std::min(px_, 311), std::min(py_, 188), g.PointerSprite, 1, DrawMode::Xor);
+    // The game's pointer, drawn by exclusive-or as the title draws it; on the play field the outline
+    // of the place a brick would take, over a saved copy of what it covers.
+    const int x = std::min(px_, 311), y = std::min(py_, 188);
+    if (!shown) {
+        PutSprite(g, x, y, g.PointerSprite, 1, DrawMode::Xor);
+        for (auto it = underOutline_.rbegin(); it != underOutline_.rend(); ++it)
+            SetPixel(g, it->x, it->y, it->colour);
+        underOutline_.clear();
+        return;
+    }
+    if (const auto place = px_ < PanelLeft ? SnapPlace(px_, py_) : std::nullopt) {
+        const int x2 = place->x + BrickWidth - 1, y2 = place->y + BrickHeight - 1;
+        const auto mark = [&](int px, int py) {
+            underOutline_.push_back({px, py, GetPixel(g, px, py)});
+            SetPixel(g, px, py, Outline);
+        };
+        for (int px = place->x; px <= x2; ++px) {
+            mark(px, place->y);
+            mark(px, y2);
+        }
+        for (int py = place->y + 1; py < y2; ++py) {
+            mark(place->x, py);
+            mark(x2, py);
+        }
+    }
+    PutSprite(g, x, y, g.PointerSprite, 1, DrawMode::Xor);
 }
 
 void Editor::Say(std::string text)
@@ -403,7 +407,7 @@ void Editor::Open(int level)
         !backgrounds_.empty())
         empty.background = backgrounds_.front();
     const auto refuse = [&](const std::string& why) {
-        std::cerr << "blxedit: " << Printable(name + ": " + why) << "\n";
+        Tell(std::cerr, "blxedit", name + ": " + why);
         Say(Upper(name) + ": " + why + ". N: START FROM AN EMPTY BOARD");
         board_ = empty;
         offerEmpty_ = true;
@@ -448,7 +452,7 @@ void Editor::Save()
     try {
         pack_.Write(level_, LevelFile(record));
     } catch (const FileError& e) {
-        std::cerr << "blxedit: " << Printable(e.what()) << "\n";
+        Tell(std::cerr, "blxedit", e.what());
         Say("NOT SAVED: " + e.reason);
         return;
     }

@@ -68,7 +68,11 @@ private:
     // The pointer and the stroke under way.
     int px_ = 160, py_ = 100, buttons_ = 0;
     bool pointerShown_ = false;
-    std::optional<Place> ghost_;
+    struct Pixel
+    {
+        int x, y, colour;
+    };
+    std::vector<Pixel> underOutline_;
     int strokeButtons_ = 0;
     bool strokeChanged_ = false;
     EditLevel strokeStart_;
