@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <png.h>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -161,19 +160,11 @@ std::string IconSvg(const std::map<std::string, Bytes>& dataSet)
 
 Bytes EncodeRgbaPng(const IconImage& image)
 {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(image.size);
-    png.height = png_uint_32(image.size);
-    png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t length = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &length, 0, image.rgba.data(), 0, nullptr))
-        throw ToolError(std::string("icon: cannot encode a PNG: ") + png.message);
-    Bytes bytes(length);
-    if (!png_image_write_to_memory(&png, bytes.data(), &length, 0, image.rgba.data(), 0, nullptr))
-        throw ToolError(std::string("icon: cannot encode a PNG: ") + png.message);
-    bytes.resize(length);
-    return bytes;
+    try {
+        return blx::EncodePng(blx::RgbaImage{image.size, image.size, image.rgba});
+    } catch (const blx::FormatError& e) {
+        throw ToolError(std::string("icon: cannot encode a PNG: ") + e.what());
+    }
 }
 
 void WriteIcons(const std::string& assetsDir, const std::string& outDir, const std::string& name)

@@ -2,7 +2,6 @@
 #pragma once
 #include "Formats.h"
 #include "Level.h"
-#include "Png.h"
 
 #include <string>
 

@@ -2,7 +2,6 @@
 #include "Files.h"
 #include "Formats.h"
 #include "Level.h"
-#include "Png.h"
 #include "Sheet.h"
 
 #include <cstdio>
