@@ -60,18 +60,6 @@ bool HardwareRenderer(SDL_Renderer* renderer)
     return true;
 }
 
-// Whether the machine has a graphics device at all: without one a renderer can only be a software
-// rasteriser, and trying it would load a whole graphics library for nothing.
-bool GraphicsDevicePresent()
-{
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().rfind("render", 0) == 0 ||
-            entry.path().filename().string().rfind("card", 0) == 0)
-            return true;
-    return std::filesystem::exists("/dev/nvidiactl", ec);
-}
-
 void Push(std::vector<SDL_Rect>& out, const Rect& r)
 {
     if (r.w > 0 && r.h > 0)
@@ -79,6 +67,15 @@ void Push(std::vector<SDL_Rect>& out, const Rect& r)
 }
 
 } // namespace
+
+bool RenderingDevicePresent(const std::filesystem::path& dev)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dev / "dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0)
+            return true;
+    return std::filesystem::exists(dev / "nvidiactl", ec);
+}
 
 QuietErrors::QuietErrors()
 {
@@ -168,10 +165,11 @@ SdlScreen::SdlScreen(const ScreenSettings& settings, unsigned long foreign) : se
     if (!window_)
         SdlFailure("cannot open a window");
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    const bool tryRenderer = settings.renderer == RendererChoice::Accelerated ||
-                             (settings.renderer == RendererChoice::Auto &&
-                              (settings.softwareRendererCounts || GraphicsDevicePresent()));
-    if (tryRenderer && !OpenRenderer() && settings.renderer == RendererChoice::Accelerated)
+    // Without a device to render on, a renderer could only be a software rasteriser behind OpenGL,
+    // whose libraries (about 78 MB resident) stay loaded once tried: the choice is made first.
+    const bool tryRenderer = settings.renderer != RendererChoice::Software &&
+                             (settings.softwareRendererCounts || RenderingDevicePresent());
+    if (!(tryRenderer && OpenRenderer()) && settings.renderer == RendererChoice::Accelerated)
         Note("no accelerated renderer: drawing in software");
     if (!renderer_)
         x11_ = X11Framebuffer::Open(window_);

@@ -11,6 +11,7 @@
 #include "picture/X11Framebuffer.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -46,6 +47,11 @@ struct ScreenSettings
     std::ostream* notes = nullptr;       // where the one line of a fallback goes (standard error when null)
     bool softwareRendererCounts = false; // tests: SDL's own software renderer stands in for hardware
 };
+
+// Whether the machine has a device that renders (a DRM render node under `dev`/dri, or NVIDIA's
+// driver): without one no renderer is accelerated, and none is tried. A display-only device
+// (simpledrm's card0) does not count.
+bool RenderingDevicePresent(const std::filesystem::path& dev = "/dev");
 
 // Standard error sent to nowhere while it lives: the libraries under SDL (audio, Wayland) print their
 // own lines about a missing device, which SDL's error message says better.

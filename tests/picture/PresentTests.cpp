@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <sstream>
@@ -354,6 +355,32 @@ TEST_F(WindowLess, TheRendererFallsBackToSoftwareWhereThereIsNoneWithOneLineOnly
                                    ? "no accelerated renderer: drawing in software\n"
                                    : "")
             << int(choice);
+    }
+}
+
+// Only a device that renders is worth loading OpenGL for: a display-only card (simpledrm) or no
+// device at all (a virtual X server) means a software rasteriser, decided before it loads.
+TEST(RenderingDevice, ARenderNodeOrNvidiasDriverCountsACardAloneDoesNot)
+{
+    const struct
+    {
+        std::vector<const char*> files;
+        bool renders;
+    } cases[] = {
+        {{}, false},
+        {{"dri/card0"}, false},
+        {{"dri/card0", "dri/renderD128"}, true},
+        {{"nvidiactl"}, true},
+    };
+    for (const auto& c : cases) {
+        const auto dev = test::FreshFolder();
+        std::filesystem::create_directories(dev / "dri");
+        for (const char* file : c.files) {
+            std::filesystem::create_directories((dev / file).parent_path());
+            std::ofstream(dev / file).put('\0');
+        }
+        EXPECT_EQ(RenderingDevicePresent(dev), c.renders) << (c.files.empty() ? "none" : c.files.back());
+        std::filesystem::remove_all(dev);
     }
 }
 
