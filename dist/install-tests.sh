@@ -209,9 +209,17 @@ validate)
     for page in man6/blxmain.6 man6/blxalt.6 man6/blxedit.6 man1/blxview.1 man1/blxtool.1; do
         program=$(basename "$page" | cut -d. -f1)
         [ -f "$share/man/$page.gz" ] || fail "no man page $page"
+        zcat "$share/man/$page.gz" | sed 's/\\-/-/g' >"$tmp/page.txt"
+        # the sections --help does not give: FILES, ENVIRONMENT and KEYS for the game, SEE ALSO for all
+        sections="SEE ALSO"
+        case $page in man6/blxmain.6 | man6/blxalt.6) sections="FILES|ENVIRONMENT|KEYS|SEE ALSO" ;; esac
+        IFS='|' read -ra wanted <<<"$sections"
+        for section in "${wanted[@]}"; do
+            grep -Eq "^\.SH \"?$section\"?\$" "$tmp/page.txt" || fail "$page lacks the section $section"
+        done
         # every option of --help is in the man page
         for option in $("$root/usr/$bin/$program" --help | grep -o -- '--[a-z]*' | sort -u); do
-            zcat "$share/man/$page.gz" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "$page lacks $option"
+            grep -q -- "$option" "$tmp/page.txt" || fail "$page lacks $option"
         done
     done
     [ -f "$share/doc/blx/copyright" ] && grep -q "MIT License" "$share/doc/blx/copyright" || fail "no licence"
