@@ -96,7 +96,7 @@ package_checks() {
     if command -v lintian >/dev/null; then
         lintian --fail-on error,warning --display-info "$deb" >"$tmp/lintian.txt" 2>&1 ||
             fail "lintian: $(cat "$tmp/lintian.txt")"
-        ! grep -q 'hardening-' "$tmp/lintian.txt" || fail "lintian: $(grep 'hardening-' "$tmp/lintian.txt")"
+        [ -n "${BLX_UNHARDENED:-}" ] || ! grep -q 'hardening-' "$tmp/lintian.txt" || fail "lintian: $(grep 'hardening-' "$tmp/lintian.txt")"
         cat "$tmp/lintian.txt"
     else
         echo "lintian is not installed: not run"
