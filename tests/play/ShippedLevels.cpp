@@ -502,6 +502,27 @@ TEST_P(ShippedLevelPlay, EveryLevelIsFinishedWithinTheBudget)
                 first + 9, frames, bricks, hard);
 }
 
+// The difficulty curve by the controller's time: each block of ten levels takes longer than the one
+// before by the median, and every tenth level takes longer than its block's median.
+TEST(ShippedLevelCurve, EachBlockTakesLongerAndEveryMilestoneLongerThanItsBlock)
+{
+    ASSERT_TRUE(fs::exists(DataSet / "L001.LEV"))
+        << "no data set in " << DataSet << ": run blxdata on it first";
+    double before = 0;
+    for (int first = 1; first <= 91; first += 10) {
+        std::vector<int> frames;
+        for (int level = first; level < first + 10; ++level)
+            frames.push_back(PlayLevel(level).frames);
+        const int milestone = frames.back();
+        std::sort(frames.begin(), frames.end());
+        const double median = (frames[4] + frames[5]) / 2.0;
+        std::printf("levels %3d..%3d: median %7.1f frames, milestone %5d\n", first, first + 9, median, milestone);
+        EXPECT_GT(median, before) << "levels " << first << ".." << first + 9;
+        EXPECT_GT(milestone, median) << "milestone " << first + 9;
+        before = median;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelPlay, testing::Range(1, 101, 10),
                          [](const testing::TestParamInfo<int>& info) {
                              char name[32];

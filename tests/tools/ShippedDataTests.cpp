@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "Level.h"
 #include "formats/IntroScript.h"
+#include "formats/PlayField.h"
 
 #include <gtest/gtest.h>
 
@@ -88,27 +89,78 @@ std::set<std::pair<int, int>> FieldPlaces(const LevelRecord& l)
     return places;
 }
 
-TEST(ShippedLevels, NoTwoLevelsShareAPlanAndMilestonesDifferByMany)
+// How many brick places the field of one level has and the other has not, or the other way.
+size_t PlacesApart(const LevelRecord& a, const LevelRecord& b)
 {
-    std::map<std::set<std::pair<int, int>>, int> plans;
-    for (int n = 1; n <= 100; ++n) {
-        auto [at, fresh] = plans.insert({FieldPlaces(DecodeLevel(Data().at(LevelName(n)), LevelName(n))), n});
-        EXPECT_TRUE(fresh) << "levels " << at->second << " and " << n << " place their bricks alike";
-    }
-    // every tenth level is an event of its own: two of them differ in at least 16 brick places
-    for (int a = 10; a <= 100; a += 10)
+    const auto pa = FieldPlaces(a), pb = FieldPlaces(b);
+    std::vector<std::pair<int, int>> differ;
+    std::set_symmetric_difference(pa.begin(), pa.end(), pb.begin(), pb.end(), std::back_inserter(differ));
+    return differ.size();
+}
+
+TEST(ShippedLevels, NoTwoLevelsShareALayoutAndMilestonesDifferByMany)
+{
+    std::vector<LevelRecord> levels;
+    for (int n = 1; n <= 100; ++n)
+        levels.push_back(DecodeLevel(Data().at(LevelName(n)), LevelName(n)));
+    auto level = [&](int n) -> const LevelRecord& { return levels[size_t(n - 1)]; };
+    // a level is no near copy of another: their bricks differ in at least 10 places
+    for (int a = 1; a <= 100; ++a)
+        for (int b = a + 1; b <= 100; ++b)
+            EXPECT_GE(PlacesApart(level(a), level(b)), 10u) << "levels " << a << " and " << b;
+    // every tenth level is an event of its own: two of them differ in at least 16 brick places, and
+    // their background is one that no other level shows
+    std::set<std::string> ordinary;
+    for (int n = 1; n <= 100; ++n)
+        if (n % 10 != 0)
+            ordinary.insert(level(n).BackgroundName());
+    for (int a = 10; a <= 100; a += 10) {
+        EXPECT_FALSE(ordinary.count(level(a).BackgroundName()))
+            << "milestone " << a << " shows " << level(a).BackgroundName() << " as an ordinary level does";
         for (int b = a + 10; b <= 100; b += 10) {
-            auto pa = FieldPlaces(DecodeLevel(Data().at(LevelName(a)), LevelName(a)));
-            auto pb = FieldPlaces(DecodeLevel(Data().at(LevelName(b)), LevelName(b)));
-            std::vector<std::pair<int, int>> differ;
-            std::set_symmetric_difference(pa.begin(), pa.end(), pb.begin(), pb.end(),
-                                          std::back_inserter(differ));
-            EXPECT_GE(differ.size(), 16u) << "milestones " << a << " and " << b;
-            auto la = DecodeLevel(Data().at(LevelName(a)), LevelName(a));
-            auto lb = DecodeLevel(Data().at(LevelName(b)), LevelName(b));
-            EXPECT_FALSE(la.Set() == lb.Set() && la.BackgroundName() == lb.BackgroundName())
+            EXPECT_GE(PlacesApart(level(a), level(b)), 16u) << "milestones " << a << " and " << b;
+            EXPECT_FALSE(level(a).Set() == level(b).Set() && level(a).BackgroundName() == level(b).BackgroundName())
                 << "milestones " << a << " and " << b << " share their brick set and background";
         }
+    }
+}
+
+// The subject a level's source names on its first line: "# Level N: [milestone N: ]subject".
+std::string Subject(int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "/levels/L%03d.txt", n);
+    Bytes b = ReadFile(std::string(BLX_ASSETS_DIR) + name);
+    std::string text(b.begin(), b.end());
+    std::string first = text.substr(0, text.find('\n'));
+    std::string subject = first.substr(first.find(':') + 1);
+    if (subject.rfind(" milestone ", 0) == 0)
+        subject = subject.substr(subject.find(':') + 1);
+    return subject.substr(subject.find_first_not_of(' '));
+}
+
+TEST(ShippedLevels, EveryLevelHasASubjectOfItsOwn)
+{
+    std::map<std::string, int> subjects;
+    for (int n = 1; n <= 100; ++n) {
+        auto [at, fresh] = subjects.insert({Subject(n), n});
+        EXPECT_TRUE(fresh) << "levels " << at->second << " and " << n << " both show " << at->first;
+    }
+    EXPECT_EQ(Subject(50), "treasure chest");
+}
+
+// A ball that leaves the underside of a steel brick must leave the player time to reach it.
+TEST(ShippedLevels, SteelKeepsClearOfThePaddle)
+{
+    constexpr int Clearance = 24;
+    for (int n = 1; n <= 100; ++n) {
+        LevelRecord l = DecodeLevel(Data().at(LevelName(n)), LevelName(n));
+        for (int i = 1; i <= LevelBricks; ++i)
+            if (l.BrickX(i) < UnreachableLeft && l.BrickHard(i) == 1) {
+                EXPECT_LE(l.BrickY(i) + blx::BrickHeight, blx::PaddleRow - Clearance)
+                    << "level " << n << ": the steel brick at " << l.BrickX(i) << "," << l.BrickY(i);
+            }
+    }
 }
 
 TEST(ShippedLevels, LaterLevelsAreDenserAndParkTheirSpares)
