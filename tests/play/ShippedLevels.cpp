@@ -516,7 +516,8 @@ TEST(ShippedLevelCurve, EachBlockTakesLongerAndEveryMilestoneLongerThanItsBlock)
         const int milestone = frames.back();
         std::sort(frames.begin(), frames.end());
         const double median = (frames[4] + frames[5]) / 2.0;
-        std::printf("levels %3d..%3d: median %7.1f frames, milestone %5d\n", first, first + 9, median, milestone);
+        std::printf("levels %3d..%3d: median %7.1f frames, milestone %5d\n", first, first + 9, median,
+                    milestone);
         EXPECT_GT(median, before) << "levels " << first << ".." << first + 9;
         EXPECT_GT(milestone, median) << "milestone " << first + 9;
         before = median;

@@ -119,7 +119,8 @@ TEST(ShippedLevels, NoTwoLevelsShareALayoutAndMilestonesDifferByMany)
             << "milestone " << a << " shows " << level(a).BackgroundName() << " as an ordinary level does";
         for (int b = a + 10; b <= 100; b += 10) {
             EXPECT_GE(PlacesApart(level(a), level(b)), 16u) << "milestones " << a << " and " << b;
-            EXPECT_FALSE(level(a).Set() == level(b).Set() && level(a).BackgroundName() == level(b).BackgroundName())
+            EXPECT_FALSE(level(a).Set() == level(b).Set() &&
+                         level(a).BackgroundName() == level(b).BackgroundName())
                 << "milestones " << a << " and " << b << " share their brick set and background";
         }
     }
