@@ -9,7 +9,7 @@ file(GLOB BLX_WEB_DATA_FILES CONFIGURE_DEPENDS ${BLX_WEB_DATA_DIR}/*)
 
 # The intro player's library, as tools/ builds it for aaplay (without the author tools' PNG code).
 add_library(blxintro STATIC ${CMAKE_SOURCE_DIR}/tools/aaplay/IntroPlayer.cpp
-            ${CMAKE_SOURCE_DIR}/tools/kit/Files.cpp)
+            ${CMAKE_SOURCE_DIR}/tools/kit/ToolFiles.cpp)
 target_include_directories(blxintro PUBLIC ${CMAKE_SOURCE_DIR}/tools/aaplay ${CMAKE_SOURCE_DIR}/tools/kit)
 target_link_libraries(blxintro PUBLIC blxformats)
 target_link_libraries(blxhost PUBLIC blxintro)

@@ -1,6 +1,6 @@
 // blxalt: the same game without the hardware layer, paced by calibrated busy loops.
 #include "flow/Flow.h"
-#include "programs/DataSet.h"
+#include "programs/DataFiles.h"
 #include "programs/HostMain.h"
 #include "state/StateDump.h"
 

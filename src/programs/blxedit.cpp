@@ -2,7 +2,7 @@
 // play loop, lets a bot play them through, and saves them into a pack folder (--levels DIR) that
 // blxmain --levels DIR plays.
 #include "editor/Editor.h"
-#include "programs/DataSet.h"
+#include "programs/DataFiles.h"
 #include "programs/HostMain.h"
 #include "session/Folders.h"
 

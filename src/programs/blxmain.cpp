@@ -1,6 +1,6 @@
 // blxmain: the game, with its machine probe and its own hardware layer.
 #include "flow/Flow.h"
-#include "programs/DataSet.h"
+#include "programs/DataFiles.h"
 #include "programs/HostMain.h"
 #include "state/StateDump.h"
 

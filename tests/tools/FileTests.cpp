@@ -1,7 +1,7 @@
 // The tools' files: only regular files of a bounded size are read (the intro player neither waits on a
 // FIFO nor reads a device to its end), writes never go through a link, and every message is one line.
 #include "../NotRegular.h"
-#include "Files.h"
+#include "ToolFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The shipped data set: every level valid, every file in its format, nothing of the hidden codes.
 #include "DataSet.h"
 #include "Formats.h"
-#include "Level.h"
+#include "LevelText.h"
 #include "formats/IntroScript.h"
 #include "formats/PlayField.h"
 

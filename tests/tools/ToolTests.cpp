@@ -1,6 +1,6 @@
 // The author tools and formats: round trips, and clean refusals of broken input.
 #include "Formats.h"
-#include "Level.h"
+#include "LevelText.h"
 #include "formats/IntroScript.h"
 
 #include <gtest/gtest.h>

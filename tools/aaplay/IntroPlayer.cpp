@@ -1,6 +1,6 @@
 #include "IntroPlayer.h"
 
-#include "Files.h"
+#include "ToolFiles.h"
 #include "formats/Colours.h"
 #include "formats/Names.h"
 

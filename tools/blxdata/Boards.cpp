@@ -1,5 +1,5 @@
 #include "Art.h"
-#include "Level.h"
+#include "LevelText.h"
 #include "PlayPalette.h"
 #include "Texture.h"
 

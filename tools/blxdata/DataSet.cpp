@@ -1,7 +1,7 @@
 #include "DataSet.h"
 
 #include "Art.h"
-#include "Level.h"
+#include "LevelText.h"
 #include "PlayPalette.h"
 #include "Texts.h"
 #include "formats/IntroScript.h"

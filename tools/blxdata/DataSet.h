@@ -1,6 +1,6 @@
 // Writes the complete data set of the game from the sources in assets/ and our own drawing code.
 #pragma once
-#include "Files.h"
+#include "ToolFiles.h"
 
 #include <map>
 #include <string>

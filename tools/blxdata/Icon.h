@@ -1,7 +1,7 @@
 // The program's icon, drawn from the data set's own art: a corner of a level background with bricks,
 // the ball and the paddle of the first brick set on it, in a square with rounded corners.
 #pragma once
-#include "Files.h"
+#include "ToolFiles.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "Texts.h"
 
-#include "Files.h"
+#include "ToolFiles.h"
 #include "formats/HighScoreTable.h"
 #include "formats/ScrollText.h"
 

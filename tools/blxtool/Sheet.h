@@ -1,7 +1,7 @@
 // The level preview and the contact sheet of a whole data set.
 #pragma once
 #include "Formats.h"
-#include "Level.h"
+#include "LevelText.h"
 
 #include <string>
 

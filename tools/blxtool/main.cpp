@@ -1,8 +1,8 @@
 // blxtool: the author's tools for the game's pictures and levels.
-#include "Files.h"
 #include "Formats.h"
-#include "Level.h"
+#include "LevelText.h"
 #include "Sheet.h"
+#include "ToolFiles.h"
 
 #include <cstdio>
 #include <iostream>

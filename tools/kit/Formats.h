@@ -2,7 +2,7 @@
 // own (formats/ScreenImage.h, formats/PaletteFile.h, formats/Colours.h, formats/Png.h), named here in
 // the tools' namespace, with the reading and writing of a PNG file by its path.
 #pragma once
-#include "Files.h"
+#include "ToolFiles.h"
 #include "formats/Colours.h"
 #include "formats/PaletteFile.h"
 #include "formats/Png.h"

@@ -1,4 +1,4 @@
-#include "Files.h"
+#include "ToolFiles.h"
 
 #include "formats/Files.h"
 

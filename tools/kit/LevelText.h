@@ -1,6 +1,6 @@
 // The level record (411 bytes of text fields) and its text form, the level source of assets/.
 #pragma once
-#include "Files.h"
+#include "ToolFiles.h"
 #include "formats/LevelCheck.h"
 #include "formats/LevelRecord.h"
 #include "formats/Numbers.h"

@@ -1,4 +1,4 @@
-#include "Level.h"
+#include "LevelText.h"
 
 #include "formats/Names.h"
 
