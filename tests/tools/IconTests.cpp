@@ -1,5 +1,6 @@
 // The program's icon, drawn from the data set's art: a tile with rounded, see-through corners at every
-// size, the large sizes the grid's pixels blown up whole, and an SVG of the same grid.
+// size, the small sizes drawn for their size in the grid's colours, the large sizes the grid's pixels
+// blown up whole, and an SVG of the same grid.
 #include "DataSet.h"
 #include "Icon.h"
 
@@ -35,6 +36,31 @@ TEST(Icon, EverySizeIsATileWithSeeThroughCorners)
                 EXPECT_LT(Pixel(icon, x, y)[3], 64) << x << "," << y;
         for (auto [x, y] : {std::pair{size / 2, size / 2}, {size / 2, 0}, {0, size / 2}})
             EXPECT_EQ(Pixel(icon, x, y)[3], 255) << x << "," << y;
+    }
+}
+
+std::set<uint32_t> ColoursOf(const IconImage& icon)
+{
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < icon.rgba.size(); i += 4)
+        if (icon.rgba[i + 3] != 0)
+            colours.insert(uint32_t(icon.rgba[i]) << 16 | uint32_t(icon.rgba[i + 1]) << 8 | icon.rgba[i + 2]);
+    return colours;
+}
+
+TEST(Icon, SmallSizesAreDrawnSharpInTheGridsOwnColours)
+{
+    const std::set<uint32_t> grid = ColoursOf(DrawIcon(Data(), 64));
+    for (int size : {16, 22, 24, 32, 48}) {
+        SCOPED_TRACE(size);
+        const IconImage icon = DrawIcon(Data(), size);
+        for (size_t i = 3; i < icon.rgba.size(); i += 4)
+            ASSERT_TRUE(icon.rgba[i] == 0 || icon.rgba[i] == 255) << "a pixel half covered, at " << i / 4;
+        const std::set<uint32_t> colours = ColoursOf(icon);
+        for (const uint32_t c : colours)
+            EXPECT_TRUE(grid.contains(c)) << std::hex << c << ": a colour mixed, not the art's";
+        // The tile, three tones of each of the six bricks, the ball and the paddle.
+        EXPECT_GE(colours.size(), 20u);
     }
 }
 

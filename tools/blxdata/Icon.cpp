@@ -48,15 +48,22 @@ std::string BackgroundOf(const std::map<std::string, Bytes>& dataSet)
     throw ToolError("icon: the data set has no level background");
 }
 
-// Whether grid pixel (x, y) lies inside the square with rounded corners.
-bool InsideTile(int x, int y)
+// Whether pixel (x, y) of a size x size square lies inside it once its corners are rounded by `radius`.
+bool InsideTile(int x, int y, int size = IconGrid, double radius = 10)
 {
-    constexpr double Radius = 10, Low = Radius, High = IconGrid - Radius;
-    const double cx = std::clamp(x + 0.5, Low, High), cy = std::clamp(y + 0.5, Low, High);
-    return std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= Radius;
+    const double low = radius, high = size - radius;
+    const double cx = std::clamp(x + 0.5, low, high), cy = std::clamp(y + 0.5, low, high);
+    return std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius;
 }
 
-Grid DrawGrid(const std::map<std::string, Bytes>& dataSet)
+// The grid's places of the bricks (two rows of three, brick k at column k % 3 and row k / 3), the
+// ball and the paddle.
+constexpr int BrickX = 2, BrickY = 9, BrickWidth = 20, BrickHeight = 10;
+constexpr int BallX = 38, BallY = 37, BallSize = 5;
+constexpr int PaddleX = 12, PaddleY = 50, PaddleWidth = 40, PaddleHeight = 5;
+
+// The grid: the tile, and unless `tileOnly` the bricks, the ball and the paddle on it.
+Grid DrawGrid(const std::map<std::string, Bytes>& dataSet, bool tileOnly = false)
 {
     const blxkit::Picture sheet = blxkit::DecodeArk(FileOf(dataSet, "set1.ark"), "set1.ark");
     const std::string backgroundName = BackgroundOf(dataSet);
@@ -72,18 +79,163 @@ Grid DrawGrid(const std::map<std::string, Bytes>& dataSet)
         for (int x = 0; x < IconGrid; ++x)
             if (InsideTile(x, y))
                 grid[size_t(y * IconGrid + x)] = colour(background.At(40 + x, 60 + y));
+    if (tileOnly)
+        return grid;
     // Copies the sheet's rectangle of brick set 1 (cell origin 0, 0) to (toX, toY).
     const auto put = [&](int x1, int y1, int x2, int y2, int toX, int toY) {
         for (int y = y1; y <= y2; ++y)
             for (int x = x1; x <= x2; ++x)
                 grid[size_t((toY + y - y1) * IconGrid + toX + x - x1)] = colour(sheet.At(x, y));
     };
-    for (int k = 0; k < 6; ++k) // bricks 1..6: two rows of three
-        put(20 * (k % 2), 10 * (k / 2), 20 * (k % 2) + 19, 10 * (k / 2) + 9, 2 + 20 * (k % 3),
-            9 + 10 * (k / 3));
-    put(0, 40, 4, 44, 38, 37);  // the ball
-    put(6, 40, 45, 44, 12, 50); // the paddle
+    for (int k = 0; k < 6; ++k) // bricks 1..6
+        put(20 * (k % 2), 10 * (k / 2), 20 * (k % 2) + 19, 10 * (k / 2) + 9, BrickX + BrickWidth * (k % 3),
+            BrickY + BrickHeight * (k / 3));
+    put(0, 40, 4, 44, BallX, BallY);      // the ball
+    put(6, 40, 45, 44, PaddleX, PaddleY); // the paddle
     return grid;
+}
+
+// The sizes below the grid's are drawn for their size, pixel by pixel in the grid's own colours, so
+// they stay sharp: the tile, the six bricks with a light top and left edge and a dark bottom and right
+// one, the ball with its light side, the paddle with its caps and its middle mark.
+struct SmallLayout
+{
+    int size;
+    double radius;      // of the tile's corners
+    int brickX, brickY; // the first brick's top left
+    int brickWidth, brickHeight;
+    int ballX, ballY, ballSize;
+    int paddleX, paddleY, paddleWidth, paddleHeight, capWidth, markWidth;
+    bool lines; // the play field's grid lines
+};
+constexpr SmallLayout SmallLayouts[] = {
+    {16, 3, 2, 2, 4, 2, 9, 8, 2, 4, 12, 8, 2, 1, 0, false},
+    {22, 3.5, 2, 3, 6, 3, 13, 12, 2, 5, 16, 12, 2, 2, 2, false},
+    {24, 4, 3, 3, 6, 3, 14, 13, 2, 6, 18, 12, 2, 2, 2, false},
+    {32, 5, 1, 4, 10, 5, 19, 18, 3, 6, 25, 20, 3, 3, 2, true},
+    {48, 7.5, 3, 7, 14, 7, 28, 27, 4, 9, 37, 30, 4, 5, 4, true},
+};
+
+uint32_t Luma(const Rgba& c)
+{
+    return 299u * c.r + 587u * c.g + 114u * c.b;
+}
+
+// A part's three tones: its most common colour, its lightest and its darkest.
+struct Shades
+{
+    Rgba light, main, dark;
+};
+
+Shades ShadesOf(const Grid& grid, int x0, int y0, int width, int height)
+{
+    std::vector<std::pair<Rgba, int>> counts;
+    Shades s;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
+            const Rgba& p = grid[size_t(y * IconGrid + x)];
+            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == p; });
+            if (it == counts.end())
+                counts.emplace_back(p, 1);
+            else
+                ++it->second;
+            if (x == x0 && y == y0) {
+                s.light = s.dark = p;
+            } else {
+                s.light = Luma(p) > Luma(s.light) ? p : s.light;
+                s.dark = Luma(p) < Luma(s.dark) ? p : s.dark;
+            }
+        }
+    s.main = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                 return a.second < b.second;
+             })->first;
+    return s;
+}
+
+// The field's grid lines in the tile: the columns (or rows) where most of the tile's middle shows
+// one colour lighter than the field's; `line` becomes that colour.
+std::vector<int> FieldLines(const Grid& tile, const Rgba& field, bool rows, Rgba& line)
+{
+    std::vector<int> lines;
+    for (int i = 0; i < IconGrid; ++i) {
+        const Shades along = ShadesOf(tile, rows ? 12 : i, rows ? i : 12, rows ? 40 : 1, rows ? 1 : 40);
+        int count = 0;
+        for (int j = 12; j < 52; ++j)
+            count += tile[size_t(rows ? i * IconGrid + j : j * IconGrid + i)] == along.main;
+        if (count >= 30 && Luma(along.main) > Luma(field)) {
+            lines.push_back(i);
+            line = along.main;
+        }
+    }
+    return lines;
+}
+
+IconImage DrawSmall(const std::map<std::string, Bytes>& dataSet, const SmallLayout& l)
+{
+    const Grid tile = DrawGrid(dataSet, true), grid = DrawGrid(dataSet);
+    const Rgba field = ShadesOf(tile, 12, 12, 40, 40).main;
+    Rgba line = field;
+    const std::vector<int> columns = FieldLines(tile, field, false, line),
+                           rows = FieldLines(tile, field, true, line);
+    const auto onLine = [&](const std::vector<int>& lines, int at) {
+        return l.lines &&
+               std::any_of(lines.begin(), lines.end(), [&](int i) { return i * l.size / IconGrid == at; });
+    };
+
+    Grid out(size_t(l.size) * size_t(l.size));
+    const auto set = [&](int x, int y, const Rgba& c) { out[size_t(y * l.size + x)] = c; };
+    for (int y = 0; y < l.size; ++y)
+        for (int x = 0; x < l.size; ++x)
+            if (InsideTile(x, y, l.size, l.radius))
+                set(x, y, onLine(columns, x) || onLine(rows, y) ? line : field);
+    for (int k = 0; k < 6; ++k) {
+        // The brick's own bevel: its top row's colour, its face's and its bottom row's.
+        const int gx = BrickX + BrickWidth * (k % 3), gy = BrickY + BrickHeight * (k / 3);
+        const Shades s{ShadesOf(grid, gx, gy, BrickWidth, 1).main,
+                       ShadesOf(grid, gx, gy, BrickWidth, BrickHeight).main,
+                       ShadesOf(grid, gx, gy + BrickHeight - 1, BrickWidth, 1).main};
+        const int x0 = l.brickX + l.brickWidth * (k % 3), y0 = l.brickY + l.brickHeight * (k / 3);
+        for (int y = 0; y < l.brickHeight; ++y)
+            for (int x = 0; x < l.brickWidth; ++x) {
+                const bool top = y == 0 && x < l.brickWidth - 1, left = x == 0 && y < l.brickHeight - 1;
+                const bool bottom = y == l.brickHeight - 1, right = x == l.brickWidth - 1;
+                if (l.brickHeight > 2)
+                    set(x0 + x, y0 + y, top || left ? s.light : bottom || right ? s.dark : s.main);
+                else // no room for the edges: a light first pixel and a dark last one mark the brick
+                    set(x0 + x, y0 + y, left && y == 0 ? s.light : right && bottom ? s.dark : s.main);
+            }
+    }
+    const Shades ball = ShadesOf(grid, BallX, BallY, BallSize, BallSize);
+    for (int y = 0; y < l.ballSize; ++y)
+        for (int x = 0; x < l.ballSize; ++x) {
+            const int last = l.ballSize - 1, side = x + y;
+            const bool corner = l.ballSize > 3 && (x == 0 || x == last) && (y == 0 || y == last);
+            if (!corner)
+                set(l.ballX + x, l.ballY + y,
+                    side < last    ? ball.light
+                    : side == last ? ball.main
+                                   : ball.dark);
+        }
+    // The paddle's rows from the sprite's, its caps, body and middle mark each from a column of it.
+    for (int y = 0; y < l.paddleHeight; ++y) {
+        const int row = PaddleY + (2 * y + 1) * PaddleHeight / (2 * l.paddleHeight);
+        const auto at = [&](int column) { return grid[size_t(row * IconGrid + PaddleX + column)]; };
+        for (int x = 0; x < l.paddleWidth; ++x) {
+            const bool cap = x < l.capWidth || x >= l.paddleWidth - l.capWidth;
+            const bool mark = std::abs(2 * x + 1 - l.paddleWidth) < l.markWidth;
+            set(l.paddleX + x, l.paddleY + y, cap ? at(2) : mark ? at(PaddleWidth / 2) : at(PaddleWidth / 4));
+        }
+    }
+
+    IconImage image{l.size, std::vector<uint8_t>(out.size() * 4)};
+    for (size_t i = 0; i < out.size(); ++i) {
+        const Rgba& p = out[i];
+        image.rgba[4 * i] = p.r;
+        image.rgba[4 * i + 1] = p.g;
+        image.rgba[4 * i + 2] = p.b;
+        image.rgba[4 * i + 3] = p.a;
+    }
+    return image;
 }
 
 // Writes the file only when its bytes change, so what is built from it is not built again.
@@ -101,6 +253,9 @@ void WriteIfChanged(const std::string& path, const Bytes& bytes)
 
 IconImage DrawIcon(const std::map<std::string, Bytes>& dataSet, int size)
 {
+    for (const SmallLayout& layout : SmallLayouts)
+        if (layout.size == size)
+            return DrawSmall(dataSet, layout);
     const Grid grid = DrawGrid(dataSet);
     IconImage image{size, std::vector<uint8_t>(size_t(size) * size_t(size) * 4)};
     // Each icon pixel is the area-weighted mean of the grid pixels it covers (colours weighted by

@@ -10,7 +10,8 @@
 
 namespace blxdata {
 
-// The icon is drawn on a grid of IconGrid x IconGrid pixels and scaled from it.
+// The icon is drawn on a grid of IconGrid x IconGrid pixels; its whole multiples blow the grid's
+// pixels up, and the smaller hicolor sizes are drawn for their size in the grid's colours.
 constexpr int IconGrid = 64;
 // The usual hicolor sizes.
 inline const std::vector<int> IconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
