@@ -31,9 +31,9 @@ Screen NewGame(Game& g)
 {
     g.PlayMode = 0;
     g.Score = 0;
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= LevelBricks; ++i)
         g.BrickGone[i] = 0;
-    for (int t = 1; t <= 5; ++t)
+    for (int t = 1; t <= TokenCount; ++t)
         g.TokensHeld[t] = 0.0f;
     SetGraphicsMode(g);
     SeedRandom(g, g.pc.TimeOfDay());

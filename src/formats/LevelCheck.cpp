@@ -97,8 +97,9 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
         problems.push_back("no breakable brick to clear");
 
     // Flood the ball's top-left positions from the paddle row, with unbreakable bricks as walls.
-    constexpr int W = RightWall - LeftWall + 1, H = FloorRow - Ceiling + 1; // where a ball's top-left goes
-    std::vector<uint8_t> state(size_t(W * H), 0);                           // 0 open, 1 wall, 2 reached
+    constexpr int W = RightWall - LeftWall + 1,
+                  H = BallLostBelow - Ceiling + 1; // where a ball's top-left goes
+    std::vector<uint8_t> state(size_t(W * H), 0);  // 0 open, 1 wall, 2 reached
     std::vector<Rect> walls;
     for (int i = 1; i <= LevelBricks; ++i) {
         int x = l.BrickX(i), y = l.BrickY(i);

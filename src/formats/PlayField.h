@@ -27,8 +27,10 @@ inline constexpr int PaddleLeftmost = 21, PaddleRightmost = 161;
 // The row of a ball's top-left while it rests on the paddle.
 inline constexpr int BallRestRow = PaddleRow - BallSize;
 
-// Where a ball's top-left turns: the left and right walls and the ceiling.
+// Where a ball's top-left turns: the left and right walls and the ceiling; and below row 190 a ball is
+// lost, unless the safety floor is on, which turns it on row 187.
 inline constexpr int LeftWall = 24, RightWall = 194, Ceiling = 14;
+inline constexpr int BallLostBelow = 190, BallOnFloor = 187;
 // The play field's picture between the walls' inner edges, from the ceiling down.
 inline constexpr int FieldLeft = 24, FieldRight = 198, FieldTop = 14;
 // The safety floor: a line on row 190 from x 21 to 200.

@@ -8,9 +8,6 @@
 namespace blx {
 namespace {
 
-constexpr Int OnFloor = 187;   // the lowest a ball goes while the safety floor is on
-constexpr Int LostBelow = 190; // a ball below this row is lost
-
 void SaveUnderBall(Game& g, int i)
 {
     CaptureSprite(g, g.BallX[i], g.BallY[i], g.BallX[i] + 4, g.BallY[i] + 4, g.BallBackgrounds, i);
@@ -64,10 +61,10 @@ void MoveBalls(Game& g)
         g.BallX[i] = Int(g.BallLeft[i] == 0 ? g.BallX[i] + dx : g.BallX[i] - dx);
         g.BallY[i] = Int(g.BallUp[i] == 0 ? g.BallY[i] + g.BallSpeed : g.BallY[i] - g.BallSpeed);
         // A lost ball still runs the remaining steps, but is no longer drawn or moved.
-        if (g.BallY[i] > LostBelow)
+        if (g.BallY[i] > BallLostBelow)
             g.BallActive[i] = 0;
-        if (g.FloorOn == 1 && g.BallY[i] > OnFloor) {
-            g.BallY[i] = OnFloor;
+        if (g.FloorOn == 1 && g.BallY[i] > BallOnFloor) {
+            g.BallY[i] = BallOnFloor;
             g.BallUp[i] = 1;
         }
         if (g.BallY[i] <= Ceiling) {

@@ -44,14 +44,14 @@ TEST(ReadLevelFile, TakesEveryFieldOfTheRecord)
 {
     PlayMachine m;
     std::vector<BrickEntry> bricks;
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= LevelBricks; ++i)
         bricks.push_back({(i * 6) % 301, (i * 4) % 191, 1 + i % 6, i % 3});
     std::string record = LevelRecordText(bricks, 42, "pic.ark", 7) + "trailing bytes are not read";
     m.WriteFile("L001.LEV", record);
     Game& g = m.g();
     g.LevelFileName = "L001.LEV";
     ReadLevelFile(g);
-    for (int i = 1; i <= 50; ++i) {
+    for (int i = 1; i <= LevelBricks; ++i) {
         EXPECT_EQ(g.BrickX[i], (i * 6) % 301) << i;
         EXPECT_EQ(g.BrickY[i], (i * 4) % 191) << i;
         EXPECT_EQ(g.BrickType[i], 1 + i % 6) << i;

@@ -48,7 +48,7 @@ std::vector<std::pair<std::string, Int*>> Variables(Game& g)
         v.push_back({"BallUp" + n, &g.BallUp[i]});
         v.push_back({"BallBoost" + n, &g.BallBoost[i]});
     }
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= LevelBricks; ++i)
         v.push_back({"BrickGone(" + std::to_string(i) + ")", &g.BrickGone[i]});
     return v;
 }
@@ -80,7 +80,7 @@ void ExpectResets(Game& g, const std::function<void()>& event, const std::map<st
 
 std::map<std::string, int> WithBricks(std::map<std::string, int> m)
 {
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= LevelBricks; ++i)
         m["BrickGone(" + std::to_string(i) + ")"] = 0;
     return m;
 }

@@ -37,8 +37,7 @@ constexpr int MaxFlight = 1'500;    // the longest flight the controller traces
 
 // --- The flight of a ball, as the game moves and turns it.
 
-constexpr int LeftWall = 24, RightWall = 194, Ceiling = 14, Bottom = 190, RestRow = 175, FloorRow = 187;
-constexpr int PaddleLeftmost = 21, PaddleRightmost = 161, PaddleWidth = 40;
+// The play field's walls, floor and paddle are the game's own (formats/PlayField.h).
 
 struct Ball
 {
@@ -70,10 +69,10 @@ Event Step(Ball& b, const Board& board)
     const int s = board.speed, dx = b.boost + s;
     b.x += b.left ? -dx : dx;
     b.y += b.up ? -s : s;
-    if (b.y > Bottom)
+    if (b.y > BallLostBelow)
         return Event::Lost;
-    if (board.floor && b.y > FloorRow)
-        b.y = FloorRow, b.up = 1;
+    if (board.floor && b.y > BallOnFloor)
+        b.y = BallOnFloor, b.up = 1;
     if (b.y <= Ceiling)
         b.y = Ceiling, b.up = 0;
     if (b.x > RightWall)
@@ -119,7 +118,7 @@ Flight Follow(Ball b, const Board& board)
 {
     Flight f;
     for (int n = 0; n <= MaxFlight; ++n) {
-        if (b.y > RestRow) {
+        if (b.y > BallRestRow) {
             if (f.landing.empty())
                 f.landsAfter = n;
             f.landing.push_back(b);
@@ -141,7 +140,7 @@ Flight Follow(Ball b, const Board& board)
 // The ball as the paddle sends it back up from `at` with `boost`.
 Ball Bounced(const Ball& at, int boost)
 {
-    return Ball{at.x, RestRow, at.left, 1, boost};
+    return Ball{at.x, BallRestRow, at.left, 1, boost};
 }
 
 constexpr int Boosts[] = {0, 2, 4};
@@ -210,7 +209,7 @@ public:
             if (g.BallActive[i] != 1)
                 continue;
             (g.BallStuck[i] == 1 ? stuck : free) = true;
-            if (g.BallStuck[i] == 1 || g.BallY[i] > RestRow)
+            if (g.BallStuck[i] == 1 || g.BallY[i] > BallRestRow)
                 lastLow_ = now_;
         }
         if (now_ - lastLow_ > EscapeFrames) {
@@ -246,7 +245,7 @@ private:
     static Board BoardOf(const Game& g)
     {
         Board b;
-        for (int i = 1; i <= 50; ++i)
+        for (int i = 1; i <= LevelBricks; ++i)
             if (g.BrickGone[i] == 0)
                 b.bricks.push_back({g.BrickX[i], g.BrickY[i], g.BrickHard[i] != 0});
         b.speed = g.BallSpeed;
@@ -260,7 +259,7 @@ private:
     }
 
     // The pointer that puts the paddle at `paddle`: reversed controls mirror it.
-    int Pointer(int paddle) const { return reverse_ ? 182 - paddle : paddle; }
+    int Pointer(int paddle) const { return reverse_ ? PaddleLeftmost + PaddleRightmost - paddle : paddle; }
 
     // Whether a paddle at `paddle` in the next frame keeps clear of a capsule that leaves the level
     // (or whose kind is not chosen yet), were the capsule `later` frames further down.
@@ -336,7 +335,8 @@ private:
             plan_ = Choose(target, flight, board_);
 
         const Ball now = BallOf(g, target);
-        const int early = now.y > RestRow ? now.x : -1; // a touch of the ball where it is now is too early
+        const int early =
+            now.y > BallRestRow ? now.x : -1; // a touch of the ball where it is now is too early
         const long r = plan_.frame - now_;
         if (r == 0) {
             // The touch: from where the paddle is, at the speed that gives the boost.
@@ -388,7 +388,7 @@ private:
             int best = Never;
             std::vector<int> landing;
             for (int p = PaddleLeftmost; p <= PaddleRightmost; ++p) {
-                const Ball from{g.BallOffset[ball] + p, RestRow, b.left, b.up, b.boost};
+                const Ball from{g.BallOffset[ball] + p, BallRestRow, b.left, b.up, b.boost};
                 const Flight f = Follow(from, board_);
                 if (f.breaksAfter >= 0 && f.breaksAfter < best)
                     best = f.breaksAfter, launch_ = p;
@@ -450,7 +450,7 @@ Result PlayLevel(int level)
     }
     m.pc.Mouse().SetButtons(0);
     r.toClear = g.BricksToClear;
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= LevelBricks; ++i)
         r.hard += g.BrickX[i] < 199 && g.BrickHard[i] != 0;
 
     // The frame loop of play, with the controller's turn between frames.

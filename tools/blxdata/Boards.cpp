@@ -181,7 +181,7 @@ void DrawFrame(Canvas& c)
         const int k[14] = {3, 4, 4, 3, 3, 2, 2, 2, 2, 1, 1, 0, 0, 0};
         return w[k[y]];
     });
-    c.HLine(24, 198, 13, w[4]);
+    c.HLine(blx::FieldLeft, blx::FieldRight, blx::FieldTop - 1, w[4]);
     // bolts along the walls
     for (int y = 24; y < 176; y += 40) {
         c.Set(11, y, w[5]);
@@ -226,11 +226,12 @@ void DrawTokenSlots(Canvas& c)
     c.VLine(19, 68, 135, w[5]);
     c.VLine(1, 68, 135, w[0]);
     const char letters[5] = {'B', 'O', 'N', 'U', 'S'};
-    for (int t = 0; t < 5; ++t) {
-        int y = 70 + 13 * t;
-        c.Fill(3, y, 17, y + 11, pal::Grey);
-        c.Frame(3, y, 17, y + 11, pal::Grey + 1);
-        c.Text(8, y + 2, std::string(1, letters[t]), pal::Grey + 2);
+    for (int t = 1; t <= blx::TokenCount; ++t) {
+        const int x = blx::TokenSlotX, y = blx::TokenSlotY(t);
+        const int x2 = x + blx::TokenWidth - 1, y2 = y + blx::TokenHeight - 1;
+        c.Fill(x, y, x2, y2, pal::Grey);
+        c.Frame(x, y, x2, y2, pal::Grey + 1);
+        c.Text(x + 5, y + 2, std::string(1, letters[t - 1]), pal::Grey + 2);
     }
 }
 
@@ -285,7 +286,7 @@ void DrawPanel(Canvas& c, int k)
     c.Fill(pl.x - 3, pl.y - 3, pl.x + 22, pl.y + 12, w[0]);
     c.HLine(pl.x - 3, pl.x + 22, pl.y + 13, w[4]);
     c.VLine(pl.x + 23, pl.y - 3, pl.y + 13, w[4]);
-    c.Fill(pl.x, pl.y, pl.x + 19, pl.y + 9, pal::Grey + 1);
+    c.Fill(pl.x, pl.y, pl.x + blx::BrickWidth - 1, pl.y + blx::BrickHeight - 1, pal::Grey + 1);
     const char* notes[2] = {"NEVER BREAKS", "THE BALL BOUNCES OFF"};
     for (int i = 0; i < 2; ++i)
         c.Text(262 - Canvas::TextWidth(notes[i], blxkit::Font3x5) / 2, 162 + 9 * i, notes[i],
@@ -298,7 +299,7 @@ void DrawPit(Canvas& c, int k)
     int b = pal::Backs + 8 * k;
     c.Fill(20, 187, 202, 199, pal::Grey);
     c.HLine(20, 202, 187, b + 1);
-    c.HLine(21, 200, 190, pal::Black);
+    c.HLine(blx::FloorLeft, blx::FloorRight, blx::FloorRow, pal::Black); // where the safety floor is drawn
     for (int x = 24; x < 198; x += 6)
         c.VLine(x, 193, 199, pal::Grey + 1);
     c.HLine(20, 202, 193, pal::Grey + 1);
