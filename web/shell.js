@@ -12,4 +12,4 @@ if (/<\/script/i.test(script) || /<\/script/i.test(inline.slice(0, -'</script>'.
     throw new Error('a script that ends the page\'s script element');
 // Replaced by function, so that no `$` in a script is read as a pattern.
 fs.writeFileSync(out, fs.readFileSync(shell, 'utf8').replace('@FAVICON@', () => uri).replace('@PROGRAM@', () => inline)
-                          .replace('@PAGE@\n', () => script));
+                          .replace('@PAGE@\n', () => script).replace('@HEAD@\n', ''));

@@ -10,7 +10,16 @@
     Module['print'] = function(text) { postMessage({print: text}); };
     Module['printErr'] = function(text) { postMessage({printErr: text}); };
     Module['onAbort'] = function(what) { postMessage({printErr: String(what)}); };
-    Module['onExit'] = function(code) { postMessage({exit: code}); };
+    // At the end, the names of the files in the save folder, so that the page can offer to forget
+    // one the game could not read.
+    Module['onExit'] = function(code) {
+        let saved = [];
+        try {
+            saved = FS.readdir(saveFolder).filter(name => name != '.' && name != '..');
+        } catch (e) {
+        }
+        postMessage({exit: code, saved});
+    };
     const running = () => runtimeInitialized && !runtimeExited && !ABORT;
 
     // The save folder (what the game writes: the high scores) lives in IndexedDB: read in before the
@@ -119,8 +128,14 @@
             Module['blxFrameSize'] = m.frame;
         if ('hold' in m)
             Module['blxHold'] = m.hold;
+        if ('pause' in m)
+            Module['blxPaused'] = m.pause;
         if (m.pointer && running())
             Module['_blx_pointer'].apply(null, m.pointer);
+        if (m.button && running())
+            Module['_blx_button'].apply(null, m.button);
+        if (m.arrow && running())
+            Module['_blx_arrow'].apply(null, m.arrow);
         if (m.key !== undefined && running()) {
             const bytes = encoder.encode(m.key);
             if (bytes.length < 64) {
@@ -133,8 +148,11 @@
             HEAPF64.set(points.slice(0, 48), at);
             Module['_blx_touch'](kind, Math.min(points.length / 3, 16), ms);
         }
-        if (m.writeFile)
+        if (m.writeFile) {
             FS.writeFile(m.writeFile[0], m.writeFile[1]);
+            if (saved(m.writeFile[0]))
+                store();
+        }
         if (m.readFile) {
             let bytes = null;
             try {
@@ -143,6 +161,16 @@
             }
             postMessage({reply: [m.readFile[0], bytes]});
         }
+        if (m.screenshot && Module['canvas']) {
+            // The picture at 4:3, each pixel of the 320 x 200 picture 5 x 6 pixels.
+            draw();
+            const shot = new OffscreenCanvas(1600, 1200), c = shot.getContext('2d');
+            c.imageSmoothingEnabled = false;
+            c.drawImage(Module['canvas'], 0, 0, shot.width, shot.height);
+            shot.convertToBlob({type: 'image/png'}).then(blob => postMessage({screenshot: blob}));
+        }
+        if (m.mouse)
+            postMessage({reply: [m.mouse, running() ? [Module['_blx_mouse'](0), Module['_blx_mouse'](1)] : null]});
         if (m.pixels) {
             draw(); // what waits for the next display frame
             const c = Module['canvas'], all = Module['blxContext'].getImageData(0, 0, c.width, c.height);

@@ -26,6 +26,9 @@ public:
     }
     void Release(uint16_t button) { down_ &= uint16_t(~button); }
     void Key(const KeyStroke& key) { keys_.push_back(key); }
+    // Where the pointer goes at the next hand-over, if it moves.
+    bool Moved() const { return moved_; }
+    Point Pointer() const { return pointer_; }
     // A key or a click is waiting.
     bool Pending() const { return !keys_.empty() || pressedSince_ != 0; }
     // Forgets the keys and clicks not yet handed over.

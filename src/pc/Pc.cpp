@@ -279,8 +279,10 @@ void Pc::Interrupt(uint8_t number, Regs& regs)
             PollFoundNothing(Poll::Mouse, nextRetrace_);
         else
             Activity();
-        if (position)
+        if (position) {
             lastMouse_ = {x, y, int(buttons)};
+            ++mouseReads_;
+        }
         break;
     }
     default:
@@ -292,6 +294,7 @@ void Pc::Interrupt(uint8_t number, Regs& regs)
 std::string Pc::ReadKey()
 {
     Spend(cost::Key);
+    ++keyReads_;
     std::string key = keyboard_.Take();
     if (key.empty())
         PollFoundNothing(Poll::Key, nextRetrace_);

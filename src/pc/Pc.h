@@ -159,6 +159,10 @@ public:
 
     // --- Keyboard: a non-waiting read of one key: "" none, one character, or "\0" + scan code.
     std::string ReadKey();
+    // How often the program has read the keyboard, and the mouse driver's position and buttons: a
+    // host tells from them what the program waits for (keys alone while a line is typed).
+    uint64_t KeyReads() const { return keyReads_; }
+    uint64_t MouseReads() const { return mouseReads_; }
 
     // --- Time of day in seconds since midnight, in steps of 1/100 s.
     double TimeOfDay();
@@ -282,6 +286,7 @@ private:
     size_t statusSpan_ = 0; // which of the frame's spans between changes status_ is of
     uint64_t idleUntil_ = UINT64_MAX;
     uint64_t screenWrites_ = 1;
+    uint64_t keyReads_ = 0, mouseReads_ = 0;
 };
 
 } // namespace blx

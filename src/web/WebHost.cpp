@@ -2,6 +2,8 @@
 
 #include "input/Keys.h"
 #include "picture/Layout.h"
+#include "picture/Picture.h"
+#include "session/Pause.h"
 
 #include <emscripten.h>
 
@@ -48,6 +50,12 @@ EM_JS(void, blx_place, (int x, int y, int w, int h), {
 EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampSeconds), {
     postMessage({tone : [ hz, seconds, amplitude, rampSeconds ]});
 });
+
+// The page is paused (hidden, blurred, or by the player): worker.js keeps what the page posts.
+EM_JS(int, blx_paused, (), { return Module['blxPaused'] ? 1 : 0; });
+
+// Tells the page a state of the program it shows around the picture: "paused", "typing", "textScreen".
+EM_JS(void, blx_state, (const char* name, int on), { postMessage({[UTF8ToString(name)] : !!on}); });
 
 // The page's step mode (for its tests): with Module.blxHold set, the PC stops at each retrace past that
 // frame until the test moves it on; the page hears where it is (only in this mode).
@@ -118,6 +126,37 @@ EMSCRIPTEN_KEEPALIVE void blx_pointer(int kind, double x, double y, int button)
         active->Input().Press(ButtonBit(button));
     else if (kind == 2)
         active->Input().Release(ButtonBit(button));
+}
+
+// A button pressed (`down`) or released by a key (Left Ctrl is the left button): 0 left, 1 middle, 2 right.
+EMSCRIPTEN_KEEPALIVE void blx_button(int down, int button)
+{
+    if (!active)
+        return;
+    if (down)
+        active->Input().Press(ButtonBit(button));
+    else
+        active->Input().Release(ButtonBit(button));
+}
+
+// An arrow key that moves the pointer held down or let go: -1 left, 1 right; 0 lets both go.
+EMSCRIPTEN_KEEPALIVE void blx_arrow(int direction, int down)
+{
+    if (!active)
+        return;
+    auto& controls = active->Controls();
+    if (direction < 0)
+        controls.KeyLeft(down != 0);
+    else if (direction > 0)
+        controls.KeyRight(down != 0);
+    else
+        controls.Release();
+}
+
+// Where the mouse driver has the pointer (axis 0: x, 1: y), for the page's tests.
+EMSCRIPTEN_KEEPALIVE int blx_mouse(int axis)
+{
+    return active ? active->Mouse(axis) : -1;
 }
 
 // A key the page did not keep for itself (KeyboardEvent.key, `length` bytes in keyText).
@@ -220,8 +259,14 @@ void WebHost::PointerAt(double cssX, double cssY)
     input_.Move(PointerToMouse(rect, int(std::floor(cssX)), int(std::floor(cssY))));
 }
 
+int WebHost::Mouse(int axis) const
+{
+    return !pc_ ? -1 : axis == 0 ? pc_->Mouse().X() : pc_->Mouse().Y();
+}
+
 void WebHost::Start(Pc& pc)
 {
+    pc_ = &pc;
     Present(pc, true);
     pacer_.Start(emscripten_get_now() * 1e6, pc.Now());
     lastYield_ = emscripten_get_now();
@@ -229,6 +274,8 @@ void WebHost::Start(Pc& pc)
 
 void WebHost::KeepPace(uint64_t emulatedNs)
 {
+    if (blx_paused())
+        WaitWhilePaused(emulatedNs);
     const double now = emscripten_get_now();
     const double waitMs = pacer_.WaitNs(now * 1e6, emulatedNs) / 1e6;
     if (waitMs >= MinSleepMs || now - lastYield_ > MaxBusyMs) {
@@ -237,13 +284,56 @@ void WebHost::KeepPace(uint64_t emulatedNs)
     }
 }
 
+void WebHost::WaitWhilePaused(uint64_t emulatedNs)
+{
+    Picture dimmed = picture_.Current();
+    DrawPauseOverlay(dimmed);
+    Show(dimmed, {picture_.Whole()});
+    blx_state("paused", 1);
+    while (blx_paused())
+        emscripten_sleep(50);
+    // What went on is not the game's; the time paused is not the PC's.
+    input_.Drop();
+    controls_.Release();
+    blx_state("paused", 0);
+    Show(picture_.Current(), {picture_.Whole()});
+    pacer_.Start(emscripten_get_now() * 1e6, emulatedNs);
+    lastYield_ = emscripten_get_now();
+}
+
+void WebHost::Watch(const Pc& pc)
+{
+    const bool keysOnly = pc.KeyReads() != keyReads_ && pc.MouseReads() == mouseReads_;
+    keyReads_ = pc.KeyReads();
+    mouseReads_ = pc.MouseReads();
+    // A few retraces in a row, so that a screen's passing moment without the mouse is no line.
+    keysOnly_ = keysOnly ? keysOnly_ + 1 : 0;
+    if (const bool typing = keysOnly_ >= 3; typing != typing_) {
+        typing_ = typing;
+        blx_state("typing", typing);
+    }
+    if (const bool text = !ShowsGraphics(pc); text != textScreen_) {
+        textScreen_ = text;
+        blx_state("textScreen", text);
+    }
+}
+
 void WebHost::Retrace(Pc& pc)
 {
     KeepPace(pc.Now());
+    if (!input_.Moved() && controls_.Active()) {
+        Point p{pc.Mouse().X(), pc.Mouse().Y()};
+        if (controls_.Step(p.x, p.y))
+            input_.Move(p);
+    }
     input_.HandOver(pc);
     Present(pc);
+    Watch(pc);
     while (blx_held(double(pc.FrameCount())))
-        emscripten_sleep(2);
+        if (blx_paused())
+            WaitWhilePaused(pc.Now());
+        else
+            emscripten_sleep(2);
 }
 
 void WebHost::Idle(Pc& pc, uint64_t until)

@@ -118,6 +118,20 @@ TEST(Keyboard, ExtendedKeysComeAsZeroAndScanCode)
     EXPECT_EQ(m.pc.ReadKey(), "");
 }
 
+TEST(Keyboard, ReadsOfTheKeysAndOfTheMouseAreCountedApart)
+{
+    test::TestMachine m;
+    m.pc.ReadKey();
+    m.pc.ReadKey();
+    Regs r;
+    r.ax = 3; // position and buttons
+    m.pc.Interrupt(0x33, r);
+    r.ax = 4; // a move is no read
+    m.pc.Interrupt(0x33, r);
+    EXPECT_EQ(m.pc.KeyReads(), 2u);
+    EXPECT_EQ(m.pc.MouseReads(), 1u);
+}
+
 TEST(Keyboard, BufferHoldsFifteenKeysInOrder)
 {
     Keyboard keys;

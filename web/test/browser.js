@@ -86,10 +86,50 @@ const soundSession = [
     {frame: 803, key: 'X'},
     {frame: 903, tones: true},
 ];
+// Into play with the keys alone, the focus on one of the page's controls: Enter ends the probe's
+// wait, Left Ctrl is the left button.
+const keySession = [
+    {frame: 2, key: 'Enter'},
+    {frame: 152, mouse: [150, 140]},
+    {frame: 154, ctrl: 1},
+    {frame: 156, ctrl: 0},
+    {frame: 276, snap: 'board-by-keys'},
+];
+// On a phone held upright, by touch alone: a two-finger tap ends the probe's wait, the options
+// screen's middle target asks for a password, typed on the on-screen keyboard (a wrong letter taken
+// back) with its Enter, which starts level 20; three balls given up (X from the page's keyboard, asked
+// for with its control), and the name typed after the game over. At a `line` the page must have seen
+// the line entry itself, and shown its keyboard.
+const entrySession = [
+    {frame: 2, rightTap: [160, 100]},
+    {frame: 152, tap: [150, 155]},
+    {frame: 352, drag: [[150, 155], [150, 100]]},
+    {frame: 355, tap: [150, 100]},
+    {frame: 420, line: true, typed: ['T', 'U', 'L', 'I', 'X', 'Backspace', 'P', 'Enter']},
+    {frame: 620, snap: 'password-board'},
+    {frame: 622, tap: [100, 150]},
+    {frame: 700, tap: [100, 150]},
+    {frame: 780, keys: true, typed: ['X']},
+    {frame: 785, typed: ['X']},
+    {frame: 790, typed: ['X']},
+    {frame: 990, tap: [160, 100]},
+    {frame: 1091, line: true, typed: ['W', 'E', 'B', 'Enter']},
+    {frame: 1191, snap: 'table-by-touch'},
+];
+// The title's HI-SCORES button, which reads the saved table.
+const scoresSession = [
+    {frame: 2, key: 'Enter'},
+    {frame: 152, mouse: [150, 170]},
+    {frame: 154, buttons: 1},
+    {frame: 156, buttons: 0},
+    {frame: 276, snap: 'scores'},
+];
 // A data file that cannot be read: the program stops with its one line.
 const BrokenFile = 'title.ark';
 const brokenSession = [{frame: 2, key: 'Enter'}];
 const Again = 'Reload the page to start again.';
+// What the page says while the probe's text waits.
+const ProbeHint = 'To go on: press a key, click the right mouse button, or tap with two fingers.';
 // A table whose tenth score is beaten by any score, put in the save folder (IndexedDB) as if saved.
 const LowTable = Array.from({length: 10}, (_, i) => ` ${i + 1} \nLOW\n 0 \n`).join('');
 
@@ -113,6 +153,10 @@ function scriptText(session) {
             lines.push('tones tones.txt');
         if (e.drag)
             lines.push(`mouse ${e.drag[1][0]} ${e.drag[1][1]}`);
+        if (e.ctrl !== undefined)
+            lines.push(`buttons ${e.ctrl}`);
+        for (const key of e.typed || [])
+            lines.push(key.length == 1 ? `type ${key}` : `key ${key}`);
         if (e.tap || e.rightTap) {
             const [x, y] = e.tap || e.rightTap;
             lines.push(e.tap ? `mouse ${x} ${y} 1` : 'buttons 2', 'wait 1', 'buttons 0');
@@ -155,16 +199,20 @@ async function main() {
         fs.mkdirSync(path.join(nativeRun, 'save'), {recursive: true});
         fs.writeFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), LowTable);
         const touchRun = path.join(top, 'touch'), quitRun = path.join(top, 'quit'), brokenRun = path.join(top, 'broken');
-        const soundRun = path.join(top, 'sound');
-        for (const dir of [touchRun, quitRun, brokenRun, soundRun])
+        const soundRun = path.join(top, 'sound'), keyRun = path.join(top, 'keys'), entryRun = path.join(top, 'entry');
+        const scoresRun = path.join(top, 'scores');
+        for (const dir of [touchRun, quitRun, brokenRun, soundRun, keyRun, entryRun, scoresRun])
             fs.mkdirSync(dir);
+        fs.mkdirSync(path.join(entryRun, 'save'));
+        fs.writeFileSync(path.join(entryRun, 'save', 'hiscrs.pnt'), LowTable);
         const brokenData = path.join(brokenRun, 'data');
         fs.cpSync(path.join(nativeDir, 'data'), brokenData, {recursive: true});
         fs.writeFileSync(path.join(brokenData, BrokenFile), 'BROKEN');
         const native = {};
         // Each run and how it ends: the script runs out while the game plays, the program ends, it fails.
         for (const [dir, events, status, data] of [[nativeRun, session, 3], [touchRun, touchSession, 3], [soundRun, soundSession, 3],
-                                                   [quitRun, quitSession, 0], [brokenRun, brokenSession, 1, brokenData]]) {
+                                                   [quitRun, quitSession, 0], [brokenRun, brokenSession, 1, brokenData],
+                                                   [keyRun, keySession, 3], [entryRun, entrySession, 3], [scoresRun, scoresSession, 3]]) {
             fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(events) + 'wait 100\n');
             const r = spawnSync(path.join(nativeDir, 'blxmain'),
                                 ['--headless', '--script', 'session.txt', '--data', data || path.join(nativeDir, 'data'), '--save', 'save'],
@@ -283,6 +331,17 @@ async function main() {
                         await touchEvent('touchMove', [[from[0] + (to[0] - from[0]) * k / 4, from[1] + (to[1] - from[1]) * k / 4]]);
                     await touchEvent('touchEnd', []);
                 }
+                if (e.ctrl === 1)
+                    await page.keyboard.down('ControlLeft');
+                if (e.ctrl === 0)
+                    await page.keyboard.up('ControlLeft');
+                if (e.keys)
+                    await page.tap('[data-action=keyboard]');
+                if (e.line && !(await page.evaluate(() => Module.blxTyping && !document.getElementById('keyboard').hidden)))
+                    throw new Error(`no line entry with the on-screen keyboard at retrace ${e.frame - 1}`);
+                for (const key of e.typed || []) {
+                    await page.tap(`#keyboard [data-key="${key}"]`);
+                }
                 if (e.rightTap) {
                     const [x, y] = await pointAt(e.rightTap);
                     await touchEvent('touchStart', [[x, y], [x + 40, y]]);
@@ -306,9 +365,10 @@ async function main() {
         check(await page.evaluate(() => document.activeElement == Module.canvas), 'the canvas has the focus');
         await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
 
+        const storedBefore = await page.evaluate(() => Module.blxStored || 0);
         await drive(session, nativeRun);
         await page.evaluate(() => { Module.blxHold = undefined; });
-        await page.waitForFunction(() => Module.blxStored >= 1, {timeout: 10000});
+        await page.waitForFunction(n => Module.blxStored > n, {timeout: 10000}, storedBefore);
 
         // A reload finds the entered name in the table the game reads.
         await load();
@@ -320,6 +380,61 @@ async function main() {
         // Into play by touch.
         await load();
         await drive(touchSession, touchRun);
+
+        // Into play by the keys, with the focus on one of the page's controls; then the arrows move
+        // the pointer, faster the longer they are held.
+        await load();
+        await page.focus('[data-action=mute]');
+        await drive(keySession, keyRun);
+        const moved = [];
+        for (const [key, from] of [['ArrowRight', 277], ['ArrowLeft', 320]]) {
+            const before = await page.evaluate(() => Module.blxMouse());
+            await page.keyboard.down(key);
+            await holdAt(from + 30);
+            await page.keyboard.up(key);
+            await holdAt(from + 32);
+            moved.push((await page.evaluate(() => Module.blxMouse()))[0] - before[0]);
+        }
+        check(moved[0] > 20 && moved[1] < -20, `the Right and Left arrows move the pointer (by ${moved.join(' and ')})`);
+
+        // Hidden or blurred, the page stands still under the pause box; a tap or a key goes on.
+        await page.evaluate(() => { Module.blxHold = 1e9; });
+        for (const [how, hide, wake] of [['blurred', () => window.dispatchEvent(new Event('blur')), 'tap'],
+                                         ['hidden', () => {
+                                              Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+                                              document.dispatchEvent(new Event('visibilitychange'));
+                                          }, 'key']]) {
+            await page.evaluate(hide);
+            await page.waitForFunction(() => Module.blxPaused === true, {timeout: 10000, polling: 20});
+            const f0 = await page.evaluate(() => Module.blxFrame);
+            await new Promise(r => setTimeout(r, 1000));
+            const f1 = await page.evaluate(() => Module.blxFrame);
+            const box = await page.evaluate(async () => {
+                const c = await Module.blxPixels(), at = (74 * c.width + 62) * 4;
+                return [...c.data.slice(at, at + 3)];
+            });
+            if (how == 'hidden')
+                await page.evaluate(() => { delete document.visibilityState; });
+            if (wake == 'tap')
+                await page.touchscreen.tap(...(await pointAt([160, 190])));
+            else
+                await page.keyboard.press('Space');
+            await page.waitForFunction(() => Module.blxPaused === false, {timeout: 10000, polling: 20});
+            await new Promise(r => setTimeout(r, 300));
+            const f2 = await page.evaluate(() => Module.blxFrame);
+            check(f1 == f0 && box.join() == '32,40,64' && f2 > f1,
+                  `${how}, the page pauses under the pause box (retrace ${f0}, then ${f1}; box ${box}) and a ${wake} goes on (${f2})`);
+        }
+
+        // On a phone held upright, by touch alone, a password and a high-score name.
+        await page.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
+        await load();
+        await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
+        await drive(entrySession, entryRun);
+        await page.setViewport({width: 640, height: 520});
+        const entered = fs.readFileSync(path.join(entryRun, 'save', 'hiscrs.pnt'), 'latin1');
+        check(/^ 1 \r?\nWEB\r?\n/.test(entered) && await page.evaluate(() => !Module.blxTyping),
+              `the name typed by touch leads the table, and the line entry is over (${JSON.stringify(entered.slice(0, 12))})`);
 
         // The tones of a game with the sound on.
         await load();
@@ -366,7 +481,7 @@ async function main() {
         await single.keyboard.press('Escape');
         await single.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000, polling: 5});
         const singleStatus = await single.evaluate(() => document.getElementById('status').textContent);
-        check(singleStatus == '', `blx.html opened from disk runs the game (status line: "${singleStatus}")`);
+        check(singleStatus == ProbeHint, `blx.html opened from disk runs the game (status line: "${singleStatus}")`);
         await single.close();
 
         // The main thread in play, unheld: Chromium's task time over five seconds of play.
