@@ -97,9 +97,10 @@ const keySession = [
 ];
 // On a phone held upright, by touch alone: a two-finger tap ends the probe's wait, the options
 // screen's middle target asks for a password, typed on the on-screen keyboard (a wrong letter taken
-// back) with its Enter, which starts level 20; three balls given up (X from the page's keyboard, asked
-// for with its control), and the name typed after the game over. At a `line` the page must have seen
-// the line entry itself, and shown its keyboard.
+// back) with its Enter, which starts level 20. Then into play, three balls given up (X from the
+// page's keyboard, asked for with its control), and at the game over, on a table any score beats, the
+// name typed the same way. At a `line` the page must have seen the line entry itself, and shown its
+// keyboard.
 const entrySession = [
     {frame: 2, rightTap: [160, 100]},
     {frame: 152, tap: [150, 155]},
@@ -107,14 +108,17 @@ const entrySession = [
     {frame: 355, tap: [150, 100]},
     {frame: 420, line: true, typed: ['T', 'U', 'L', 'I', 'X', 'Backspace', 'P', 'Enter']},
     {frame: 620, snap: 'password-board'},
-    {frame: 622, tap: [100, 150]},
-    {frame: 700, tap: [100, 150]},
-    {frame: 780, keys: true, typed: ['X']},
-    {frame: 785, typed: ['X']},
-    {frame: 790, typed: ['X']},
-    {frame: 990, tap: [160, 100]},
-    {frame: 1091, line: true, typed: ['W', 'E', 'B', 'Enter']},
-    {frame: 1191, snap: 'table-by-touch'},
+];
+const nameSession = [
+    {frame: 2, rightTap: [160, 100]},
+    {frame: 152, tap: [150, 140]},
+    {frame: 279, tap: [100, 150]},
+    {frame: 382, keys: true, typed: ['X']},
+    {frame: 387, typed: ['X']},
+    {frame: 392, typed: ['X']},
+    {frame: 600, tap: [160, 100]},
+    {frame: 700, line: true, typed: ['W', 'E', 'B', 'Enter']},
+    {frame: 800, snap: 'table-by-touch'},
 ];
 // The title's HI-SCORES button, which reads the saved table.
 const scoresSession = [
@@ -200,11 +204,11 @@ async function main() {
         fs.writeFileSync(path.join(nativeRun, 'save', 'hiscrs.pnt'), LowTable);
         const touchRun = path.join(top, 'touch'), quitRun = path.join(top, 'quit'), brokenRun = path.join(top, 'broken');
         const soundRun = path.join(top, 'sound'), keyRun = path.join(top, 'keys'), entryRun = path.join(top, 'entry');
-        const scoresRun = path.join(top, 'scores');
-        for (const dir of [touchRun, quitRun, brokenRun, soundRun, keyRun, entryRun, scoresRun])
+        const scoresRun = path.join(top, 'scores'), nameRun = path.join(top, 'name');
+        for (const dir of [touchRun, quitRun, brokenRun, soundRun, keyRun, entryRun, scoresRun, nameRun])
             fs.mkdirSync(dir);
-        fs.mkdirSync(path.join(entryRun, 'save'));
-        fs.writeFileSync(path.join(entryRun, 'save', 'hiscrs.pnt'), LowTable);
+        fs.mkdirSync(path.join(nameRun, 'save'));
+        fs.writeFileSync(path.join(nameRun, 'save', 'hiscrs.pnt'), LowTable);
         const brokenData = path.join(brokenRun, 'data');
         fs.cpSync(path.join(nativeDir, 'data'), brokenData, {recursive: true});
         fs.writeFileSync(path.join(brokenData, BrokenFile), 'BROKEN');
@@ -212,7 +216,8 @@ async function main() {
         // Each run and how it ends: the script runs out while the game plays, the program ends, it fails.
         for (const [dir, events, status, data] of [[nativeRun, session, 3], [touchRun, touchSession, 3], [soundRun, soundSession, 3],
                                                    [quitRun, quitSession, 0], [brokenRun, brokenSession, 1, brokenData],
-                                                   [keyRun, keySession, 3], [entryRun, entrySession, 3], [scoresRun, scoresSession, 3]]) {
+                                                   [keyRun, keySession, 3], [entryRun, entrySession, 3], [scoresRun, scoresSession, 3],
+                                                   [nameRun, nameSession, 3]]) {
             fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(events) + 'wait 100\n');
             const r = spawnSync(path.join(nativeDir, 'blxmain'),
                                 ['--headless', '--script', 'session.txt', '--data', data || path.join(nativeDir, 'data'), '--save', 'save'],
@@ -429,10 +434,12 @@ async function main() {
         // On a phone held upright, by touch alone, a password and a high-score name.
         await page.setViewport({width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2});
         await load();
-        await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
         await drive(entrySession, entryRun);
+        await load();
+        await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
+        await drive(nameSession, nameRun);
         await page.setViewport({width: 640, height: 520});
-        const entered = fs.readFileSync(path.join(entryRun, 'save', 'hiscrs.pnt'), 'latin1');
+        const entered = fs.readFileSync(path.join(nameRun, 'save', 'hiscrs.pnt'), 'latin1');
         check(/^ 1 \r?\nWEB\r?\n/.test(entered) && await page.evaluate(() => !Module.blxTyping),
               `the name typed by touch leads the table, and the line entry is over (${JSON.stringify(entered.slice(0, 12))})`);
 
