@@ -31,6 +31,7 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    void Release() { fd_ = -1; }
     void Reset(int fd)
     {
         if (fd_ >= 0)
@@ -243,7 +244,15 @@ std::optional<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path&
     return bytes;
 }
 
-void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes)
+namespace {
+
+enum class Placing
+{
+    Replace, // over what is there, if it may be replaced
+    New      // only where nothing is, not even a dangling link
+};
+
+void WriteThroughTemporary(const std::filesystem::path& path, std::span<const uint8_t> bytes, Placing placing)
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const std::string name = path.filename().string();
@@ -253,7 +262,10 @@ void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t>
     struct stat st
     {
     };
-    const bool replacing = Replaceable(path, st);
+    const auto taken = [&] { return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT; };
+    if (placing == Placing::New && taken())
+        throw FileError(FileError::Kind::Exists, path, "already there, left as it is");
+    const bool replacing = placing == Placing::Replace && Replaceable(path, st);
     if (replacing)
         mode = st.st_mode & 07777;
 
@@ -292,9 +304,91 @@ void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t>
         fail(WriteKind(errno), Reason(errno));
     if (!fd.Close())
         fail(WriteKind(errno), Reason(errno));
+    if (placing == Placing::New) {
+        // A second name for the file is made only where none is; the temporary's name then goes.
+        if (::link(temp.c_str(), path.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            SyncFolder(folder, path);
+            return;
+        }
+        const int err = errno;
+        if (err == EEXIST)
+            fail(FileError::Kind::Exists, "already there, left as it is");
+        // A file system without hard links: looked at once more, then renamed.
+        if (err != EPERM && err != ENOTSUP && err != ENOSYS)
+            fail(FileError::Kind::Access, Reason(err));
+        if (taken())
+            fail(FileError::Kind::Exists, "already there, left as it is");
+    }
     if (::rename(temp.c_str(), path.c_str()) != 0)
         fail(FileError::Kind::Access, Reason(errno));
     SyncFolder(folder, path);
+}
+
+} // namespace
+
+void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes)
+{
+    WriteThroughTemporary(path, bytes, Placing::Replace);
+}
+
+void WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes)
+{
+    WriteThroughTemporary(path, bytes, Placing::New);
+}
+
+GrowingFile::GrowingFile(const std::filesystem::path& path) : path_(path)
+{
+    if (const auto refused = Unreplaceable(path))
+        throw *refused;
+    // Not blocking: a FIFO that came in the meantime is refused below, never waited on.
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        throw FileError(errno == ELOOP ? FileError::Kind::Link : FileError::Kind::Access, path,
+                        Reason(errno));
+    struct stat st
+    {
+    };
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw FileError(FileError::Kind::NotRegular, path, "not a regular file");
+    if (::ftruncate(fd.get(), 0) != 0)
+        throw FileError(WriteKind(errno), path, Reason(errno));
+    fd_ = fd.get();
+    fd.Release();
+}
+
+GrowingFile::~GrowingFile()
+{
+    try {
+        Close();
+    } catch (const FileError&) {
+        // what was written stays; a failure to sync at the end has nobody left to tell
+    }
+}
+
+void GrowingFile::Append(std::string_view text)
+{
+    if (fd_ < 0)
+        throw FileError(FileError::Kind::Io, path_, "already closed");
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd_, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw FileError(n < 0 ? WriteKind(errno) : FileError::Kind::Io, path_,
+                            n < 0 ? Reason(errno) : "nothing written");
+        text.remove_prefix(size_t(n));
+    }
+}
+
+void GrowingFile::Close()
+{
+    if (fd_ < 0)
+        return;
+    Fd fd(fd_);
+    fd_ = -1;
+    if (!Synced(fd.get()) || !fd.Close())
+        throw FileError(WriteKind(errno), path_, Reason(errno));
 }
 
 void CheckFolderWritable(const std::filesystem::path& folder)

@@ -24,6 +24,7 @@ struct FileError : std::runtime_error
         NotRegular,     // a folder, a FIFO, a device...
         TooLarge,       // larger than the reader takes
         Link,           // a symbolic link where a file is to be created or replaced
+        Exists,         // something where only a new file may go
         WriteProtected, // the owner's write permission is off: the player protected it
         NoSpace,        // the disk (or the file size limit) is full
         Access,         // no permission, or some other failure to open or create
@@ -54,6 +55,29 @@ std::optional<std::vector<uint8_t>> ReadRegularFile(const std::filesystem::path&
 // old file is as it was and the temporary is gone. Temporaries left by a process that was killed are
 // removed on the next write.
 void WriteFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// Writes a new file with exactly `bytes` as WriteFileSafely does, but only where nothing is at `path`
+// (not even a link): anything there is a FileError of kind Exists and is left alone.
+void WriteNewFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// A file written a piece at a time as it grows (a recording while it is made): created, or a regular
+// file that may be replaced cut to nothing; never through a link, never a FIFO or a device. Each
+// Append is written whole; Close (or the end of its life) syncs it. Failures are FileErrors.
+class GrowingFile
+{
+public:
+    explicit GrowingFile(const std::filesystem::path& path);
+    ~GrowingFile();
+    GrowingFile(const GrowingFile&) = delete;
+    GrowingFile& operator=(const GrowingFile&) = delete;
+    void Append(std::string_view text);
+    void Close();
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    int fd_ = -1;
+    std::filesystem::path path_;
+};
 
 // Why WriteFileSafely would refuse to replace the file at `path` (a link, not a regular file, its
 // owner's write permission off), or nothing when it would not: the file is missing or may be replaced.

@@ -1,5 +1,7 @@
 #include "input/Bindings.h"
 
+#include "formats/Message.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -40,10 +42,10 @@ Parsed Parse(std::string_view text)
     const std::string name(text);
     p.binding.key = SDL_GetKeyFromName(name.c_str());
     if (p.binding.key == SDLK_UNKNOWN) {
-        p.error = "no key named '" + name + "'";
+        p.error = "no key named '" + Shown(name) + "'";
     } else if (p.binding.key < 128 && std::isprint(int(p.binding.key)) &&
                (p.binding.modifiers & (KMOD_CTRL | KMOD_ALT)) == 0) {
-        p.error = "'" + name + "' types text; add Ctrl+ or Alt+";
+        p.error = "'" + Shown(name) + "' types text; add Ctrl+ or Alt+";
     }
     return p;
 }

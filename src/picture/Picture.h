@@ -18,7 +18,10 @@ bool ShowsGraphics(const Pc& pc);
 ScreenState StateOf(const Pc& pc);
 // Draws what the PC shows into `out`, reusing its storage.
 void RenderPicture(const Pc& pc, Picture& out);
-// Writes an RGB PNG file; throws std::runtime_error with the reason.
+// The picture as the bytes of an RGB PNG file; throws std::runtime_error with the reason.
+std::vector<uint8_t> EncodePng(const Picture& picture);
+// Writes an RGB PNG file through the file layer (replacing one that may be replaced); throws
+// std::runtime_error (a FileError for the file) with the reason.
 void WritePng(const std::filesystem::path& path, const Picture& picture);
 
 } // namespace blx

@@ -1,5 +1,7 @@
 #include "picture/SdlScreen.h"
 
+#include "formats/Message.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -216,7 +218,7 @@ SdlScreen::~SdlScreen()
 
 void SdlScreen::Note(const std::string& line) const
 {
-    (settings_.notes ? *settings_.notes : std::cerr) << line << "\n" << std::flush;
+    Tell(settings_.notes ? *settings_.notes : std::cerr, settings_.program, line);
 }
 
 bool SdlScreen::OpenRenderer()

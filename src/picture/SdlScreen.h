@@ -45,6 +45,7 @@ struct ScreenSettings
     RendererChoice renderer = RendererChoice::Auto;
     bool vsync = true;
     std::ostream* notes = nullptr;       // where the one line of a fallback goes (standard error when null)
+    std::string program = "blx";         // the program's name, first on each such line
     bool softwareRendererCounts = false; // tests: SDL's own software renderer stands in for hardware
 };
 

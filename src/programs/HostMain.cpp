@@ -11,6 +11,7 @@
 #else
 #include "window/SdlHost.h"
 #endif
+#include "formats/Message.h"
 #include "pc/Fatal.h"
 #include "session/Recorder.h"
 #include "session/Settings.h"
@@ -58,6 +59,12 @@ std::string Listed(const std::vector<std::string>& items, const char* last)
     return text;
 }
 
+// "FILE line N: what is wrong" for a script or recording (without "line N" when it is the whole file).
+std::string ScriptLine(const std::filesystem::path& file, const ScriptError& e)
+{
+    return Shown(file.string()) + (e.line > 0 ? " line " + std::to_string(e.line) : "") + ": " + e.what();
+}
+
 // A run that stops before the program starts, its message already written: the exit code.
 struct Stop
 {
@@ -72,11 +79,11 @@ RunOptions ReadOptions(const std::vector<std::string>& args, const ProgramEntry&
         std::vector<std::string> warnings;
         RunOptions options = LoadRunOptions(args, warnings);
         for (const auto& w : warnings)
-            err << entry.name << ": " << w << "\n";
+            Tell(err, entry.name, w);
         return options;
     } catch (const OptionError& e) {
-        err << entry.name << ": " << Printable(e.what()) << "\n"
-            << Usage(entry) << "Try '" << entry.name << " --help'.\n";
+        Tell(err, entry.name, e.what());
+        err << Usage(entry) << "Try '" << entry.name << " --help'.\n";
         throw Stop{exitcode::BadInput};
     }
 }
@@ -95,11 +102,9 @@ void AnswerAndCheck(const HostOptions& options, const ProgramEntry& entry, std::
         throw Stop{exitcode::Ended};
     }
     if (options.positional.size() != entry.argumentCount) {
-        err << entry.name << ": "
-            << (entry.argumentCount == 0 ? "takes no arguments, only host options"
-                                         : "takes " + entry.arguments)
-            << "\n"
-            << Usage(entry);
+        Tell(err, entry.name,
+             entry.argumentCount == 0 ? "takes no arguments, only host options" : "takes " + entry.arguments);
+        err << Usage(entry);
         throw Stop{exitcode::BadInput};
     }
 }
@@ -113,10 +118,7 @@ std::vector<ScriptCommand> ReadScript(const HostOptions& options, const ProgramE
     try {
         return LoadScript(*options.script);
     } catch (const ScriptError& e) {
-        err << entry.name << ": " << Printable(options.script->string());
-        if (e.line > 0)
-            err << " line " << e.line;
-        err << ": " << e.what() << "\n";
+        Tell(err, entry.name, ScriptLine(*options.script, e));
         throw Stop{exitcode::BadInput};
     }
 }
@@ -128,8 +130,8 @@ std::filesystem::path FindDataFolder(const HostOptions& options, const ProgramEn
     if (options.dataDir) {
         const auto missing = MissingDataFiles(*options.dataDir, entry.dataSet);
         if (!missing.empty()) {
-            err << entry.name << ": " << options.dataDir->string() << " does not hold the data set: no "
-                << Listed(missing, "and") << "\n";
+            Tell(err, entry.name,
+                 Shown(options.dataDir->string()) + " does not hold the data set: no " + Listed(missing, "and"));
             throw Stop{exitcode::Failed};
         }
         return *options.dataDir;
@@ -140,8 +142,8 @@ std::filesystem::path FindDataFolder(const HostOptions& options, const ProgramEn
         return *found;
     std::vector<std::string> places;
     for (const auto& place : DataFolderPlaces(current, programDir))
-        places.push_back(place.string());
-    err << entry.name << ": no data set in " << Listed(places, "or") << " (name one with --data DIR)\n";
+        places.push_back(Shown(place.string()));
+    Tell(err, entry.name, "no data set in " + Listed(places, "or") + " (name one with --data DIR)");
     throw Stop{exitcode::Failed};
 }
 
@@ -157,8 +159,9 @@ void ChooseSaveFolder(const HostOptions& options, const ProgramEntry& entry, Mac
     if (!save && !options.headless) {
         save = PlayerSaveFolder(DataSetId(config.dataDir, config.packDir));
         if (!save)
-            err << entry.name << ": no save folder (neither XDG_DATA_HOME nor HOME names a folder): what "
-                << "the game saves is kept for this run only\n";
+            Tell(err, entry.name,
+                 "no save folder (neither XDG_DATA_HOME nor HOME names a folder): what the game saves is kept "
+                 "for this run only");
     }
     if (!save)
         return;
@@ -170,8 +173,9 @@ void ChooseSaveFolder(const HostOptions& options, const ProgramEntry& entry, Mac
         config.saveReadOnly = !problem.empty();
     }
     if (!problem.empty())
-        err << entry.name << ": cannot write the save folder " << save->string() << " (" << problem
-            << "): what the game saves is kept for this run only\n";
+        Tell(err, entry.name,
+             "cannot write the save folder " + Shown(save->string()) + " (" + problem +
+                 "): what the game saves is kept for this run only");
 }
 
 // The machine to build: the options' PC, its folders and the time of day it starts at.
@@ -224,12 +228,11 @@ using Conveniences = PlayerOptions;
 PlayerOptions ConveniencesFor(const RunOptions& run, const ProgramEntry& entry, std::ostream& err)
 {
     try {
-        return PlayerOptionsFrom(run.host, run.window);
+        PlayerOptions player = PlayerOptionsFrom(run.host, run.window);
+        player.program = entry.name;
+        return player;
     } catch (const ScriptError& e) {
-        err << entry.name << ": " << run.host.replay->string();
-        if (e.line > 0)
-            err << " line " << e.line;
-        err << ": " << e.what() << "\n";
+        Tell(err, entry.name, ScriptLine(*run.host.replay, e));
         throw Stop{exitcode::BadInput};
     }
 }
@@ -239,6 +242,7 @@ std::unique_ptr<WindowHost> MakeWindow(const HostOptions& options, PlayerOptions
                                        std::function<std::string()> stateDump, std::ostream& err)
 {
     player.stateDump = std::move(stateDump);
+    const std::string program = player.program;
     SdlHost::Settings settings{options.scale, options.fullscreen};
     settings.scaling = ParseScaling(options.scaling).value_or(Scaling::Sharp);
     settings.renderer = options.renderer == "software"      ? RendererChoice::Software
@@ -246,6 +250,7 @@ std::unique_ptr<WindowHost> MakeWindow(const HostOptions& options, PlayerOptions
                                                             : RendererChoice::Auto;
     settings.vsync = options.vsync;
     settings.notes = &err;
+    settings.program = program;
     return std::make_unique<SdlHost>(settings, std::move(player));
 }
 #endif
@@ -289,25 +294,24 @@ int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<Scri
         return exitcode::Ended;
     } catch (const Fatal& f) {
         textToTerminal();
-        err << f.what() << "\n";
+        Tell(err, entry.name, f.what());
         return exitcode::Failed;
     } catch (const PowerOff& off) {
         return off.exitCode;
     } catch (const ScriptError& e) {
         const auto file = options.script ? *options.script : options.replay.value_or("script");
-        err << entry.name << ": " << Printable(file.string()) << " line " << e.line << ": " << e.what()
-            << "\n";
+        Tell(err, entry.name, ScriptLine(file, e));
         return exitcode::BadInput;
 #ifndef __EMSCRIPTEN__
     } catch (const NoDisplay& e) {
-        err << e.what() << "\n";
+        Tell(err, entry.name, e.what());
         return exitcode::Failed;
 #endif
     } catch (const std::bad_alloc&) {
-        err << "Out of memory\n";
+        Tell(err, entry.name, "Out of memory");
         return exitcode::Failed;
     } catch (const std::exception& e) {
-        err << entry.name << ": " << Printable(e.what()) << "\n";
+        Tell(err, entry.name, e.what());
         return exitcode::Failed;
     }
 }

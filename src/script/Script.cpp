@@ -1,5 +1,7 @@
 #include "script/Script.h"
 
+#include "formats/Message.h"
+
 #include <charconv>
 
 namespace blx {
@@ -52,14 +54,15 @@ ScriptCommand ParseLine(std::string_view command, std::string_view rest, int lin
     const auto buttons = [&](std::string_view w) {
         const auto b = Number(w, 0, 7);
         if (!b)
-            throw fail("buttons are a number 0..7 (1 left, 2 right, 4 middle), not '" + std::string(w) + "'");
+            throw fail("buttons are a number 0..7 (1 left, 2 right, 4 middle), not '" +
+                       Shown(std::string(w)) + "'");
         return *b;
     };
     if (command == "wait") {
         count(1, 1, "wait FRAMES");
         const auto n = Number(words[0], 0, 100'000'000);
         if (!n)
-            throw fail("wait takes a number of frames, not '" + std::string(words[0]) + "'");
+            throw fail("wait takes a number of frames, not '" + Shown(std::string(words[0])) + "'");
         c.kind = ScriptCommand::Kind::Wait;
         c.frames = *n;
     } else if (command == "mouse") {
@@ -81,7 +84,7 @@ ScriptCommand ParseLine(std::string_view command, std::string_view rest, int lin
         const std::string_view name = rest == " " ? rest : Trim(rest);
         const auto key = NamedKey(name);
         if (!key)
-            throw fail("no key named '" + std::string(name) + "'");
+            throw fail("no key named '" + Shown(std::string(name)) + "'");
         c.kind = ScriptCommand::Kind::Keys;
         c.keys.push_back(*key);
     } else if (command == "type") {
@@ -125,7 +128,7 @@ ScriptCommand ParseLine(std::string_view command, std::string_view rest, int lin
             c.file = std::string(Trim(file.substr(words[0].size())));
         }
     } else {
-        throw fail("unknown command '" + std::string(command) + "'");
+        throw fail("unknown command '" + Shown(std::string(command)) + "'");
     }
     return c;
 }

@@ -1,23 +1,26 @@
 #include "script/ScriptHost.h"
 
+#include "formats/Files.h"
 #include "pc/Fatal.h"
 #include "session/Screenshot.h"
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <span>
 #include <thread>
 
 namespace blx {
 namespace {
 
+// Writes an output file of the script through the file layer: a link or a write-protected file in
+// its place is refused, and a reader never sees half a file.
 void WriteText(const ScriptCommand& c, const std::string& text)
 {
-    std::ofstream out(c.file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
-        throw ScriptError(c.line, "cannot write " + c.file.string());
+    try {
+        WriteFileSafely(c.file, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    } catch (const FileError& e) {
+        throw ScriptError(c.line, e.what());
+    }
 }
 
 } // namespace

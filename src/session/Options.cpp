@@ -1,5 +1,7 @@
 #include "session/Options.h"
 
+#include "formats/Message.h"
+
 #include "input/Bindings.h"
 #include "pc/Vga.h"
 #include "session/InstallPaths.h"
@@ -64,7 +66,7 @@ int IntOption(ArgReader& in, const std::string& option, int low, int high)
     const auto value = ParseInt(text);
     if (!value || *value < low || *value > high)
         throw OptionError("option " + option + " takes a number from " + std::to_string(low) + " to " +
-                          std::to_string(high) + ", not '" + text + "'");
+                          std::to_string(high) + ", not '" + Shown(text) + "'");
     return *value;
 }
 
@@ -77,7 +79,7 @@ std::string ChoiceOption(ArgReader& in, const std::string& option, const std::ve
     std::string list;
     for (size_t i = 0; i < names.size(); ++i)
         list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
-    throw OptionError("option " + option + " takes " + list + ", not '" + text + "'");
+    throw OptionError("option " + option + " takes " + list + ", not '" + Shown(text) + "'");
 }
 
 } // namespace
@@ -114,13 +116,13 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions b
         }
         const auto flag = [&](bool& target) {
             if (in.HasInlineValue())
-                throw OptionError("option " + a + " takes no value");
+                throw OptionError("option " + Shown(a) + " takes no value");
             target = true;
         };
         const auto onOff = [&](bool& target) {
             const std::string v = in.Value(a);
             if (v != "on" && v != "off")
-                throw OptionError("option " + a + " takes on or off, not '" + v + "'");
+                throw OptionError("option " + a + " takes on or off, not '" + Shown(v) + "'");
             target = v == "on";
         };
         if (a == "--") {
@@ -143,7 +145,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions b
             const std::string dir = in.Value(a);
             std::error_code ec;
             if (dir.empty() || !std::filesystem::is_directory(dir, ec))
-                throw OptionError("option --data: no such folder: " + dir);
+                throw OptionError("option --data: no such folder: " + Shown(dir));
             o.dataDir = dir;
         } else if (a == "--levels") {
             const std::string dir = in.Value(a);
@@ -160,7 +162,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions b
             const std::string text = in.Value(a);
             o.startSeconds = ParseTimeOfDay(text);
             if (!o.startSeconds)
-                throw OptionError("option --time takes HH:MM:SS or HH:MM:SS.cc, not '" + text + "'");
+                throw OptionError("option --time takes HH:MM:SS or HH:MM:SS.cc, not '" + Shown(text) + "'");
         } else if (a == "--scale") {
             o.scale = IntOption(in, a, 1, 16);
         } else if (a == "--scaling") {
@@ -173,7 +175,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions b
             const std::string text = in.Value(a);
             const auto value = ParseInt(text);
             if (!value || (*value != 86 && *value != 286 && *value != 386 && *value != 486))
-                throw OptionError("option --cpu takes 86, 286, 386 or 486, not '" + text + "'");
+                throw OptionError("option --cpu takes 86, 286, 386 or 486, not '" + Shown(text) + "'");
             o.cpuClass = *value;
         } else if (a == "--svga") {
             o.svga = in.Value(a);
@@ -182,7 +184,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions b
                 std::string known;
                 for (const auto& n : names)
                     known += (known.empty() ? "" : ", ") + n;
-                throw OptionError("option --svga: unknown card '" + o.svga + "' (known: " + known + ")");
+                throw OptionError("option --svga: unknown card '" + Shown(o.svga) + "' (known: " + known +
+                                  ")");
             }
         } else if (a == "--vram") {
             o.videoKb = IntOption(in, a, 64, 65536);
@@ -210,7 +213,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args, HostOptions b
         } else if (a == "--replay") {
             o.replay = in.Value(a);
         } else {
-            throw OptionError("unknown option " + a);
+            throw OptionError("unknown option " + Shown(a));
         }
     }
     return o;

@@ -1,5 +1,6 @@
 #include "session/Recorder.h"
 
+#include "formats/Message.h"
 #include "session/Options.h"
 
 #include <cmath>
@@ -30,7 +31,8 @@ std::vector<std::string> RecordedOptions(const std::string& scriptText)
     std::vector<std::string> args;
     std::istringstream in(scriptText);
     std::string line;
-    while (std::getline(in, line)) {
+    // The header is the comment lines at the top; the first line that is not one ends it.
+    while (std::getline(in, line) && line.starts_with("#")) {
         if (!line.starts_with(HeaderMark))
             continue;
         std::istringstream words(line.substr(HeaderMark.size()));
@@ -57,13 +59,32 @@ std::string RecordingHeader(const MachineConfig& config)
            std::to_string(config.videoKb) + " --mouse " + std::to_string(config.mouseButtons) + "\n";
 }
 
-Recorder::Recorder(const std::filesystem::path& file, const MachineConfig& config, uint64_t startFrame)
-    : out_(file, std::ios::binary | std::ios::trunc), file_(file), frame_(startFrame)
+Recorder::Recorder(const std::filesystem::path& file, const MachineConfig& config, uint64_t startFrame,
+                   std::string program)
+    : file_(file), program_(std::move(program)), frame_(startFrame)
 {
     out_ << "# A session recorded in the window: blxmain --script FILE replays it headless.\n"
-         << RecordingHeader(config) << std::flush;
-    if (!out_)
-        throw std::runtime_error("cannot write the recording " + file.string());
+         << RecordingHeader(config);
+    try {
+        file_.Append(out_.str());
+        out_.str("");
+    } catch (const FileError& e) {
+        throw std::runtime_error(std::string("cannot write the recording ") + e.what());
+    }
+}
+
+bool Recorder::WriteOut()
+{
+    try {
+        file_.Append(out_.str());
+        out_.str("");
+        return true;
+    } catch (const FileError& e) {
+        failed_ = true;
+        Tell(std::cerr, program_,
+             std::string("cannot write the recording ") + e.what() + "; recording stopped");
+        return false;
+    }
 }
 
 Recorder::~Recorder() = default;
@@ -92,11 +113,7 @@ void Recorder::Input(uint64_t frame, std::optional<Point> pointer, uint16_t butt
     buttons_ = buttons;
     for (const KeyStroke& k : keys)
         out_ << "key " << KeyName(k) << "\n";
-    out_.flush(); // one frame's lines at once: a cut recording ends on a whole line
-    if (!out_) {
-        failed_ = true;
-        std::cerr << "blx: cannot write the recording " << file_.string() << "; recording stopped\n";
-    }
+    WriteOut(); // one frame's lines at once: a cut recording ends on a whole line
 }
 
 void Recorder::Finish(uint64_t frame)
@@ -105,7 +122,13 @@ void Recorder::Finish(uint64_t frame)
         return;
     finished_ = true;
     Wait(frame);
-    out_.flush();
+    if (WriteOut()) {
+        try {
+            file_.Close();
+        } catch (const FileError& e) {
+            Tell(std::cerr, program_, std::string("cannot write the recording ") + e.what());
+        }
+    }
 }
 
 } // namespace blx

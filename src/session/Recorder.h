@@ -8,14 +8,15 @@
 // so a recording cut short (the window killed) is a valid script up to its last line; one that ends
 // with the program ends with a `wait` up to the frame the program ended at.
 #pragma once
+#include "formats/Files.h"
 #include "pc/Pc.h"
 #include "picture/Layout.h"
 #include "script/Script.h"
 #include "script/ScriptInput.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,10 @@ double RecordableTimeOfDay(double seconds);
 class Recorder
 {
 public:
-    // Creates the file and writes the header; throws std::runtime_error when it cannot.
-    Recorder(const std::filesystem::path& file, const MachineConfig& config, uint64_t startFrame);
+    // Creates the file (through the file layer: never through a link) and writes the header; throws
+    // std::runtime_error when it cannot. `program` starts the one line of a write that fails later.
+    Recorder(const std::filesystem::path& file, const MachineConfig& config, uint64_t startFrame,
+             std::string program = "blx");
     ~Recorder();
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
@@ -47,9 +50,12 @@ public:
 
 private:
     void Wait(uint64_t frame);
+    // Writes out what the frame's lines hold; false (and one line) when the file could not take it.
+    bool WriteOut();
 
-    std::ofstream out_;
-    std::filesystem::path file_;
+    std::ostringstream out_; // the lines not yet written
+    GrowingFile file_;
+    std::string program_;
     uint64_t frame_ = 0;
     uint16_t buttons_ = 0;
     bool finished_ = false, failed_ = false;

@@ -1,19 +1,33 @@
 #include "session/Screenshot.h"
 
+#include "formats/Files.h"
 #include "picture/Scaler.h"
 #include "session/Settings.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <stdexcept>
 
 namespace blx {
 namespace {
 
-// XDG_PICTURES_DIR="$HOME/Pictures" as user-dirs.dirs writes it.
-std::optional<std::filesystem::path> UserDirsPictures()
+// XDG_PICTURES_DIR="$HOME/Pictures" as user-dirs.dirs writes it. The file is read as any small
+// settings file is: a FIFO or a device in its place is passed over without waiting on it.
+std::optional<std::filesystem::path> UserDirsPictures(const std::filesystem::path& home)
 {
-    std::ifstream in(UserConfigFolder() / "user-dirs.dirs");
+    const auto config = UserConfigFolder();
+    if (!config)
+        return std::nullopt;
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = ReadRegularFile(*config / "user-dirs.dirs", SettingsFileLimit);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    if (!bytes)
+        return std::nullopt;
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     std::string line;
     while (std::getline(in, line)) {
         const std::string key = "XDG_PICTURES_DIR=\"";
@@ -21,7 +35,7 @@ std::optional<std::filesystem::path> UserDirsPictures()
             continue;
         std::string value = line.substr(key.size(), line.size() - key.size() - 1);
         if (value.starts_with("$HOME"))
-            value = UserHome().string() + value.substr(5);
+            value = home.string() + value.substr(5);
         if (!value.empty() && value.front() == '/')
             return value;
     }
@@ -34,9 +48,12 @@ std::filesystem::path ScreenshotFolder()
 {
     if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/')
         return std::filesystem::path(env) / "blx";
-    if (const auto dir = UserDirsPictures())
+    const auto home = UserHome();
+    if (!home)
+        throw std::runtime_error("no home folder (HOME is unset or not absolute), so no screenshot folder");
+    if (const auto dir = UserDirsPictures(*home))
         return *dir / "blx";
-    return UserHome() / "Pictures" / "blx";
+    return *home / "Pictures" / "blx";
 }
 
 Picture ScreenshotPicture(const Picture& picture, int width, int height)
@@ -60,20 +77,32 @@ ScreenshotFiles SaveScreenshot(const Picture& picture, const std::filesystem::pa
     localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "blx-%Y-%m-%d-%H%M%S", &local);
+    const auto shownPng = EncodePng(ScreenshotPicture(picture)), rawPng = EncodePng(picture);
+    // Each file is made only where nothing is, not through a link planted at the next name: a name
+    // taken moves on to the next one.
     ScreenshotFiles files;
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= 999; ++n) {
         const std::string name = std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
         files.picture = folder / (name + ".png");
         files.raw = folder / (name + "-" + std::to_string(picture.width) + "x" +
                               std::to_string(picture.height) + ".png");
-        if (!std::filesystem::exists(files.picture, ec) && !std::filesystem::exists(files.raw, ec))
-            break;
-        if (n > 999)
-            throw std::runtime_error("too many screenshots named " + std::string(stamp));
+        try {
+            WriteNewFile(files.picture, shownPng);
+        } catch (const FileError& e) {
+            if (e.kind == FileError::Kind::Exists)
+                continue;
+            throw;
+        }
+        try {
+            WriteNewFile(files.raw, rawPng);
+            return files;
+        } catch (const FileError& e) {
+            ::unlink(files.picture.c_str());
+            if (e.kind != FileError::Kind::Exists)
+                throw;
+        }
     }
-    WritePng(files.picture, ScreenshotPicture(picture));
-    WritePng(files.raw, picture);
-    return files;
+    throw std::runtime_error("too many screenshots named " + std::string(stamp));
 }
 
 } // namespace blx

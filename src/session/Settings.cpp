@@ -1,11 +1,13 @@
 #include "session/Settings.h"
 
+#include "formats/Files.h"
+#include "formats/Message.h"
 #include "session/Recorder.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <span>
 #include <sstream>
 
 namespace blx {
@@ -50,17 +52,27 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text)
     return std::pair{w, h};
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path)
+std::string TextOf(const std::vector<uint8_t>& bytes)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The comment lines at the top of a script or recording, where its header is: never more than the
+// first HeaderReadLimit bytes are read. Nothing when it cannot be read (running it says why).
+std::string HeaderOf(const std::filesystem::path& session)
+{
+    try {
+        const auto bytes = ReadRegularFile(session, HeaderReadLimit);
+        if (!bytes)
+            return "";
+        std::string header;
+        std::istringstream in(TextOf(*bytes));
+        for (std::string line; std::getline(in, line) && line.starts_with("#");)
+            header += line + "\n";
+        return header;
+    } catch (const FileError&) {
+        return "";
+    }
 }
 
 } // namespace
@@ -70,23 +82,41 @@ const char* ProcessEnvironment(const char* name)
     return std::getenv(name);
 }
 
-std::filesystem::path UserHome(const EnvironmentLookup& env)
+std::optional<std::filesystem::path> UserHome(const EnvironmentLookup& env)
 {
     const char* home = env("HOME");
-    return home && *home ? home : ".";
+    if (home && *home == '/')
+        return std::filesystem::path(home);
+    return std::nullopt;
 }
 
-std::filesystem::path UserConfigFolder(const EnvironmentLookup& env)
+std::optional<std::filesystem::path> UserConfigFolder(const EnvironmentLookup& env)
 {
     const char* config = env("XDG_CONFIG_HOME");
     if (config && *config == '/')
-        return config;
-    return UserHome(env) / ".config";
+        return std::filesystem::path(config);
+    if (const auto home = UserHome(env))
+        return *home / ".config";
+    return std::nullopt;
 }
 
-std::filesystem::path DefaultSettingsFile()
+std::optional<std::filesystem::path> DefaultSettingsFile(const EnvironmentLookup& env)
 {
-    return UserConfigFolder() / "blx" / "blx.conf";
+    if (const auto folder = UserConfigFolder(env))
+        return *folder / "blx" / "blx.conf";
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& file,
+                                            std::vector<std::string>& warnings)
+{
+    try {
+        if (const auto bytes = ReadRegularFile(file, SettingsFileLimit, Longer::Refuse))
+            return TextOf(*bytes);
+    } catch (const FileError& e) {
+        warnings.push_back(std::string(e.what()) + ": the settings file is not read");
+    }
+    return std::nullopt;
 }
 
 void ApplySettings(const std::string& text, const std::filesystem::path& file, HostOptions& options,
@@ -104,11 +134,11 @@ void ApplySettings(const std::string& text, const std::filesystem::path& file, H
         if (s.empty())
             continue;
         const auto warn = [&](const std::string& what) {
-            warnings.push_back(file.string() + " line " + std::to_string(line) + ": " + what);
+            warnings.push_back(Shown(file.string()) + " line " + std::to_string(line) + ": " + what);
         };
         const size_t eq = s.find('=');
         if (eq == std::string_view::npos) {
-            warn("not a 'key = value' line");
+            warn("not a 'key = value' line: '" + Shown(s) + "'");
             continue;
         }
         const std::string key(Trim(s.substr(0, eq))), value(Trim(s.substr(eq + 1)));
@@ -116,13 +146,13 @@ void ApplySettings(const std::string& text, const std::filesystem::path& file, H
             if (value == "on" || value == "off")
                 window.remember = value == "on";
             else
-                warn("remember-window takes on or off, not '" + value + "'");
+                warn("remember-window takes on or off, not '" + Shown(value) + "'");
         } else if (key == "window-size") {
             if (const auto size = ParseSize(value)) {
                 window.width = size->first;
                 window.height = size->second;
             } else {
-                warn("window-size takes WIDTHxHEIGHT (at least 320x240), not '" + value + "'");
+                warn("window-size takes WIDTHxHEIGHT (at least 320x240), not '" + Shown(value) + "'");
             }
         } else if (std::find(std::begin(OptionKeys), std::end(OptionKeys), key) != std::end(OptionKeys)) {
             try {
@@ -131,7 +161,7 @@ void ApplySettings(const std::string& text, const std::filesystem::path& file, H
                 warn(e.what());
             }
         } else {
-            warn("unknown key '" + key + "'");
+            warn("unknown key '" + Shown(key) + "'");
         }
     }
 }
@@ -141,71 +171,76 @@ RunOptions LoadRunOptions(const std::vector<std::string>& args, std::vector<std:
     const HostOptions given = ParseHostOptions(args); // throws for a bad command line
     RunOptions run;
     HostOptions base;
-    if (given.config || (!given.headless && !given.help && !given.version)) {
-        const std::filesystem::path file = given.config ? *given.config : DefaultSettingsFile();
+    // Without a usable home no settings file is read, nor written when the window closes.
+    const auto file = given.config ? given.config
+                                   : (!given.headless && !given.help && !given.version ? DefaultSettingsFile()
+                                                                                       : std::nullopt);
+    if (file) {
         run.window.file = file;
-        if (const auto text = ReadFile(file))
-            ApplySettings(*text, file, base, run.window, warnings);
-        else if (given.config)
-            warnings.push_back(file.string() + ": cannot read the settings file");
+        if (const auto text = ReadSettingsFile(*file, warnings))
+            ApplySettings(*text, *file, base, run.window, warnings);
+        else if (given.config && !std::filesystem::exists(*file))
+            warnings.push_back(Shown(file->string()) + ": no such settings file");
     }
-    // A recording brings the machine it was made on.
-    const auto& session = given.script ? given.script : given.replay;
-    if (session) {
-        if (const auto text = ReadFile(*session)) {
+    // A recording brings the machine it was made on; a replay in the window as a headless run.
+    for (const auto& session : {given.script, given.replay})
+        if (session) {
             try {
-                base = ParseHostOptions(RecordedOptions(*text), base);
+                base = ParseHostOptions(RecordedOptions(HeaderOf(*session)), base);
             } catch (const OptionError& e) {
-                warnings.push_back(session->string() + ": " + e.what());
+                warnings.push_back(Shown(session->string()) + ": " + e.what());
             }
+            break;
         }
-    }
     run.host = ParseHostOptions(args, base);
     if (run.host.headless && (run.host.record || run.host.replay))
         warnings.push_back("--record and --replay are for the window; a headless run ignores them");
     return run;
 }
 
-bool RememberWindow(const std::filesystem::path& file, bool fullscreen, int width, int height)
+std::string RememberWindow(const std::filesystem::path& file, bool fullscreen, int width, int height)
 {
+    // A settings file that is a link (into a dotfiles folder, say) stays one: its target is written.
+    std::filesystem::path target = file;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(file, ec)) {
+        target = std::filesystem::canonical(file, ec);
+        if (ec)
+            return Shown(file.string()) + ": a link to nothing that can be written (" + ec.message() + ")";
+    }
     std::string out;
     bool wroteFull = false, wroteSize = false;
     const std::string full = std::string("fullscreen = ") + (fullscreen ? "on" : "off");
     const std::string size = "window-size = " + std::to_string(width) + "x" + std::to_string(height);
-    if (const auto text = ReadFile(file)) {
-        std::istringstream in(*text);
-        std::string line;
-        while (std::getline(in, line)) {
-            const size_t eq = line.find('=');
-            const std::string_view key =
-                eq == std::string::npos ? std::string_view{} : Trim(std::string_view(line).substr(0, eq));
-            if (key == "fullscreen") {
-                out += full + "\n";
-                wroteFull = true;
-            } else if (key == "window-size") {
-                out += size + "\n";
-                wroteSize = true;
-            } else {
-                out += line + "\n";
+    try {
+        if (const auto bytes = ReadRegularFile(target, SettingsFileLimit, Longer::Refuse)) {
+            std::istringstream in(TextOf(*bytes));
+            std::string line;
+            while (std::getline(in, line)) {
+                const size_t eq = line.find('=');
+                const std::string_view key =
+                    eq == std::string::npos ? std::string_view{} : Trim(std::string_view(line).substr(0, eq));
+                if (key == "fullscreen") {
+                    out += full + "\n";
+                    wroteFull = true;
+                } else if (key == "window-size") {
+                    out += size + "\n";
+                    wroteSize = true;
+                } else {
+                    out += line + "\n";
+                }
             }
         }
+        if (!wroteFull)
+            out += full + "\n";
+        if (!wroteSize)
+            out += size + "\n";
+        std::filesystem::create_directories(target.parent_path(), ec);
+        WriteFileSafely(target, std::span(reinterpret_cast<const uint8_t*>(out.data()), out.size()));
+    } catch (const FileError& e) {
+        return e.what();
     }
-    if (!wroteFull)
-        out += full + "\n";
-    if (!wroteSize)
-        out += size + "\n";
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temporary = file.string() + ".new";
-    {
-        std::ofstream o(temporary, std::ios::binary | std::ios::trunc);
-        o << out;
-        o.close();
-        if (!o)
-            return false;
-    }
-    std::filesystem::rename(temporary, file, ec);
-    return !ec;
+    return "";
 }
 
 } // namespace blx

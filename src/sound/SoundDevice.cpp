@@ -1,9 +1,13 @@
 #include "sound/SoundDevice.h"
 
+#include "formats/Files.h"
+
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 namespace blx {
 namespace {
@@ -19,7 +23,15 @@ bool Exists(const fs::path& path)
 // A PulseAudio client settings file with a line that names the server to use.
 bool NamesServer(const fs::path& file)
 {
-    std::ifstream in(file);
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = ReadRegularFile(file, 64 * 1024); // a settings file; a FIFO there is passed over
+    } catch (const FileError&) {
+        return false;
+    }
+    if (!bytes)
+        return false;
+    std::istringstream in(std::string(bytes->begin(), bytes->end()));
     for (std::string line; std::getline(in, line);) {
         const size_t start = line.find_first_not_of(" \t");
         if (start != std::string::npos && line.compare(start, 14, "default-server") == 0)
@@ -60,7 +72,8 @@ bool SoundMayPlay(const EnvironmentLookup& env, const std::string& root)
     const fs::path runtime = runtimeDir ? fs::path(runtimeDir) : top / "run/user" / std::to_string(getuid());
     if (Exists(runtime / "pulse/native") || Exists(runtime / "pipewire-0"))
         return true;
-    return SettingsNameServer(top / "etc/pulse") || SettingsNameServer(UserConfigFolder(env) / "pulse");
+    const auto config = UserConfigFolder(env);
+    return SettingsNameServer(top / "etc/pulse") || (config && SettingsNameServer(*config / "pulse"));
 #else
     (void)env;
     (void)root;

@@ -1,6 +1,7 @@
 #include "window/Player.h"
 
 #include "formats/Files.h"
+#include "formats/Message.h"
 #include "session/Options.h"
 #include "session/Settings.h"
 
@@ -77,7 +78,8 @@ Player::~Player()
 void Player::Start(Pc& pc)
 {
     if (options_.record)
-        recorder_ = std::make_unique<Recorder>(*options_.record, pc.Config(), pc.FrameCount());
+        recorder_ =
+            std::make_unique<Recorder>(*options_.record, pc.Config(), pc.FrameCount(), options_.program);
     if (options_.replaying) {
         replayer_ = std::make_unique<ScriptInput>(std::move(options_.replay));
         Replay(pc);
@@ -100,8 +102,8 @@ bool Player::Replay(Pc& pc)
     });
     if (!replayer_->CommandsLeft(pc) && !replayer_->KeysLeft()) {
         replayer_.reset();
-        std::cout << "The replay has ended at frame " << pc.FrameCount() << "; the game is yours."
-                  << std::endl;
+        Tell(std::cout, options_.program,
+             "the replay has ended at frame " + std::to_string(pc.FrameCount()) + "; the game is yours");
     }
     return true;
 }

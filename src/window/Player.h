@@ -49,7 +49,8 @@ struct PlayerOptions
     std::optional<std::filesystem::path> screenshots; // the folder; default ScreenshotFolder()
     std::optional<std::filesystem::path> remember;    // rewrite fullscreen and size here at the close
     int width = 0, height = 0;                        // the window's remembered size
-    bool paced = true; // emulated time on the wall clock; false runs as fast as it can (tests)
+    bool paced = true;           // emulated time on the wall clock; false runs as fast as it can (tests)
+    std::string program = "blx"; // the program's name, first on each line the window prints
 };
 
 // The player's options of a run; a replay file is read and parsed here (throws ScriptError).

@@ -1,5 +1,6 @@
 #include "window/SdlHost.h"
 
+#include "formats/Message.h"
 #include "input/Keys.h"
 #include "pc/Fatal.h"
 #include "picture/Layout.h"
@@ -53,7 +54,7 @@ private:
 class SoundOutput
 {
 public:
-    explicit SoundOutput(std::ostream& notes)
+    SoundOutput(std::ostream& notes, const std::string& program)
     {
         bool opened = false;
         if (SoundMayPlay()) {
@@ -63,7 +64,7 @@ public:
             failed_ = true;
         }
         if (!opened)
-            notes << "no sound device: playing silent\n" << std::flush;
+            Tell(notes, program, "no sound device: playing silent");
     }
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
@@ -213,7 +214,8 @@ struct SdlHost::Impl
     std::vector<KeyStroke> keys;
 
     Impl(const Settings& settings, PlayerOptions options)
-        : screen(settings), sound(settings.notes ? *settings.notes : std::cerr), player(std::move(options))
+        : screen(settings), sound(settings.notes ? *settings.notes : std::cerr, settings.program),
+          player(std::move(options))
     {
         ShowWindowIcon(screen.Window());
         SDL_StartTextInput();
@@ -232,8 +234,9 @@ struct SdlHost::Impl
             const bool full = SDL_GetWindowFlags(screen.Window()) & SDL_WINDOW_FULLSCREEN;
             if (!full)
                 SDL_GetWindowSize(screen.Window(), &windowedW, &windowedH);
-            if (!RememberWindow(*file, full, windowedW, windowedH))
-                std::cerr << "blx: cannot write " << file->string() << "\n";
+            if (const std::string problem = RememberWindow(*file, full, windowedW, windowedH);
+                !problem.empty())
+                Tell(std::cerr, player.Options().program, "the window's size is not remembered: " + problem);
         }
     }
 
@@ -392,13 +395,14 @@ struct SdlHost::Impl
     {
         if (!player.ScreenshotAsked())
             return;
+        const std::string& program = player.Options().program;
         try {
-            const auto files =
-                SaveScreenshot(picture.Current(), player.Options().screenshots.value_or(ScreenshotFolder()),
-                               std::time(nullptr));
-            std::cout << "Screenshot " << files.picture.string() << std::endl;
+            const auto folder =
+                player.Options().screenshots ? *player.Options().screenshots : ScreenshotFolder();
+            const auto files = SaveScreenshot(picture.Current(), folder, std::time(nullptr));
+            Tell(std::cout, program, "screenshot " + Shown(files.picture.string()));
         } catch (const std::exception& e) {
-            std::cerr << "No screenshot: " << e.what() << std::endl;
+            Tell(std::cerr, program, std::string("no screenshot: ") + e.what());
         }
     }
 

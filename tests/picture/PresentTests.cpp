@@ -352,7 +352,7 @@ TEST_F(WindowLess, TheRendererFallsBackToSoftwareWhereThereIsNoneWithOneLineOnly
         const SdlScreen screen(settings);
         EXPECT_FALSE(screen.Accelerated());
         EXPECT_EQ(notes.str(), choice == RendererChoice::Accelerated
-                                   ? "no accelerated renderer: drawing in software\n"
+                                   ? "blx: no accelerated renderer: drawing in software\n"
                                    : "")
             << int(choice);
     }

@@ -82,17 +82,17 @@ TEST_F(BlxviewFixture, BrokenOrMissingFilesStopWithOneLine)
     MakeFiles(dir / "pic.ark", dir / "pic.hok");
     const auto missing = Run("wait 70\n", "nope.ark pic.hok");
     EXPECT_EQ(missing.code, 1);
-    EXPECT_EQ(missing.err, "File not found: nope.ark\n");
-    EXPECT_EQ(Run("wait 70\n", "pic.ark nope.hok").err, "File not found: nope.hok\n");
+    EXPECT_EQ(missing.err, "blxview: File not found: nope.ark\n");
+    EXPECT_EQ(Run("wait 70\n", "pic.ark nope.hok").err, "blxview: File not found: nope.hok\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "nope.hok"))
         << "the viewer makes no palette of a typing error";
 
     std::filesystem::resize_file(dir / "pic.ark", 1000);
     const auto cut = Run("wait 70\n", "pic.ark pic.hok");
     EXPECT_EQ(cut.code, 1);
-    EXPECT_EQ(cut.err, "Input past end of file: pic.ark\n");
+    EXPECT_EQ(cut.err, "blxview: Input past end of file: pic.ark\n");
     std::filesystem::resize_file(dir / "pic.hok", 700);
-    EXPECT_EQ(Run("wait 70\n", "pic.ark pic.hok").err, "Input past end of file: pic.hok\n");
+    EXPECT_EQ(Run("wait 70\n", "pic.ark pic.hok").err, "blxview: Input past end of file: pic.hok\n");
 }
 
 TEST_F(BlxviewFixture, BadScriptLineIsReportedWithItsNumber)

@@ -70,7 +70,7 @@ TEST_F(HostFixture, ExitCodes)
     EXPECT_EQ(Go("", [](ProgramRun&) {}).code, exitcode::Ended) << "a program that ends before any retrace";
     const Outcome failed = Go("wait 5\n", [](ProgramRun&) { throw Fatal("File not found: title.ark"); });
     EXPECT_EQ(failed.code, exitcode::Failed);
-    EXPECT_EQ(failed.err, "File not found: title.ark\n");
+    EXPECT_EQ(failed.err, "testprog: File not found: title.ark\n");
 }
 
 TEST_F(HostFixture, BadScriptOrOptionsAreCodeTwoAndTheProgramNeverRuns)
@@ -285,7 +285,7 @@ TEST_F(HostFixture, MessagesShowControlBytesEscaped)
     name += "c\x1b";
     const Outcome fatal = Go("", [&](ProgramRun&) { throw Fatal(name); });
     EXPECT_EQ(fatal.code, exitcode::Failed);
-    EXPECT_EQ(fatal.err, "Bad file name: a\\rb\\x00c\\x1b\n");
+    EXPECT_EQ(fatal.err, "testprog: Bad file name: a\\rb\\x00c\\x1b\n");
 
     const struct
     {

@@ -1,13 +1,17 @@
 // The settings file, its place, the command line over it, the window's keys, and what a recording
 // carries in its header.
 #include "Harness.h"
+#include "NotRegular.h"
+#include "formats/Message.h"
 #include "input/Bindings.h"
 #include "session/Recorder.h"
+#include "session/Screenshot.h"
 #include "session/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace blx {
 namespace {
@@ -73,7 +77,7 @@ TEST_F(SettingsFixture, EveryKeyABrokenLineAndTheRestApplies)
     EXPECT_FALSE(o.vsync);
     const std::vector<std::string> expected = {
         "blx.conf line 13: option --volume takes a number from 0 to 100, not 'loud'",
-        "blx.conf line 14: not a 'key = value' line",
+        "blx.conf line 14: not a 'key = value' line: 'just some words'",
         "blx.conf line 15: unknown key 'colour'",
         "blx.conf line 16: unknown key 'headless'",
         "blx.conf line 17: option --screenshot-key: 'q' types text; add Ctrl+ or Alt+",
@@ -119,7 +123,7 @@ TEST_F(SettingsFixture, TheFileIsFoundTheCommandLineWinsHeadlessReadsNone)
     std::vector<std::string> warnings;
     LoadRunOptions({"--config", (dir / "missing.conf").string()}, warnings);
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], (dir / "missing.conf").string() + ": cannot read the settings file");
+    EXPECT_EQ(warnings[0], (dir / "missing.conf").string() + ": no such settings file");
     warnings.clear();
     LoadRunOptions({"--headless", "--record", "x.txt"}, warnings);
     EXPECT_EQ(warnings, std::vector<std::string>{
@@ -132,13 +136,168 @@ TEST_F(SettingsFixture, TheWindowRemembersItsSizeInTheFileKeepingTheRest)
 {
     const auto file = dir / "home/.config/blx/blx.conf";
     Write(file, "# mine\nremember-window = on\nfullscreen = off\nvolume = 40\n");
-    ASSERT_TRUE(RememberWindow(file, true, 1000, 750));
+    ASSERT_EQ(RememberWindow(file, true, 1000, 750), "");
     EXPECT_EQ(test::ReadAll(file),
               "# mine\nremember-window = on\nfullscreen = on\nvolume = 40\nwindow-size = 1000x750\n");
-    ASSERT_TRUE(RememberWindow(file, false, 640, 480));
+    ASSERT_EQ(RememberWindow(file, false, 640, 480), "");
     EXPECT_EQ(test::ReadAll(file),
               "# mine\nremember-window = on\nfullscreen = off\nvolume = 40\nwindow-size = 640x480\n");
-    EXPECT_FALSE(RememberWindow(dir / "home/.config/blx/blx.conf/under-a-file", false, 640, 480));
+    EXPECT_NE(RememberWindow(dir / "home/.config/blx/blx.conf/under-a-file", false, 640, 480), "");
+}
+
+// The window's settings writer goes through the file layer: nothing planted beside the file is
+// followed, a protected file is left alone, the mode stays, and a link to the file stays a link.
+TEST_F(SettingsFixture, TheWindowsWriterNeverFollowsAPlantedLinkAndKeepsTheFilesMode)
+{
+    const auto folder = dir / "home/.config/blx", file = folder / "blx.conf";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> put;
+        bool written;
+        std::filesystem::perms mode; // of the file afterwards
+    };
+    const auto perms = [](int bits) { return std::filesystem::perms(bits); };
+    const Case cases[] = {
+        {"a link planted at the old temporary's name",
+         [&] {
+             Write(file, "volume = 40\n");
+             std::filesystem::create_symlink(dir / "outside", folder / "blx.conf.new");
+         },
+         true, perms(0644)},
+        {"a write-protected file",
+         [&] {
+             Write(file, "volume = 40\n");
+             std::filesystem::permissions(file, perms(0444));
+         },
+         false, perms(0444)},
+        {"a private file",
+         [&] {
+             Write(file, "volume = 40\n");
+             std::filesystem::permissions(file, perms(0600));
+         },
+         true, perms(0600)},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        c.put();
+        const std::string problem = RememberWindow(file, false, 640, 480);
+        EXPECT_EQ(problem.empty(), c.written) << c.what << ": " << problem;
+        EXPECT_EQ(test::ReadAll(file),
+                  c.written ? "volume = 40\nfullscreen = off\nwindow-size = 640x480\n" : "volume = 40\n")
+            << c.what;
+        EXPECT_EQ(std::filesystem::status(file).permissions() & perms(0777), c.mode) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "outside")) << c.what;
+        EXPECT_FALSE(std::filesystem::is_symlink(file)) << c.what;
+    }
+    std::filesystem::permissions(file, perms(0444));
+    EXPECT_EQ(RememberWindow(file, false, 640, 480), file.string() + ": write-protected, left as it is");
+
+    // blx.conf a link into a dotfiles folder: its target is written, and it stays a link.
+    std::filesystem::remove_all(folder);
+    Write(dir / "dotfiles/blx.conf", "scale = 2\n");
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(dir / "dotfiles/blx.conf", file);
+    EXPECT_EQ(RememberWindow(file, true, 800, 600), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(test::ReadAll(dir / "dotfiles/blx.conf"),
+              "scale = 2\nfullscreen = on\nwindow-size = 800x600\n");
+    std::filesystem::remove(dir / "dotfiles/blx.conf");
+    EXPECT_NE(RememberWindow(file, true, 800, 600), "") << "a dangling link is refused";
+    EXPECT_FALSE(std::filesystem::exists(dir / "dotfiles/blx.conf"));
+}
+
+// The settings file is read only when it is a regular file of at most 64 KB: anything else in its
+// place gets one warning saying why, at once, and the run goes on with the defaults.
+TEST_F(SettingsFixture, ASettingsFileThatIsNoRegularFileOrTooLargeGetsOneWarning)
+{
+    const auto file = dir / "home/.config/blx/blx.conf";
+    struct Case
+    {
+        const char* kind; // for MakeNotRegular, or "large"
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo", "not a regular file"},
+        {"dir", "not a regular file"},
+        {"zero", "not a regular file"},
+        {"large", "larger than 65536 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(file.parent_path());
+        std::filesystem::create_directories(file.parent_path());
+        if (std::string(c.kind) == "large")
+            Write(file, "volume = 20\n" + std::string(SettingsFileLimit, '#'));
+        else
+            ASSERT_TRUE(test::MakeNotRegular(file, c.kind));
+        std::vector<std::string> warnings;
+        const RunOptions run = LoadRunOptions({}, warnings);
+        EXPECT_EQ(run.host.volume, 70) << c.kind;
+        EXPECT_EQ(warnings, std::vector<std::string>{file.string() + ": " + c.reason +
+                                                     ": the settings file is not read"})
+            << c.kind;
+    }
+}
+
+// Without a usable home (HOME unset or relative) nothing is read from or written to the current
+// folder, and a screenshot is refused with one line.
+TEST_F(SettingsFixture, WithoutAUsableHomeNoSettingsAndNoScreenshotFolder)
+{
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    Write(dir / ".config/blx/blx.conf", "volume = 20\n");
+    Write(dir / "home/.config/blx/blx.conf", "volume = 30\n");
+    unsetenv("XDG_PICTURES_DIR");
+    for (const char* home : {static_cast<const char*>(nullptr), "", ".", "home"}) {
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
+        const std::string what = home ? std::string("HOME=") + home : "HOME unset";
+        EXPECT_EQ(UserHome(), std::nullopt) << what;
+        EXPECT_EQ(DefaultSettingsFile(), std::nullopt) << what;
+        std::vector<std::string> warnings;
+        const RunOptions run = LoadRunOptions({}, warnings);
+        EXPECT_EQ(run.host.volume, 70) << what;
+        EXPECT_EQ(run.window.file, std::nullopt) << what << ": nothing to write at the close";
+        EXPECT_TRUE(warnings.empty()) << what;
+        try {
+            ScreenshotFolder();
+            ADD_FAILURE() << what << ": a screenshot folder without a home";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "no home folder (HOME is unset or not absolute), so no screenshot folder");
+        }
+    }
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Pictures"));
+}
+
+// Hostile values in each setting come back in one line each, their control bytes escaped and a long
+// value cut.
+TEST_F(SettingsFixture, HostileValuesInEverySettingStayOnOneLine)
+{
+    const std::string hostile = "\x1b]0;owned\x07\r\n" + std::string(5000, 'v');
+    std::string text;
+    for (const char* key :
+         {"scale", "fullscreen", "scaling", "renderer", "vsync", "volume", "pause-on-focus-loss", "dead-zone",
+          "mute-key", "paddle-button-key", "screenshot-key", "pause-key", "remember-window", "window-size"})
+        text += std::string(key) + " = " + hostile.substr(0, 11) + std::string(5000, 'v') + "\n";
+    text += hostile.substr(0, 11) + std::string(5000, 'k') + " = on\n";
+    text += std::string(5000, 'w') + "\x1b\n";
+    HostOptions o;
+    WindowMemory w;
+    std::vector<std::string> warnings;
+    ApplySettings(text, "blx\x1b.conf", o, w, warnings);
+    ASSERT_EQ(warnings.size(), 16u);
+    for (const auto& warning : warnings) {
+        const std::string line = PlayerLine("blxmain", warning);
+        EXPECT_EQ(line.find_first_of("\x1b\x07\r\n"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 2 * ShownValueLimit) << line;
+        EXPECT_NE(line.find("..."), std::string::npos) << line;
+        EXPECT_EQ(line.find("blxmain: blx\\x1b.conf line "), 0u) << line;
+    }
 }
 
 TEST(KeyBindings, NamesModifiersAndKeysThatTypeText)
@@ -185,7 +344,7 @@ TEST(RecordingHeader, CarriesTheMachineAndTheTimeBackToTheOptions)
     config.startSeconds = RecordableTimeOfDay(16 * 3600 + 3 * 60 + 12.256);
     const std::string header = RecordingHeader(config);
     EXPECT_EQ(header, "# blx-options: --time 16:03:12.26 --cpu 386 --svga none --vram 512 --mouse 2\n");
-    const HostOptions o = ParseHostOptions(RecordedOptions("wait 3\n" + header + "key a\n"));
+    const HostOptions o = ParseHostOptions(RecordedOptions("# a comment\n" + header + "key a\n"));
     ASSERT_TRUE(o.startSeconds);
     EXPECT_EQ(*o.startSeconds, config.startSeconds) << "to the bit";
     EXPECT_EQ(o.cpuClass, 386);
@@ -195,6 +354,8 @@ TEST(RecordingHeader, CarriesTheMachineAndTheTimeBackToTheOptions)
     // Only the machine and the time come from a header.
     EXPECT_EQ(RecordedOptions("# blx-options: --record x --cpu 86 --data /\n"),
               (std::vector<std::string>{"--cpu", "86"}));
+    // The header is the comment lines at the top: a line like it further down is input's business.
+    EXPECT_EQ(RecordedOptions("wait 3\n" + header), std::vector<std::string>{});
     EXPECT_EQ(RecordableTimeOfDay(86399.999), 0.0) << "midnight comes round";
 }
 

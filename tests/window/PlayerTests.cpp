@@ -290,7 +290,7 @@ TEST_F(PlayerFixture, ScreenshotKeyWritesBothPicturesAndTheGameGoesOn)
     ASSERT_EQ(files.size(), 2u);
     if (files[0].string().ends_with("-320x200.png"))
         std::swap(files[0], files[1]);
-    EXPECT_EQ(said, "Screenshot " + files[0].string() + "\n");
+    EXPECT_EQ(said, "blx: screenshot " + files[0].string() + "\n");
     EXPECT_TRUE(files[1].string().ends_with("-320x200.png")) << files[1];
     const auto shown = ReadPng(files[0]), raw = ReadPng(files[1]);
     ASSERT_TRUE(shown && raw);
@@ -314,7 +314,7 @@ TEST_F(PlayerFixture, ScreenshotKeyWritesBothPicturesAndTheGameGoesOn)
     KeyDown(SDLK_PRINTSCREEN);
     NextRetrace();
     const std::string failed = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(failed.starts_with("No screenshot: cannot create ")) << failed;
+    EXPECT_TRUE(failed.starts_with("blx: no screenshot: cannot create ")) << failed;
     EXPECT_EQ(std::count(failed.begin(), failed.end(), '\n'), 1);
     NextRetrace();
 }
@@ -364,7 +364,7 @@ TEST_F(PlayerFixture, AReplayPlaysItsInputAndIgnoresThePlayersUntilItEnds)
     testing::internal::CaptureStdout();
     Frames(2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "The replay has ended at frame 5; the game is yours.\n");
+              "blx: the replay has ended at frame 5; the game is yours\n");
     Motion(480, 360);
     NextRetrace();
     EXPECT_EQ(pc->Mouse().X(), 160) << "the player has it now";
