@@ -131,7 +131,8 @@ std::filesystem::path FindDataFolder(const HostOptions& options, const ProgramEn
         const auto missing = MissingDataFiles(*options.dataDir, entry.dataSet);
         if (!missing.empty()) {
             Tell(err, entry.name,
-                 Shown(options.dataDir->string()) + " does not hold the data set: no " + Listed(missing, "and"));
+                 Shown(options.dataDir->string()) + " does not hold the data set: no " +
+                     Listed(missing, "and"));
             throw Stop{exitcode::Failed};
         }
         return *options.dataDir;
@@ -159,9 +160,10 @@ void ChooseSaveFolder(const HostOptions& options, const ProgramEntry& entry, Mac
     if (!save && !options.headless) {
         save = PlayerSaveFolder(DataSetId(config.dataDir, config.packDir));
         if (!save)
-            Tell(err, entry.name,
-                 "no save folder (neither XDG_DATA_HOME nor HOME names a folder): what the game saves is kept "
-                 "for this run only");
+            Tell(
+                err, entry.name,
+                "no save folder (neither XDG_DATA_HOME nor HOME names a folder): what the game saves is kept "
+                "for this run only");
     }
     if (!save)
         return;
