@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <sstream>
-#include <unistd.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace blx {
 namespace {
