@@ -70,9 +70,10 @@ TEST(Png, OnlyAnIndexedPngIsRead)
             EXPECT_STREQ(e.what(), c.problem);
         }
     }
-    std::vector<uint8_t> cut =
+    const std::vector<uint8_t> whole =
         StoredPng(IndexedImage{4, 4, std::vector<uint8_t>(16, 1), {{1, 2, 3}, {4, 5, 6}}});
-    cut.resize(cut.size() - 20);
+    ASSERT_GT(whole.size(), 20u);
+    const std::vector<uint8_t> cut(whole.begin(), whole.end() - 20);
     EXPECT_THROW(DecodeIndexedPng(cut, "x.png"), FormatError);
 }
 
