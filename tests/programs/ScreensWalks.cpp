@@ -138,10 +138,10 @@ TEST_F(Walk, OptionsToQuitToTheExitText)
 TEST_F(Walk, PastTheLastLevelTheEndingAndTheTableComeBeforeTheExitText)
 {
     const std::string table = LowTable(data);
-    Play(Click(150, 155) + "wait 200\nmouse 140 100\nwait 3\n" +      // the options screen
-         Click(140, 100) + "wait 30\ntype quixotic\\n\nwait 80\n" +   // practice mode
-         Click(140, 100) + "wait 30\ntype pancakes\\n\nwait 100\n" +  // level 100
-         Click(140, 100) + "wait 30\nkey +\n" +                       // and past it
+    Play(Click(150, 155) + "wait 200\nmouse 140 100\nwait 3\n" +     // the options screen
+         Click(140, 100) + "wait 30\ntype quixotic\\n\nwait 80\n" +  // practice mode
+         Click(140, 100) + "wait 30\ntype pancakes\\n\nwait 100\n" + // level 100
+         Click(140, 100) + "wait 10\nkey +\n" + // and past it, before the ball meets a brick
          "wait 150\nstate " + Path("ending.json") + "\nkey Space\n" + // the ending picture
          "wait 150\ntype winner\\n\nwait 20\nkey Space\nwait 100\n");
     EXPECT_EQ(exitCode, 0) << out;

@@ -98,6 +98,18 @@ size_t PlacesApart(const LevelRecord& a, const LevelRecord& b)
     return differ.size();
 }
 
+// The area in pixels of the box around a level's breakable bricks in the field: the size of its picture.
+int PictureArea(const LevelRecord& l)
+{
+    int left = 320, right = 0, top = 200, bottom = 0;
+    for (int i = 1; i <= LevelBricks; ++i)
+        if (l.BrickX(i) < UnreachableLeft && l.BrickHard(i) == 0) {
+            left = std::min(left, l.BrickX(i)), right = std::max(right, l.BrickX(i) + blx::BrickWidth);
+            top = std::min(top, l.BrickY(i)), bottom = std::max(bottom, l.BrickY(i) + blx::BrickHeight);
+        }
+    return right > left ? (right - left) * (bottom - top) : 0;
+}
+
 TEST(ShippedLevels, NoTwoLevelsShareALayoutAndMilestonesDifferByMany)
 {
     std::vector<LevelRecord> levels;
@@ -117,6 +129,12 @@ TEST(ShippedLevels, NoTwoLevelsShareALayoutAndMilestonesDifferByMany)
     for (int a = 10; a <= 100; a += 10) {
         EXPECT_FALSE(ordinary.count(level(a).BackgroundName()))
             << "milestone " << a << " shows " << level(a).BackgroundName() << " as an ordinary level does";
+        // and a larger picture than most of its block
+        std::vector<int> areas;
+        for (int n = a - 9; n <= a; ++n)
+            areas.push_back(PictureArea(level(n)));
+        std::sort(areas.begin(), areas.end());
+        EXPECT_GT(2 * PictureArea(level(a)), areas[4] + areas[5]) << "milestone " << a << "'s picture";
         for (int b = a + 10; b <= 100; b += 10) {
             EXPECT_GE(PlacesApart(level(a), level(b)), 16u) << "milestones " << a << " and " << b;
             EXPECT_FALSE(level(a).Set() == level(b).Set() &&
