@@ -193,15 +193,13 @@ MachineConfig MachineFor(const HostOptions& options, const ProgramEntry& entry, 
     if (options.levelsDir) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*options.levelsDir, ec) && !entry.makesPack) {
-            err << entry.name
-                << ": option --levels: no such folder: " << Printable(options.levelsDir->string()) << "\n";
+            Tell(err, entry.name, "option --levels: no such folder: " + Shown(options.levelsDir->string()));
             throw Stop{exitcode::BadInput};
         }
         config.packDir = *options.levelsDir;
     }
     if (!programDir.empty())
         config.programDirs = {programDir, (programDir / InstalledHelperFolder).lexically_normal()};
-    ChooseSaveFolder(options, entry, config, err);
     config.startSeconds = options.startSeconds ? *options.startSeconds
                           : options.headless   ? HeadlessStart
                                                : LocalTimeOfDay();
@@ -274,18 +272,21 @@ int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<Scri
         std::vector<std::string> arguments = options.positional;
         if (entry.prepare)
             entry.prepare(config, arguments, options.dataDir.has_value());
+        // The program registers its dump once it runs; `run` outlives the host.
+        const auto stateDump = [&run] {
+            return run && run->stateDump ? run->stateDump() : std::string("{}\n");
+        };
+        // The window opens before anything is made on disk: a run without a display leaves nothing.
+        if (!options.headless)
+            window = MakeWindow(options, std::move(player), stateDump, err);
+        ChooseSaveFolder(options, entry, config, err);
         pc = std::make_unique<Pc>(config);
         run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}, options.headless});
-        // The program registers its dump once it runs; `run` outlives the host.
-        const auto stateDump = [&program = *run] {
-            return program.stateDump ? program.stateDump() : std::string("{}\n");
-        };
         if (options.headless) {
             scriptHost = std::make_unique<ScriptHost>(std::move(script), stateDump);
             pc->Attach(scriptHost.get());
             scriptHost->Start(*pc);
         } else {
-            window = MakeWindow(options, std::move(player), stateDump, err);
             pc->Attach(window.get());
             window->Start(*pc);
         }

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 namespace blx {
@@ -99,7 +98,6 @@ std::string DataSetId(const std::filesystem::path& dir, const std::optional<std:
                 files[name] = entry.path();
         }
     }
-    std::vector<char> buffer(64 * 1024);
     for (const auto& [name, path] : files) {
         mix(name.c_str(), name.size() + 1);
         uintmax_t size = std::filesystem::file_size(path, ec);
@@ -107,14 +105,11 @@ std::string DataSetId(const std::filesystem::path& dir, const std::optional<std:
             size = 0;
         const std::string sizeText = std::to_string(size) + ":";
         mix(sizeText.data(), sizeText.size());
-        std::ifstream in(path, std::ios::binary);
-        for (uintmax_t left = std::min(size, Bound); in && left > 0;) {
-            in.read(buffer.data(), std::streamsize(std::min<uintmax_t>(left, buffer.size())));
-            const auto got = size_t(in.gcount());
-            if (got == 0)
-                break;
-            mix(buffer.data(), got);
-            left -= got;
+        try {
+            if (const auto bytes = ReadRegularFile(path, Bound))
+                mix(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        } catch (const FileError&) {
+            // unreadable: only its name and size count, as for a file that vanished
         }
     }
     char text[17];

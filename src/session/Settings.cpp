@@ -179,7 +179,7 @@ RunOptions LoadRunOptions(const std::vector<std::string>& args, std::vector<std:
         run.window.file = file;
         if (const auto text = ReadSettingsFile(*file, warnings))
             ApplySettings(*text, *file, base, run.window, warnings);
-        else if (given.config && !std::filesystem::exists(*file))
+        else if (std::error_code ec; given.config && !std::filesystem::exists(*file, ec))
             warnings.push_back(Shown(file->string()) + ": no such settings file");
     }
     // A recording brings the machine it was made on; a replay in the window as a headless run.

@@ -3,6 +3,7 @@
 #include "web/WebHost.h"
 
 #include "IntroPlayer.h"
+#include "formats/Message.h"
 
 #include <emscripten.h>
 
@@ -54,7 +55,7 @@ std::optional<int> WebHost::RunProgram(Pc& pc, const std::vector<std::string>& w
     if (words.empty() || words[0] != "aaplay")
         return std::nullopt;
     if (words.size() != 2) {
-        std::cerr << "aaplay: usage: aaplay SCRIPT\n";
+        Tell(std::cerr, "aaplay", "usage: aaplay SCRIPT");
         return 2;
     }
     // The program runs in the data folder, as the command interpreter starts it.
@@ -69,7 +70,7 @@ std::optional<int> WebHost::RunProgram(Pc& pc, const std::vector<std::string>& w
         EM_ASM({ postMessage({intro : 'playing'}); });
         blxkit::PlayIntro(intro, sink);
     } catch (const std::exception& e) {
-        std::cerr << "aaplay: " << e.what() << "\n";
+        Tell(std::cerr, "aaplay", e.what());
         status = 1;
     }
     EM_ASM({ postMessage({intro : 'ended'}); });

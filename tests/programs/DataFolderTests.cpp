@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace blx {
 namespace {
@@ -306,6 +308,45 @@ TEST(SaveFolder, ATableThatCannotBeReplacedIsFoundAtStartUp)
         Go({"--data", dir.string(), "--save", (dir / "saves").string()}, {"pal.hok"}, {"hiscrs.pnt"});
     EXPECT_EQ(fine.err, "");
     EXPECT_FALSE(fine.saveReadOnly);
+    fs::remove_all(dir);
+}
+
+// A window run that stops on "no display" makes nothing on disk first: no save folder, no settings.
+TEST(SaveFolder, ARunWithoutADisplayCreatesNothing)
+{
+    const fs::path dir = FreshFolder();
+    Put(dir / "data" / "pal.hok", "x");
+    const std::map<std::string, const char*> unset = {{"SDL_VIDEODRIVER", nullptr},
+                                                      {"DISPLAY", nullptr},
+                                                      {"WAYLAND_DISPLAY", nullptr},
+                                                      {"XDG_DATA_HOME", nullptr},
+                                                      {"XDG_CONFIG_HOME", nullptr}};
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const auto& [name, value] : unset) {
+        const char* was = std::getenv(name.c_str());
+        saved[name] = was ? std::optional<std::string>(was) : std::nullopt;
+        unsetenv(name.c_str());
+    }
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", (dir / "home").c_str(), 1);
+    ProgramEntry entry;
+    entry.name = "testgame";
+    entry.dataSet = {"pal.hok"};
+    entry.saves = true;
+    bool ran = false;
+    entry.run = [&](ProgramRun&) { ran = true; };
+    std::ostringstream out, err;
+    const int code = RunHosted({"--data", (dir / "data").string()}, entry, out, err);
+    setenv("HOME", home.c_str(), 1);
+    for (const auto& [name, value] : saved)
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+    if (access("/dev/dri/card0", R_OK | W_OK) == 0 || access("/dev/dri/card1", R_OK | W_OK) == 0)
+        GTEST_SKIP() << "this machine has a graphics device: a window may open without a display";
+    EXPECT_EQ(code, exitcode::Failed);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(err.str(), "testgame: no display: use --headless\n");
+    EXPECT_FALSE(fs::exists(dir / "home")) << "nothing made before the display opened";
     fs::remove_all(dir);
 }
 

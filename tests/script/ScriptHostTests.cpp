@@ -1,12 +1,16 @@
 // A run on the headless host: options, script commands, outputs and exit codes.
 #include "Harness.h"
 #include "HostKit.h"
+#include "formats/Message.h"
 #include "programs/HostMain.h"
 #include "script/Script.h"
 #include "script/ScriptHost.h"
 #include "session/Folders.h"
+#include "session/Options.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <sstream>
 #include <sys/stat.h>
@@ -267,6 +271,42 @@ TEST_F(HostFixture, AScriptIsARegularFileOfBoundedSize)
         EXPECT_EQ(r.code, exitcode::BadInput) << c.script;
         EXPECT_EQ(r.err, "testprog: " + c.script + ": cannot read the script: " + c.reason + "\n");
         EXPECT_FALSE(ran);
+    }
+}
+
+// Every line a run prints follows the message rule, whatever the player or a shared recording feeds
+// it: each option of --help, a settings file and a recording's header, with hostile values.
+TEST_F(HostFixture, HostileValuesInEveryOptionSettingAndHeaderStayOneLineEach)
+{
+    const std::string hostile = "\x1b]0;owned\x07\r\n" + std::string(3000, 'v');
+    std::set<std::string> options;
+    const std::string help = HostOptionsHelp();
+    for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        const size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        options.insert(help.substr(at, end - at));
+    }
+    ASSERT_GT(options.size(), 20u);
+    std::ofstream(dir / "blx.conf") << "volume = " << hostile << "\n" << hostile << " = 1\n";
+    std::ofstream(dir / "shared.txt") << "# blx-options: --svga " << hostile << " --time " << hostile << "\n"
+                                      << "wait 1\n";
+    std::vector<std::vector<std::string>> runs;
+    for (const auto& option : options)
+        runs.push_back({"--headless", "--data", dir.string(), option + "=" + hostile});
+    runs.push_back({"--headless", "--data", dir.string(), "--config", Path("blx.conf")});
+    runs.push_back({"--headless", "--data", dir.string(), "--script", Path("shared.txt")});
+    runs.push_back({"--headless", "--data", dir.string(), hostile});
+    for (const auto& args : runs) {
+        const Outcome r = Invoke(args, [](ProgramRun&) {});
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("Usage: ") || line.starts_with("Try '"))
+                continue;
+            EXPECT_TRUE(line.starts_with("testprog: ")) << args.back().substr(0, 30) << ": " << line;
+            EXPECT_EQ(line.find_first_of("\x1b\x07\r"), std::string::npos) << line;
+            EXPECT_LE(line.size(), PlayerLineLimit) << line.substr(0, 60);
+            EXPECT_EQ(line.find(std::string(ShownValueLimit, 'v')), std::string::npos)
+                << "a long value cut" << line.substr(0, 60);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // through the game's own presenter. BLX_HEADLESS=1 checks the script and ends at once; BLX_WINDOW_ID
 // draws into the game's X11 window.
 #include "IntroPlayer.h"
+#include "formats/Message.h"
 #include "picture/Screen.h"
 #include "picture/SdlScreen.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -74,7 +76,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "aaplay: usage: aaplay SCRIPT\n");
+        blx::Tell(std::cerr, "aaplay", "usage: aaplay SCRIPT");
         return 2;
     }
     try {
@@ -86,10 +88,10 @@ int main(int argc, char** argv)
         WindowSink sink;
         blxkit::PlayIntro(intro, sink);
     } catch (const blx::NoDisplay& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        blx::Tell(std::cerr, "aaplay", e.what());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "aaplay: %s\n", e.what());
+        blx::Tell(std::cerr, "aaplay", e.what());
         return 1;
     }
     return 0;

@@ -2,12 +2,14 @@
 
 #include "DataSet.h"
 #include "Formats.h"
+#include "formats/Message.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -364,7 +366,7 @@ int WriteIconsCommand(const std::string& assetsDir, const std::string& outDir, c
         WriteIcons(assetsDir, outDir, name);
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "blxdata: %s\n", e.what());
+        blx::Tell(std::cerr, "blxdata", e.what());
         return 1;
     }
 }

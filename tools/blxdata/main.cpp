@@ -1,8 +1,10 @@
 // blxdata: makes the game's data set. Usage: blxdata OUTPUT-FOLDER
 #include "DataSet.h"
 #include "Icon.h"
+#include "formats/Message.h"
 
 #include <cstdio>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -15,7 +17,7 @@ int main(int argc, char** argv)
     try {
         blxdata::WriteDataSet(BLX_ASSETS_DIR, argv[1]);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "blxdata: %s\n", e.what());
+        blx::Tell(std::cerr, "blxdata", e.what());
         return 1;
     }
     return 0;

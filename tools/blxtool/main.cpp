@@ -3,6 +3,7 @@
 #include "LevelText.h"
 #include "Sheet.h"
 #include "ToolFiles.h"
+#include "formats/Message.h"
 
 #include <cstdio>
 #include <iostream>
@@ -143,7 +144,7 @@ int Check(const std::vector<std::string>& a)
     }
     std::vector<std::string> problems = CheckLevel(l);
     for (const auto& p : problems)
-        std::fprintf(stderr, "%s: %s\n", a[0].c_str(), p.c_str());
+        blx::Tell(std::cerr, "blxtool", blx::Shown(a[0]) + ": " + p);
     return problems.empty() ? 0 : 1;
 }
 
@@ -200,10 +201,10 @@ int main(int argc, char** argv)
             return Check(args);
         return Usage();
     } catch (const ToolError& e) {
-        std::fprintf(stderr, "blxtool: %s\n", e.what());
+        blx::Tell(std::cerr, "blxtool", e.what());
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "blxtool: %s\n", e.what());
+        blx::Tell(std::cerr, "blxtool", e.what());
         return 1;
     }
 }
