@@ -3,6 +3,8 @@
 #                                               program, which runs in the page's Web Worker
 #   build-web/blx.html                          the same page in one file, to open from disk
 #   build-web/blxmain-node.js                   the headless script runner under node, on the real files
+#   build-web/edit.js (+ .wasm, .data)          the level editor, which the page runs in its worker for
+#                                               "Edit levels"
 set(BLX_WEB_DATA_DIR "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH "The data set the page carries")
 set(BLX_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 file(GLOB BLX_WEB_DATA_FILES CONFIGURE_DEPENDS ${BLX_WEB_DATA_DIR}/*)
@@ -37,7 +39,7 @@ find_program(BLX_NODE node REQUIRED)
 
 # The program runs in the page's Web Worker (worker.js); the page (shell.html with page.js) starts it.
 set(BLX_WEB_PAGE_OPTIONS ${BLX_WEB_LINK_OPTIONS} -sENVIRONMENT=worker -lidbfs.js --pre-js ${BLX_WEB_DIR}/worker.js)
-set(BLX_WEB_PAGE_DEPENDS ${BLX_WEB_DIR}/shell.html ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/worker.js
+set(BLX_WEB_PAGE_DEPENDS ${BLX_WEB_DIR}/shell.html ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/packs.js ${BLX_WEB_DIR}/worker.js
     ${BLX_WEB_DIR}/minify.js ${BLX_WEB_DIR}/asyncify-only.txt ${BLX_WEB_ICON} ${BLX_WEB_DATA_FILES})
 
 # The page's JavaScript minified (node-terser), when terser is there.
@@ -54,8 +56,16 @@ function(blx_page target script page)
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/shell.js ${BLX_WEB_DIR}/shell.html ${BLX_WEB_ICON}
-                             ${BLX_WEB_DIR}/page.js ${page} ${ARGN} VERBATIM)
+                             ${BLX_WEB_PAGE_SCRIPT} ${page} ${ARGN} VERBATIM)
+  add_dependencies(${target} blxpagescript)
 endfunction()
+# The page's script: page.js, then packs.js (the player's pack of levels).
+set(BLX_WEB_PAGE_SCRIPT ${CMAKE_BINARY_DIR}/page-script.js)
+add_custom_command(OUTPUT ${BLX_WEB_PAGE_SCRIPT}
+                   COMMAND ${BLX_NODE} -e "const fs = require('fs'), [a, b, out] = process.argv.slice(1); fs.writeFileSync(out, fs.readFileSync(a, 'utf8') + fs.readFileSync(b, 'utf8'))"
+                           ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/packs.js ${BLX_WEB_PAGE_SCRIPT}
+                   DEPENDS ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/packs.js VERBATIM)
+add_custom_target(blxpagescript DEPENDS ${BLX_WEB_PAGE_SCRIPT})
 
 # index.html, index.js (the program), index.wasm and index.data.
 add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
@@ -70,3 +80,13 @@ target_link_libraries(blxpagesingle PRIVATE blxgame blxhost)
 set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx-program SUFFIX ".js" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
 target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)
 blx_page(blxpagesingle ${CMAKE_BINARY_DIR}/blx-program.js ${CMAKE_BINARY_DIR}/blx.html ${CMAKE_BINARY_DIR}/blx-program.js)
+
+# edit.js, edit.wasm and edit.data: the level editor, started by the page in place of index.js.
+add_executable(blxeditpage ${CMAKE_SOURCE_DIR}/src/programs/blxedit.cpp)
+target_link_libraries(blxeditpage PRIVATE blxeditor blxhost)
+set_target_properties(blxeditpage PROPERTIES OUTPUT_NAME edit SUFFIX ".js" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
+target_link_options(blxeditpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
+if(NOT BLX_NO_TERSER)
+  add_custom_command(TARGET blxeditpage POST_BUILD COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/minify.js ${CMAKE_BINARY_DIR}/edit.js
+                     VERBATIM)
+endif()

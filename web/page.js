@@ -36,10 +36,14 @@ var Module = (function() {
         printErr('This browser cannot run BLX: it has no OffscreenCanvas.');
         return program;
     }
-    // The program's script: the page's own (blx.html, opened from disk, carries it) or index.js.
+    // The program's script: the page's own (blx.html, opened from disk, carries it) or index.js; the
+    // level editor's (edit.js) for ?edit. ?edit and ?levels run it on the player's pack of levels.
+    const query = new URLSearchParams(location.search);
     const inline = document.getElementById('program');
-    const worker = new Worker(inline ? URL.createObjectURL(new Blob([inline.textContent], {type: 'text/javascript'}))
-                                     : 'index.js');
+    const levels = query.has('edit') || query.has('levels');
+    const worker = new Worker(inline && !query.has('edit')
+                                  ? URL.createObjectURL(new Blob([inline.textContent], {type: 'text/javascript'}))
+                                  : query.has('edit') ? 'edit.js' : 'index.js');
     const post = (message, transfer) => worker.postMessage(message, transfer || []);
     worker.onerror = function(e) { printErr(e.message || 'BLX cannot start in this browser'); };
 
@@ -56,7 +60,6 @@ var Module = (function() {
         new ResizeObserver(resized).observe(frame);
 
     // ?hold=N: the step mode of the page's tests (see worker.js); Module.blxHold moves it on.
-    const query = new URLSearchParams(location.search);
     let hold = query.has('hold') ? Number(query.get('hold')) : undefined;
     Object.defineProperty(program, 'blxHold', {
         get: () => hold,
@@ -66,7 +69,7 @@ var Module = (function() {
         },
     });
     const offscreen = canvas.transferControlToOffscreen();
-    post({start: {canvas: offscreen, frame: frameSize(), hold}}, [offscreen]);
+    post({start: {canvas: offscreen, frame: frameSize(), hold, levels}}, [offscreen]);
 
     // The tests' look into the program: its files and the canvas's pixels, answered by the worker.
     const waiting = new Map();
@@ -81,6 +84,10 @@ var Module = (function() {
     };
     program.blxPixels = () => ask(id => ({pixels: id}));
     program.blxMouse = () => ask(id => ({mouse: id}));
+    // The player's pack of levels (web/packs.js keeps it as one file): its files as [name, bytes],
+    // and a pack put in its place (the answer: '' when it is kept, else why not).
+    program.blxPackFiles = () => ask(id => ({packList: id}));
+    program.blxKeepPack = files => ask(id => ({packFiles: [id, files]}));
 
     // The speaker through WebAudio: one square-wave oscillator that runs all the time (so the phase
     // carries over from tone to tone) behind a gain that rises and falls over the same few milliseconds

@@ -5,6 +5,7 @@
 (function() {
     const saveFolder = '/save'; // IndexedDB
     const dataFolder = '/data'; // the data set the page carries
+    const packs = '/packs', packFolder = packs + '/mine'; // the player's own levels (IndexedDB)
 
     Module['arguments'] = ['--data', dataFolder, '--save', saveFolder];
     Module['print'] = function(text) { postMessage({print: text}); };
@@ -45,13 +46,15 @@
             }
         });
     }
-    const saved = path => path && path.startsWith(saveFolder + '/');
+    const saved = path => path && (path.startsWith(saveFolder + '/') || path.startsWith(packs + '/'));
     // The program waits for the page's first message, which brings the canvas. The files kept in
     // IndexedDB are read in once the program's memory exists (the file system writes them there).
     queueMicrotask(function() {
         addRunDependency('page');
         FS.mkdir(saveFolder);
         FS.mount(IDBFS, {}, saveFolder);
+        FS.mkdir(packs);
+        FS.mount(IDBFS, {}, packs);
         const rename = FS.rename;
         FS.rename = function(from, to) {
             rename.call(FS, from, to);
@@ -64,6 +67,8 @@
         FS.syncfs(true, function(error) {
             if (error)
                 Module['printErr']('cannot read the high scores kept in this browser: ' + error);
+            if (!FS.analyzePath(packFolder).exists)
+                FS.mkdir(packFolder);
             removeRunDependency('saved files');
         });
     });
@@ -116,6 +121,11 @@
         if (m.start) {
             Module['canvas'] = m.start.canvas;
             Module['blxFrameSize'] = m.start.frame;
+            // "Play my levels" and "Edit levels": the player's pack over the data set, with its own
+            // high scores. (The program took the array itself at its start: it is changed in place.)
+            if (m.start.levels)
+                Module['arguments'].splice(0, Infinity, '--data', dataFolder, '--save', saveFolder + '/pack', '--levels',
+                                           packFolder);
             // The step mode of the page's tests: the PC stops at retrace N (see WebHost) and starts at
             // noon, as a headless run does, so the pictures can be compared with one.
             if (typeof m.start.hold == 'number') {
@@ -171,6 +181,23 @@
         }
         if (m.mouse)
             postMessage({reply: [m.mouse, running() ? [Module['_blx_mouse'](0), Module['_blx_mouse'](1)] : null]});
+        // The pack's files, for the page to keep as one file; and a pack the page opened, in place of
+        // the one kept (plain names only: nothing is written outside the pack's folder).
+        if (m.packList) {
+            const files = FS.readdir(packFolder).filter(n => n != '.' && n != '..')
+                              .map(n => [n, FS.readFile(packFolder + '/' + n)]);
+            postMessage({reply: [m.packList, files]});
+        }
+        if (m.packFiles) {
+            const [id, files] = m.packFiles;
+            for (const n of FS.readdir(packFolder))
+                if (n != '.' && n != '..')
+                    FS.unlink(packFolder + '/' + n);
+            for (const [name, bytes] of files)
+                if (/^[A-Za-z0-9_-]{1,8}\.[A-Za-z0-9]{1,3}$/.test(name))
+                    FS.writeFile(packFolder + '/' + name, bytes);
+            FS.syncfs(false, error => postMessage({reply: [id, error ? String(error) : '']}));
+        }
         if (m.pixels) {
             draw(); // what waits for the next display frame
             const c = Module['canvas'], all = Module['blxContext'].getImageData(0, 0, c.width, c.height);
