@@ -55,6 +55,24 @@ Player::Player(PlayerOptions options)
     // by UpdateControllers, not at every look at the event queue.
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     controllersOpened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // Those plugged in already are opened now: their device events may be long gone (the intro player
+    // has the window while they come).
+    if (controllersOpened_)
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i))
+                OpenController(i);
+}
+
+void Player::OpenController(int deviceIndex)
+{
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c)
+        return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (controllers_.contains(id))
+        SDL_GameControllerClose(c); // open already: SDL counted this opening once more
+    else
+        controllers_[id] = c;
 }
 
 void Player::UpdateControllers()
@@ -148,6 +166,9 @@ bool Player::Handle(const SDL_Event& e, PendingInput in)
         return Replaying();
     case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
+        // A letter or digit pressed with Ctrl or Alt: the text event SDL sends after it is the chord's,
+        // never typing, however soon the modifier is let go (its state is read when the text comes).
+        chordKey_ = (k.mod & (KMOD_CTRL | KMOD_ALT)) && k.sym > 0 && k.sym < 128 ? k.sym : 0;
         if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT))
             return false; // the window's fullscreen switch
         if (options_.pauseKey.Matches(k)) {
@@ -196,6 +217,11 @@ bool Player::Handle(const SDL_Event& e, PendingInput in)
             controls_.KeyRight(false);
         return false;
     case SDL_TEXTINPUT:
+        if (chordKey_ != 0 && e.text.text[0] != 0 && e.text.text[1] == 0 &&
+            std::tolower(uint8_t(e.text.text[0])) == chordKey_) {
+            chordKey_ = 0;
+            return true;
+        }
         if (pause_.Paused() || Replaying() || swallowText_) {
             swallowText_ = false;
             return true;
@@ -210,8 +236,7 @@ bool Player::HandleController(const SDL_Event& e, PendingInput in)
 {
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-            controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+        OpenController(e.cdevice.which);
         return true;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (const auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {

@@ -100,6 +100,7 @@ public:
     void Finish(uint64_t frame);
 
 private:
+    void OpenController(int deviceIndex);
     bool HandleController(const SDL_Event& e, PendingInput in);
 
     PlayerOptions options_;
@@ -107,7 +108,8 @@ private:
     PointerControls controls_;
     VolumeControl volume_;
     bool screenshot_ = false, swallowText_ = false, controllersOpened_ = false;
-    int sinceLook_ = 0; // calls of UpdateControllers since the last look for a controller
+    SDL_Keycode chordKey_ = 0; // the letter of the last key pressed with Ctrl or Alt, until its text event
+    int sinceLook_ = 0;        // calls of UpdateControllers since the last look for a controller
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<ScriptInput> replayer_; // the recording played back

@@ -205,6 +205,8 @@ struct SdlHost::Impl
 
     Clock::time_point epoch;
     bool quit = false, dirty = true, dismissed = false;
+    // While a program the game started runs: whether it has taken its key (the first one typed).
+    bool inChild = false, childTookKey = false;
     bool cursorShown = true;
 
     // Input waiting for the next retrace.
@@ -485,6 +487,7 @@ bool SdlHost::Muted() const
 void SdlHost::Retrace(Pc& pc)
 {
     Impl& m = *impl_;
+    m.inChild = false;
     m.KeepPace(pc, pc.Now(), true);
     m.HandOver(pc);
     m.Present(pc);
@@ -518,16 +521,38 @@ bool SdlHost::ChildRunning(Pc&)
     // The program started by the command interpreter has the window and the input; only closing the
     // window counts.
     Impl& m = *impl_;
+    if (!m.inChild) {
+        m.inChild = true;
+        m.childTookKey = false;
+    }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, 20)) {
         do {
-            if (e.type == SDL_QUIT)
+            switch (e.type) {
+            case SDL_QUIT:
                 m.quit = true;
-            else if (e.type == SDL_WINDOWEVENT) // the focus, for the pause once the PC runs again
+                break;
+            case SDL_WINDOWEVENT: // the focus, for the pause once the PC runs again
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
                 m.player.Handle(e, PendingInput{m.buttonsDown, m.pressedSince, m.keys});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+                m.Handle(e);
+                break;
+            default:
+                break;
+            }
         } while (SDL_PollEvent(&e));
     }
-    m.keys.clear();
+    // Keys typed meanwhile wait in the keyboard buffer, as on DOS, but for the first: the program
+    // read that one (the intro ends on a key). The buffer's 15 keys take the rest; a click is its.
+    if (!m.childTookKey && !m.keys.empty()) {
+        m.keys.erase(m.keys.begin());
+        m.childTookKey = true;
+    }
     m.pressedSince = 0;
     m.Redraw();
     return !m.quit;

@@ -241,6 +241,65 @@ TEST_F(PlayerFixture, MuteKeyIsTheWindowsAlone)
     EXPECT_TRUE(pc->Keys().Empty());
 }
 
+// A quick Alt+M: Alt is up again before the text event is read (SDL's modifier state then says no
+// Alt); the text is the chord's and never types. A plain m afterwards still does.
+TEST_F(PlayerFixture, AQuickChordNeverTypesItsLetter)
+{
+    for (const Uint16 mod : {Uint16(KMOD_LALT), Uint16(KMOD_RALT)}) {
+        KeyDown(SDLK_m, mod);
+        KeyUp(SDLK_m);
+        KeyUp(SDLK_LALT);
+        Text("m");
+        NextRetrace();
+        EXPECT_TRUE(pc->Keys().Empty()) << mod;
+    }
+    EXPECT_FALSE(host->Muted()) << "muted and back";
+    KeyDown(SDLK_m);
+    Text("m");
+    NextRetrace();
+    EXPECT_EQ(pc->Keys().Empty() ? "" : pc->Keys().Take(), "m");
+}
+
+// While the intro player has the window: a gamepad that arrives is opened, and the keys typed wait in
+// the keyboard buffer as on DOS, but for the first, which the intro player read (a key ends it).
+TEST_F(PlayerFixture, WhileTheIntroRunsAGamepadIsOpenedAndTheKeysAfterTheFirstWait)
+{
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    Text("a"); // ends the intro
+    Text("b");
+    KeyDown(SDLK_UP);
+    Click(SDL_BUTTON_RIGHT); // the intro player's, not the probe screen's
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(host->ChildRunning(*pc));
+    NextRetrace();
+    EXPECT_EQ(pc->Keys().Take(), "b");
+    EXPECT_FALSE(pc->Keys().Empty()) << "Up waits too";
+    pc->Keys().Take();
+    EXPECT_TRUE(pc->Keys().Empty());
+    EXPECT_EQ(pc->Mouse().Buttons(), 0);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stick, nullptr) << "the gamepad that came during the intro is not open";
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    NextRetrace();
+    EXPECT_EQ(pc->Mouse().Buttons(), 1);
+    SDL_JoystickDetachVirtual(index);
+    NextRetrace();
+
+    // More than the buffer's 15 keys during the intro: the 15 after the first are kept.
+    for (int i = 0; i < 20; ++i)
+        Text("k");
+    EXPECT_TRUE(host->ChildRunning(*pc));
+    NextRetrace();
+    int kept = 0;
+    while (!pc->Keys().Empty() && kept < 30) {
+        pc->Keys().Take();
+        ++kept;
+    }
+    EXPECT_EQ(kept, 15);
+}
+
 TEST(Volume, ScalesTheSamplesAndMuteSilencesThem)
 {
     SquareWave wave(44100);
