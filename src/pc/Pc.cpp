@@ -108,6 +108,7 @@ uint8_t Pc::Peek(uint16_t seg, uint16_t off)
 void Pc::Poke(uint16_t seg, uint16_t off, uint8_t value)
 {
     uint32_t address = Address(seg, off);
+    Activity();
     if (address >= RomStart && address < RomEnd)
         return; // the ROM ignores writes
     if (address >= VideoStart && address < RomStart) {
@@ -134,6 +135,7 @@ void Pc::ReadBlock(uint16_t seg, uint16_t off, std::span<uint8_t> out)
 
 void Pc::WriteBlock(uint16_t seg, uint16_t off, std::span<const uint8_t> bytes)
 {
+    Activity();
     for (size_t done = 0; done < bytes.size();) {
         const uint32_t address = Address(seg, off);
         const size_t n = Stretch(address, off, bytes.size() - done);
@@ -150,6 +152,7 @@ void Pc::WriteBlock(uint16_t seg, uint16_t off, std::span<const uint8_t> bytes)
 
 void Pc::FillBlock(uint16_t seg, uint16_t off, size_t count, uint8_t value)
 {
+    Activity();
     for (size_t done = 0; done < count;) {
         const uint32_t address = Address(seg, off);
         const size_t n = Stretch(address, off, count - done);
@@ -210,42 +213,112 @@ void Pc::PassRetraces(uint64_t t)
         now_ = t;
 }
 
-void Pc::WaitForChange()
+uint64_t Pc::StartPoll(Poll what)
 {
-    const uint64_t until = idleUntil_;
-    idlePolls_ = 0;
-    idleUntil_ = UINT64_MAX;
-    // A wait within one display line (the edges of the horizontal blanking) passes here: the host
-    // keeps pace at the longer waits and at every retrace.
-    if (host_ && until > now_ + LineNs)
-        host_->Idle(*this, until);
-    else
-        AdvanceTo(until);
+    if (now_ != passEnd_) {
+        passReads_ = 0; // time was let pass from outside since the last poll
+        return now_;
+    }
+    for (size_t i = 0; i < passReads_; ++i)
+        if (pass_[i].what == what) {
+            if (!config_.readByRead)
+                SkipPasses(i);
+            passReads_ = 0; // this poll begins the next pass
+            break;
+        }
+    return now_;
+}
+
+void Pc::SkipPasses(size_t first)
+{
+    const uint64_t start = pass_[first].start, length = now_ - start;
+    // A key or mouse read may find something new once the next retrace has begun: no pass is let
+    // pass that would reach it.
+    uint64_t until = nextRetrace_;
+    for (size_t i = first; i < passReads_; ++i)
+        until = std::min(until, pass_[i].until);
+    if (until <= now_ || length == 0)
+        return;
+    // Passes whose every read ends before `until` read what the last one did.
+    const uint64_t passes = (until - 1 - now_) / length;
+    if (passes == 0)
+        return;
+    calls_ += passes * (passReads_ - first);
+    for (size_t i = first; i < passReads_; ++i)
+        if (pass_[i].what != Poll::Status)
+            (pass_[i].what == Poll::Key ? keyReads_ : mouseReads_) += passes;
+    LetPass(now_ + passes * length);
+}
+
+void Pc::LetPass(uint64_t t)
+{
+    // A wait within one display line passes here: the host keeps pace at the longer waits and at every
+    // retrace.
+    if (host_ && t > now_ + LineNs)
+        host_->Idle(*this, t);
+    AdvanceTo(t);
+}
+
+uint8_t Pc::PollStatus()
+{
+    const uint64_t start = StartPoll(Poll::Status);
+    const uint8_t status = ReadStatus();
+    EndPoll(Poll::Status, start, statusUntil_);
+    return status;
+}
+
+uint8_t Pc::In(uint16_t port, WaitWhile loop)
+{
+    if (port != 0x3DA)
+        return In(port);
+    Activity();
+    if (!config_.readByRead) {
+        const uint64_t first = now_ + cost::Port; // the time the next read sees
+        const uint64_t change = std::min(StatusChange(first, loop), nextRetrace_);
+        if (change > first) {
+            // The reads before the first one at or after the change find the loop's bits unchanged.
+            const uint64_t before = (change - first + cost::Port - 1) / cost::Port;
+            calls_ += before;
+            LetPass(now_ + before * cost::Port);
+        }
+    }
+    return ReadStatus();
+}
+
+uint64_t Pc::StatusChange(uint64_t t, WaitWhile loop) const
+{
+    const uint64_t frame = t - t % FrameNs;
+    size_t span = SpanAt(uint32_t(t - frame));
+    if (frame == 0 && span == 0)
+        span = 1;
+    const auto differs = [loop](size_t k) { return (StatusOf(k) & loop.bits) != loop.value; };
+    if (differs(span))
+        return t;
+    // After the retrace the spans alternate between a line's two values, so the next two tell.
+    for (size_t next = span + 1; next <= span + 2 && next < StatusSpans; ++next)
+        if (differs(next))
+            return frame + StatusChanges[next];
+    return frame + FrameNs;
 }
 
 uint8_t Pc::InOther(uint16_t port)
 {
-    Spend(cost::Port);
+    Charge(cost::Port);
     switch (port) {
     case 0x3C7:
-        Activity();
         return vga_->DacState();
     case 0x3C8:
-        Activity();
         return vga_->DacWriteIndexValue();
     case 0x3C9:
-        Activity();
         return vga_->DacReadData();
     default:
-        Activity();
         return vga_->Card().In(port);
     }
 }
 
 void Pc::Out(uint16_t port, uint8_t value)
 {
-    Spend(cost::Port);
-    Activity();
+    Charge(cost::Port);
     switch (port) {
     case 0x3C7:
         vga_->DacReadIndex(value);
@@ -263,65 +336,111 @@ void Pc::Out(uint16_t port, uint8_t value)
 
 void Pc::Interrupt(uint8_t number, Regs& regs)
 {
-    Spend(cost::Interrupt);
+    if (number == 0x33 && regs.ax == 3)
+        return ReadMousePosition(regs);
+    Charge(cost::Interrupt);
     switch (number) {
     case 0x10:
-        Activity();
         vga_->Int10(*this, regs);
         break;
-    case 0x33: {
-        const bool position = regs.ax == 3;
-        const int x = mouse_.X(), y = mouse_.Y();
-        const uint16_t buttons = mouse_.Buttons();
+    case 0x33:
         mouse_.Interrupt(regs, VideoMode());
-        // A position read that finds the mouse where it was is a poll that found nothing.
-        if (position && lastMouse_ == std::array<int, 3>{x, y, int(buttons)})
-            PollFoundNothing(Poll::Mouse, nextRetrace_);
-        else
-            Activity();
-        if (position) {
-            lastMouse_ = {x, y, int(buttons)};
-            ++mouseReads_;
-        }
         break;
-    }
     default:
-        Activity();
         break;
     }
+}
+
+void Pc::ReadMousePosition(Regs& regs)
+{
+    const uint64_t start = StartPoll(Poll::Mouse);
+    ++calls_;
+    Spend(cost::Interrupt);
+    ++mouseReads_;
+    mouse_.Interrupt(regs, VideoMode());
+    EndPoll(Poll::Mouse, start, nextRetrace_);
 }
 
 std::string Pc::ReadKey()
 {
+    const uint64_t start = StartPoll(Poll::Key);
+    ++calls_;
     Spend(cost::Key);
     ++keyReads_;
     std::string key = keyboard_.Take();
-    if (key.empty())
-        PollFoundNothing(Poll::Key, nextRetrace_);
-    else
-        Activity();
+    // A key taken may have another behind it.
+    EndPoll(Poll::Key, start, key.empty() ? nextRetrace_ : now_);
     return key;
 }
 
-double Pc::TimeOfDay()
+double Pc::ClockAt(uint64_t t) const
 {
-    Spend(cost::Clock);
-    Activity();
-    const double seconds = config_.startSeconds + double(now_) / 1e9;
+    const double seconds = config_.startSeconds + double(t) / 1e9;
     const double hundredths = std::floor(std::fmod(seconds, 86400.0) * 100.0);
     return hundredths / 100.0;
 }
 
+double Pc::TimeOfDay()
+{
+    Charge(cost::Clock);
+    return ClockAt(now_);
+}
+
+double Pc::TimeOfDayAfter(double shown, uint64_t& repeats)
+{
+    repeats = 0;
+    for (;;) {
+        if (!config_.readByRead) {
+            // Of the readings that end before the next retrace, those that show `shown` come first:
+            // within a frame the clock moves on at most once, and never back to a time it showed.
+            uint64_t same = 0, later = (nextRetrace_ - 1 - now_) / cost::Clock + 1;
+            while (later - same > 1) {
+                const uint64_t mid = same + (later - same) / 2;
+                if (ClockAt(now_ + mid * cost::Clock) == shown)
+                    same = mid;
+                else
+                    later = mid;
+            }
+            if (same > 0) {
+                calls_ += same;
+                repeats += same;
+                LetPass(now_ + same * cost::Clock);
+            }
+        }
+        const double seconds = TimeOfDay();
+        if (seconds != shown)
+            return seconds;
+        ++repeats;
+    }
+}
+
 void Pc::DelayPass()
 {
-    Spend(cost::DelayPass);
+    Charge(cost::DelayPass);
+}
+
+void Pc::DelayPasses(uint64_t passes)
+{
+    if (config_.readByRead) {
+        for (uint64_t i = 0; i < passes; ++i)
+            DelayPass();
+        return;
+    }
     Activity();
+    const uint64_t start = now_, end = now_ + passes * cost::DelayPass, calls = calls_;
+    // The host meets each retrace with the passes up to the one it begins in counted.
+    while (nextRetrace_ <= end) {
+        const uint64_t retrace = nextRetrace_;
+        calls_ = calls + (retrace - start + cost::DelayPass - 1) / cost::DelayPass;
+        AdvanceTo(retrace);
+    }
+    calls_ = calls + passes;
+    AdvanceTo(end);
 }
 
 void Pc::PlayTone(double hz, double ticks)
 {
-    Spend(cost::Port);
-    Activity();
+    Charge(cost::Port);
     while (now_ < speaker_.BusyUntil()) {
         if (host_)
             host_->Idle(*this, speaker_.BusyUntil());
@@ -335,8 +454,7 @@ void Pc::PlayTone(double hz, double ticks)
 
 Dos& Pc::Files()
 {
-    Spend(cost::File);
-    Activity();
+    Charge(cost::File);
     return *dos_;
 }
 

@@ -32,9 +32,10 @@ public:
     virtual ~HostLink() = default;
     // A vertical retrace begins at pc.Now(): show video memory through the DAC, hand over due input.
     virtual void Retrace(Pc& pc) = 0;
-    // The program only polls and nothing it can see changes before `until` (emulated ns) unless input
-    // arrives. The host lets that time pass (sleeping on the wall clock or skipping ahead) and moves the
-    // PC on with pc.AdvanceTo(); it may stop earlier when input arrived.
+    // The program only polls, and nothing it can see changes before `until` (emulated ns). The host
+    // lets that time pass (sleeping on the wall clock or skipping ahead) and moves the PC on to it with
+    // pc.AdvanceTo(). Input is handed over at the retraces only, so a poll's fast path knows when
+    // what it reads may change.
     virtual void Idle(Pc& pc, uint64_t until) = 0;
     // A tone has just started on the speaker.
     virtual void ToneStarted(Pc&, const Tone&) {}
@@ -75,6 +76,9 @@ struct MachineConfig
     // (blxview's palette from another folder).
     std::vector<std::filesystem::path> extraFiles;
     double startSeconds = 12 * 3600; // time of day at power-on, seconds since midnight
+    // Every poll read one by one, each its own step of emulated time, with no fast path and no idle
+    // waits: the machine as a loop of single reads meets it, which the fast path is held against.
+    bool readByRead = false;
 };
 
 // Emulated cost of each kind of call, in nanoseconds.
@@ -124,20 +128,20 @@ public:
     // and the tests.
     std::span<uint8_t, 0x100000> Memory()
     {
-        ++screenWrites_;
+        MayWriteScreen();
         return std::span<uint8_t, 0x100000>(memory_.data(), 0x100000);
     }
     // Segment A000h: in the 320 x 200 mode pixel (x, y) is byte y * 320 + x.
     uint8_t* VideoMemory()
     {
-        ++screenWrites_;
+        MayWriteScreen();
         return &memory_[0xA0000];
     }
     const uint8_t* VideoMemory() const { return &memory_[0xA0000]; }
     // Segment B800h: 80 x 25 cells of character and attribute.
     uint8_t* TextMemory()
     {
-        ++screenWrites_;
+        MayWriteScreen();
         return &memory_[0xB8000];
     }
     const uint8_t* TextMemory() const { return &memory_[0xB8000]; }
@@ -153,21 +157,39 @@ public:
     uint8_t VideoMode() const { return memory_[0x449]; }
 
     // --- Ports and interrupts.
-    uint8_t In(uint16_t port) { return port == 0x3DA ? ReadInputStatus() : InOther(port); }
+    uint8_t In(uint16_t port) { return port == 0x3DA ? PollStatus() : InOther(port); }
+    // What a loop that reads a port waits on: it reads again while the port's `bits` read `value`.
+    struct WaitWhile
+    {
+        uint8_t bits;
+        uint8_t value;
+    };
+    // A read of `port` by such a loop, which gives its test as a hint: the reads that would find the
+    // bits so pass at once, each with its time and its count, and the one returned is the first that
+    // finds them otherwise, or the one in which the next retrace begins.
+    uint8_t In(uint16_t port, WaitWhile loop);
     void Out(uint16_t port, uint8_t value);
     void Interrupt(uint8_t number, Regs& regs);
 
     // --- Keyboard: a non-waiting read of one key: "" none, one character, or "\0" + scan code.
     std::string ReadKey();
-    // How often the program has read the keyboard, and the mouse driver's position and buttons: a
-    // host tells from them what the program waits for (keys alone while a line is typed).
+    // How often the program has read the keyboard, and the mouse driver's position and buttons (the
+    // reads a fast path let pass included): a host tells from them what the program waits for (keys
+    // alone while a line is typed).
     uint64_t KeyReads() const { return keyReads_; }
     uint64_t MouseReads() const { return mouseReads_; }
 
     // --- Time of day in seconds since midnight, in steps of 1/100 s.
     double TimeOfDay();
+    // The clock read by a loop that goes on reading while it shows `shown`: the first reading that
+    // shows another time. The readings before it pass at once, each with its time and its count, and
+    // `repeats` is how many there were: a loop that counts its readings adds them.
+    double TimeOfDayAfter(double shown, uint64_t& repeats);
     // --- One pass of an empty counting loop: the processor busy for a fixed time, not polling.
     void DelayPass();
+    // That many passes one after the other, in one step: each with its time and its count, and the
+    // host called at every retrace begun within them, as one by one.
+    void DelayPasses(uint64_t passes);
 
     // --- PC speaker: waits until the previous tone has ended, starts this one, returns at once.
     void PlayTone(double hz, double ticks);
@@ -186,7 +208,7 @@ public:
     Speaker& Sound() { return speaker_; }
     TextScreen& Text()
     {
-        ++screenWrites_;
+        MayWriteScreen();
         return text_;
     }
     Cpu& Processor() { return cpu_; }
@@ -194,6 +216,9 @@ public:
     // --- Time. Every call into the PC costs a little emulated time, so polling always moves on.
     uint64_t Now() const { return now_; }
     uint64_t FrameCount() const { return frames_; }
+    // The calls that cost time since power-on: each port read and write, interrupt, key read, clock
+    // reading, delay pass and file or program call, those that a fast path let pass included.
+    uint64_t Calls() const { return calls_; }
     bool InRetrace() const { return InRetraceAt(now_); }
     uint64_t NextRetraceStart() const { return nextRetrace_; }
     // Moves emulated time on to `t` (never back), calling the host at every retrace start passed.
@@ -211,59 +236,78 @@ public:
         else
             AdvanceTo(now_ + ns);
     }
-    // What a poll looks at.
-    enum class Poll
-    {
-        Status = 1,
-        Key = 2,
-        Mouse = 4
-    };
-    // A poll that found nothing new. When the same poll finds nothing again with nothing done in
-    // between, the program is waiting, and the host may let time pass until the earliest `nextChange`
-    // seen; different polls one after the other (the keyboard, the mouse, then the display) are one
-    // pass of work, such as a play frame, and let no time pass.
-    void PollFoundNothing(Poll what, uint64_t nextChange)
-    {
-        idleUntil_ = std::min(idleUntil_, nextChange);
-        if ((idlePolls_ & int(what)) == 0)
-            idlePolls_ |= int(what);
-        else
-            WaitForChange();
-    }
-    // Any call that does something: the run of idle polls is broken.
-    void Activity()
-    {
-        idlePolls_ = 0;
-        idleUntil_ = UINT64_MAX;
-    }
     static constexpr uint32_t RomFontAddress = 0xC6000;
 
 private:
     bool InRetraceAt(uint64_t t) const;
-    // Input status 1: bit 3 vertical retrace, bit 0 display disabled. A read resets the attribute
-    // controller's flip-flop. A program waiting for the retrace reads this thousands of times a
-    // frame, so the read is inline and the status is worked out only when it changes.
-    uint8_t ReadInputStatus()
+
+    // The polls that the fast path follows when no hint is given. A run of polls, one after the
+    // other with nothing else between (no other call, no write to memory, no time let pass from
+    // outside), is one pass of a loop once its first poll comes again: the program is taken to go on
+    // making that pass while each poll reads what it read in the last one, and the passes that would
+    // all end before any of them could read something new pass at once. What a key or mouse read
+    // finds changes only at a retrace, where the host hands over input.
+    enum class Poll : uint8_t
     {
+        Status,
+        Key,
+        Mouse
+    };
+    struct PassRead
+    {
+        Poll what;
+        uint64_t start; // the time the read began at
+        uint64_t until; // the same read gives the same until then
+    };
+    // Called as a poll begins; returns the time it begins at, after any passes let pass.
+    uint64_t StartPoll(Poll what);
+    void EndPoll(Poll what, uint64_t start, uint64_t until)
+    {
+        pass_[passReads_++] = {what, start, until};
+        passEnd_ = now_;
+    }
+    // The passes of the loop whose pass began with pass_[first] that would end before anything
+    // changes pass at once.
+    void SkipPasses(size_t first);
+    // Any call that does something, and any write to memory, ends a run of polls.
+    void Activity() { passReads_ = 0; }
+    // A call that does something: counted, its time spent, a run of polls ended.
+    void Charge(uint64_t ns)
+    {
+        ++calls_;
+        Spend(ns);
+        Activity();
+    }
+    void MayWriteScreen()
+    {
+        ++screenWrites_;
+        passReads_ = 0;
+    }
+    // The program only polls until `t`, which lies before the next retrace: the host may let the time
+    // pass on the wall clock.
+    void LetPass(uint64_t t);
+
+    // Input status 1: bit 3 vertical retrace, bit 0 display disabled. A read resets the attribute
+    // controller's flip-flop. The status is worked out only when it changes.
+    uint8_t ReadStatus()
+    {
+        ++calls_;
         Spend(cost::Port);
         vga_->Card().ResetAttributeFlipFlop();
         if (now_ >= statusUntil_)
             UpdateStatus();
-        const uint8_t status = status_;
-        if (status == lastStatus_) {
-            PollFoundNothing(Poll::Status, statusUntil_);
-        } else {
-            lastStatus_ = status;
-            Activity();
-        }
-        return status;
+        return status_;
     }
+    uint8_t PollStatus();
+    // The first time from `t` on at which the loop's bits of port 3DAh read other than its value.
+    uint64_t StatusChange(uint64_t t, WaitWhile loop) const;
     uint8_t InOther(uint16_t port);
     void PassRetraces(uint64_t t);
-    // The idle polls have found nothing twice: time passes until the earliest change they wait for.
-    void WaitForChange();
     // Port 3DAh's bits from now on, and when they next change.
     void UpdateStatus();
+    void ReadMousePosition(Regs& regs);
+    // The clock's reading at time `t`.
+    double ClockAt(uint64_t t) const;
 
     MachineConfig config_;
     HostLink* host_ = nullptr;
@@ -278,13 +322,14 @@ private:
     uint64_t now_ = 0;
     uint64_t frames_ = 0;
     uint64_t nextRetrace_ = FrameNs;
-    int idlePolls_ = 0; // the polls (Poll bits) that found nothing since the last activity
-    std::array<int, 3> lastMouse_{-1, -1, -1};
-    int lastStatus_ = -1; // the last value read from port 3DAh
-    uint8_t status_ = 0;  // port 3DAh's bits 0 and 3, as they stay until statusUntil_
+    uint64_t calls_ = 0;
+    // The run of polls since anything else: each kind at most once, as a kind coming again ends it.
+    std::array<PassRead, 3> pass_{};
+    size_t passReads_ = 0;
+    uint64_t passEnd_ = 0; // when the last of them ended
+    uint8_t status_ = 0;   // port 3DAh's bits 0 and 3, as they stay until statusUntil_
     uint64_t statusUntil_ = 0;
     size_t statusSpan_ = 0; // which of the frame's spans between changes status_ is of
-    uint64_t idleUntil_ = UINT64_MAX;
     uint64_t screenWrites_ = 1;
     uint64_t keyReads_ = 0, mouseReads_ = 0;
 };

@@ -132,8 +132,7 @@ void EndGroup(pid_t pid, int& status)
 
 int Pc::Shell(const std::string& commandLine)
 {
-    Spend(cost::File);
-    Activity();
+    Charge(cost::File);
     const auto words = SplitWords(commandLine);
     if (words.empty())
         return 0;

@@ -22,13 +22,14 @@ TEST(Delays, DelayCountIsAThirdOfTheReadingsRounded)
         EXPECT_EQ(DelayCountFor(c.readings), c.delayCount) << c.readings << " readings";
 }
 
-// Passes made by a wait, each one a fixed cost on the emulated PC.
+// Passes made by a wait, each one a fixed cost on the emulated PC and one call.
 uint64_t PassesOf(Game& g, void (*wait)(Game&))
 {
-    const uint64_t before = g.pc.Now();
+    const uint64_t before = g.pc.Now(), calls = g.pc.Calls();
     wait(g);
     const uint64_t spent = g.pc.Now() - before;
     EXPECT_EQ(spent % cost::DelayPass, 0u) << "a wait spends nothing but its passes";
+    EXPECT_EQ(g.pc.Calls() - calls, spent / cost::DelayPass);
     return spent / cost::DelayPass;
 }
 
@@ -72,6 +73,42 @@ TEST(Delays, CalibrationGivesAboutOneFramePerFullDelayAtAnyTime)
         EXPECT_GT(count, 0) << "start " << start;
         const double frame = double(count) * double(cost::DelayPass) / double(Pc::FrameNs);
         EXPECT_NEAR(frame, 1.0, 0.1) << "start " << start << ": DelayCount " << count;
+    }
+}
+
+// The calibration as a loop of single readings, each counted: what CalibrateSpeed gives with the
+// readings that show the same time let pass at once.
+Int CalibrateReadingByReading(Pc& pc)
+{
+    float count = 1.0f;
+    const float t0 = float(pc.TimeOfDay());
+    for (;;) {
+        float t = float(pc.TimeOfDay());
+        if (t < t0)
+            t += 86400.0f;
+        if (!(t0 + 0.2f > t))
+            break;
+        count += 1.0f;
+    }
+    return DelayCountFor(count);
+}
+
+TEST(Delays, CalibrationCountsAsReadingByReading)
+{
+    MachineConfig oneByOne;
+    oneByOne.readByRead = true;
+    for (const double start : {0.0, 43200.0, 43200.004, 43200.0099, 65535.999, 86399.85, 86399.9999}) {
+        MachineConfig config;
+        config.startSeconds = oneByOne.startSeconds = start;
+        TestMachine fast(config), slow(oneByOne), reference(oneByOne);
+        CalibrateSpeed(fast.g());
+        CalibrateSpeed(slow.g());
+        const Int count = CalibrateReadingByReading(reference.pc);
+        EXPECT_EQ(fast.g().DelayCount, count) << "start " << start;
+        EXPECT_EQ(slow.g().DelayCount, count) << "start " << start;
+        EXPECT_EQ(fast.pc.Now(), reference.pc.Now()) << "start " << start;
+        EXPECT_EQ(fast.pc.Calls(), reference.pc.Calls()) << "start " << start;
+        EXPECT_EQ(slow.pc.Calls(), reference.pc.Calls()) << "start " << start;
     }
 }
 

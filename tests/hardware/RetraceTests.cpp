@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace blx {
 namespace {
 
@@ -35,6 +37,35 @@ TEST(Retrace, WaitEndsJustAfterTheEndOfTheNextRetrace)
         EXPECT_GE(m.pc.Now(), c.ends) << c.when;
         EXPECT_LT(m.pc.Now(), c.ends + Slack) << c.when;
         EXPECT_FALSE(m.pc.InRetrace()) << c.when;
+    }
+}
+
+// The wait returns at the same emulated time, with the same count of reads, as read by read, called
+// at any point of a frame: in a retrace, at its edges, in a line shown or blanked, and before the
+// first retrace.
+TEST(Retrace, WaitReturnsWhenReadByReadItWould)
+{
+    MachineConfig oneByOne;
+    oneByOne.readByRead = true;
+    test::TestMachine fast, slow(oneByOne);
+    std::vector<uint64_t> phases = {0, Sync - 1'000, Sync, 3'205'000, Frame - 5'000, Frame - 1};
+    uint64_t seed = 99;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        phases.push_back((seed >> 20) % Frame);
+    }
+    WaitRetrace(fast.g(), 1); // from power-on
+    WaitRetrace(slow.g(), 1);
+    ASSERT_EQ(fast.pc.Now(), slow.pc.Now());
+    for (size_t i = 0; i < phases.size(); ++i) {
+        const uint64_t now = fast.pc.Now(), at = now + (phases[i] + Frame - now % Frame) % Frame;
+        fast.pc.AdvanceTo(at);
+        slow.pc.AdvanceTo(at);
+        const Int n = Int(1 + i % 2);
+        WaitRetrace(fast.g(), n);
+        WaitRetrace(slow.g(), n);
+        ASSERT_EQ(fast.pc.Now(), slow.pc.Now()) << "called " << phases[i] << " ns into a frame";
+        ASSERT_EQ(fast.pc.Calls(), slow.pc.Calls()) << "called " << phases[i] << " ns into a frame";
     }
 }
 

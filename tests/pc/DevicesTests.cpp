@@ -120,7 +120,9 @@ TEST(Keyboard, ExtendedKeysComeAsZeroAndScanCode)
 
 TEST(Keyboard, ReadsOfTheKeysAndOfTheMouseAreCountedApart)
 {
-    test::TestMachine m;
+    MachineConfig oneByOne; // the second key read is no loop's: it is not taken for one
+    oneByOne.readByRead = true;
+    test::TestMachine m(oneByOne);
     m.pc.ReadKey();
     m.pc.ReadKey();
     Regs r;

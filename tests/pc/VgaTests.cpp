@@ -121,27 +121,47 @@ uint8_t StatusAt(uint64_t t)
     return uint8_t((retrace ? 0x08 : 0) | (shown ? 0 : 0x01));
 }
 
+// A loop reading the port with nothing else between: each read sees the status at its own time, and
+// the reads between two changes pass at once, so each read of the loop is one that sees a change.
+// Read by read, the same loop sees the same changes at the same times.
 TEST_F(VgaFixture, AProgramPollingTheStatusSeesEveryLineShown)
 {
-    test::TestMachine m;
-    m.pc.AdvanceTo(Pc::FrameNs + 10);
-    uint8_t last = m.pc.In(0x3DA);
-    int changes = 0, reads = 0;
-    while (m.pc.FrameCount() < 2 && reads < 100'000) {
-        const uint64_t at = m.pc.Now() + cost::Port;
-        const uint8_t status = m.pc.In(0x3DA);
-        ASSERT_EQ(status, StatusAt(at)) << at;
-        changes += (status ^ last) & 0x01;
-        last = status;
-        ++reads;
-    }
-    EXPECT_EQ(changes, 800) << "each of the 400 lines shown starts and ends once";
-    // Three reads a change: the one that sees it, one that finds it unchanged, and one that lets
-    // time pass to the next change. The count pins when each read happens.
-    EXPECT_EQ(reads, 2405);
+    struct Seen
+    {
+        uint64_t at;
+        uint8_t status;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto poll = [](bool readByRead, uint64_t& calls) {
+        MachineConfig config;
+        config.readByRead = readByRead;
+        test::TestMachine fresh(config);
+        fresh.pc.AdvanceTo(Pc::FrameNs + 10);
+        std::vector<Seen> changes;
+        uint8_t last = fresh.pc.In(0x3DA);
+        calls = 0;
+        while (fresh.pc.FrameCount() < 2 && calls < 100'000) {
+            const uint8_t status = fresh.pc.In(0x3DA);
+            EXPECT_EQ(status, StatusAt(fresh.pc.Now())) << fresh.pc.Now();
+            if (status != last)
+                changes.push_back({fresh.pc.Now(), status});
+            last = status;
+            ++calls;
+        }
+        EXPECT_EQ(fresh.pc.Calls(), 14'269u)
+            << "the first read, then one a microsecond, those passed at once too";
+        return changes;
+    };
+    uint64_t calls = 0, oneByOne = 0;
+    const std::vector<Seen> changes = poll(false, calls);
+    EXPECT_EQ(changes.size(), 802u) << "the retrace ends, then each of the 400 lines shown starts and ends";
+    EXPECT_EQ(calls, 802u) << "each read after the first sees a change";
+    EXPECT_TRUE(changes == poll(true, oneByOne));
+    EXPECT_EQ(oneByOne, 14'268u);
 }
 
-// Reads at any time, after short and long jumps, before the first retrace and across frames.
+// Reads at any time, after short and long jumps (none at all too), before the first retrace and
+// across frames: each sees the status at its own time.
 TEST_F(VgaFixture, TheStatusIsRightAfterAJumpOfAnyLength)
 {
     test::TestMachine m;
@@ -150,10 +170,11 @@ TEST_F(VgaFixture, TheStatusIsRightAfterAJumpOfAnyLength)
     for (int i = 0; i < 20'000; ++i) {
         seed = seed * 6364136223846793005u + 1442695040888963407u;
         m.pc.AdvanceTo(m.pc.Now() + (seed >> 33) % steps[(seed >> 20) % std::size(steps)]);
-        const uint64_t at = m.pc.Now() + cost::Port;
-        ASSERT_EQ(m.pc.In(0x3DA), StatusAt(at)) << at;
+        const uint8_t status = m.pc.In(0x3DA);
+        ASSERT_EQ(status, StatusAt(m.pc.Now())) << m.pc.Now();
     }
 }
+
 TEST_F(VgaFixture, StatusReadResetsTheAttributeFlipFlop)
 {
     const auto read = [&](uint8_t index) {

@@ -14,8 +14,7 @@ TEST(WaitForPlayer, AnyKeyOrAnyButtonEndsIt)
         bool key;
         int buttons;
         bool byKey;
-    } cases[] = {{true, 0, true},   {false, 1, false}, {false, 2, false},
-                 {false, 4, false}, {false, 3, false}, {true, 1, true}};
+    } cases[] = {{true, 0, true}, {false, 1, false}, {false, 2, false}, {false, 4, false}, {false, 3, false}};
     for (const auto& c : cases) {
         ScreenMachine m;
         m.Limit(100);
@@ -27,6 +26,12 @@ TEST(WaitForPlayer, AnyKeyOrAnyButtonEndsIt)
         EXPECT_EQ(WaitForPlayer(m.g()), c.byKey) << c.buttons;
         EXPECT_GE(m.pc.FrameCount(), 10u);
     }
+    // Handed over at one retrace, a key and a button are met by whichever read comes first after it;
+    // both there when the wait begins, the key is read first.
+    ScreenMachine both;
+    both.Type("q");
+    both.Mouse(0, 0, 1);
+    EXPECT_TRUE(WaitForPlayer(both.g()));
 }
 
 TEST(ShowExitText, PrintsTheSixteenLinesInTextMode)
