@@ -54,7 +54,23 @@ var Module = (function() {
         return [Math.max(1, Math.round(frame.clientWidth * ratio)), Math.max(1, Math.round(frame.clientHeight * ratio)),
                 box.width, box.height, ratio];
     }
-    const resized = function() { post({frame: frameSize()}); };
+    // The canvas covers the largest 4:3 rectangle of the frame, whole device pixels from its corner,
+    // as the host maps the pointer through it.
+    function place(size) {
+        const [w, h, , , ratio] = size;
+        let pw = w, ph = Math.floor(w * 3 / 4);
+        if (ph > h) {
+            ph = h;
+            pw = Math.floor(h * 4 / 3);
+        }
+        const css = [Math.floor((w - pw) / 2), Math.floor((h - ph) / 2), pw, ph].map(v => v / ratio + 'px');
+        Object.assign(canvas.style, {left: css[0], top: css[1], width: css[2], height: css[3]});
+    }
+    const resized = function() {
+        const size = frameSize();
+        place(size);
+        post({frame: size});
+    };
     window.addEventListener('resize', resized);
     if (window.ResizeObserver)
         new ResizeObserver(resized).observe(frame);
@@ -70,6 +86,7 @@ var Module = (function() {
     });
     const offscreen = canvas.transferControlToOffscreen();
     post({start: {canvas: offscreen, frame: frameSize(), hold, levels}}, [offscreen]);
+    place(frameSize());
 
     // The tests' look into the program: its files and the canvas's pixels, answered by the worker.
     const waiting = new Map();
@@ -211,7 +228,7 @@ var Module = (function() {
 
     // A high-score table the game cannot read: the page offers to forget it (the rest of what the
     // browser keeps, the volume included, stays). The save folder is IndexedDB's "/save" (worker.js).
-    const SavedScores = 'hiscrs.pnt';
+    const SavedScores = 'hiscrs.pnt', scoresKey = (levels ? '/save/pack/' : '/save/') + SavedScores;
     function forgetScores() {
         return new Promise(function(resolve) {
             const open = indexedDB.open('/save');
@@ -224,7 +241,7 @@ var Module = (function() {
                     return;
                 }
                 const t = db.transaction('FILE_DATA', 'readwrite');
-                t.objectStore('FILE_DATA').delete('/save/' + SavedScores);
+                t.objectStore('FILE_DATA').delete(scoresKey);
                 t.oncomplete = t.onerror = function() {
                     db.close();
                     resolve();
@@ -250,10 +267,6 @@ var Module = (function() {
             program.blxFirstPicture = performance.now();
             progress.hidden = true;
             showStatus('');
-        }
-        if (m.place) {
-            const [left, top, width, height] = m.place.split(',');
-            Object.assign(canvas.style, {left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px'});
         }
         if (m.tone)
             tone(...m.tone);

@@ -16,7 +16,8 @@
     Module['onExit'] = function(code) {
         let saved = [];
         try {
-            saved = FS.readdir(saveFolder).filter(name => name != '.' && name != '..');
+            const folder = Module['arguments'][Module['arguments'].indexOf('--save') + 1];
+            saved = FS.readdir(folder).filter(name => name != '.' && name != '..');
         } catch (e) {
         }
         postMessage({exit: code, saved});

@@ -40,12 +40,6 @@ EM_JS(void, blx_frame_size, (int* w, int* h, double* cssW, double* cssH), {
 EM_JS(void, blx_show, (const uint8_t* rgba, int w, int h, int bx, int by, int bw, int bh),
       { Module['blxShow'](rgba, w, h, bx, by, bw, bh); });
 
-// The picture rectangle (x, y, w, h in device pixels of the frame) where the page places the canvas.
-EM_JS(void, blx_place, (int x, int y, int w, int h), {
-    const ratio = Module['blxFrameSize'] ? Module['blxFrameSize'][4] : 1;
-    postMessage({place : [ x / ratio, y / ratio, w / ratio, h / ratio ].join()});
-});
-
 // The speaker's tones go to the page, which plays them through WebAudio.
 EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampSeconds), {
     postMessage({tone : [ hz, seconds, amplitude, rampSeconds ]});
@@ -364,13 +358,6 @@ void WebHost::ShowUntilDismissed(Pc& pc)
 
 void WebHost::Present(const Pc& pc, bool full)
 {
-    int w = 0, h = 0;
-    double cssW = 0, cssH = 0;
-    blx_frame_size(&w, &h, &cssW, &cssH);
-    if (const Rect rect = PictureRect(w, h); rect != placed_) {
-        placed_ = rect;
-        blx_place(rect.x, rect.y, rect.w, rect.h);
-    }
     const std::vector<Rect>& boxes = picture_.Update(StateOf(pc), full);
     if (!boxes.empty())
         Show(picture_.Current(), boxes);

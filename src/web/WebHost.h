@@ -74,7 +74,6 @@ private:
     double lastYield_ = 0;
     ScreenPicture picture_;      // what the PC shows, kept up to date box by box
     std::vector<uint32_t> rgba_; // the picture shown, in RGBA
-    Rect placed_;                // where the page was last told to place the picture
     PointerControls controls_;
     uint64_t keyReads_ = 0, mouseReads_ = 0; // the PC's counts at the last retrace
     int keysOnly_ = 0;                       // retraces in a row with keys read and the mouse not

@@ -239,7 +239,7 @@ async function main() {
         browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
                                           userDataDir: path.join(top, 'profile')});
         const page = await browser.newPage();
-        page.on('pageerror', e => console.log('page error: ' + e.message));
+        page.on('pageerror', e => console.log('page error: ' + (e.stack || e.message)));
         page.on('console', m => console.log('page: ' + m.text()));
         await page.setViewport({width: 640, height: 520});
         // What the page plays: every frequency set on an oscillator, with its wave form and whether the
@@ -357,8 +357,9 @@ async function main() {
 
         // Loads the page; the intro plays in it until a key ends it.
         const firstPictures = [];
-        const load = async () => {
-            await page.goto(url + '1');
+        // `how` loads it (by default: goes to the page in its step mode).
+        const load = async (how = () => page.goto(url + '1')) => {
+            await how();
             await page.waitForFunction(() => Module.blxIntro == 'playing' && Module.blxFirstPicture, {timeout: 30000, polling: 5});
             firstPictures.push(await page.evaluate(() => Module.blxFirstPicture));
             await page.keyboard.press('Escape');
@@ -442,6 +443,36 @@ async function main() {
         const entered = fs.readFileSync(path.join(nameRun, 'save', 'hiscrs.pnt'), 'latin1');
         check(/^ 1 \r?\nWEB\r?\n/.test(entered) && await page.evaluate(() => !Module.blxTyping),
               `the name typed by touch leads the table, and the line entry is over (${JSON.stringify(entered.slice(0, 12))})`);
+
+        // A saved table the game cannot read: at the failure the page offers to forget it, and the
+        // game then plays with the starting table; the rest the page keeps (the volume) stays.
+        await load(); // (the page's mobile emulation ended with a reload)
+        await page.evaluate(() => localStorage.setItem('blx-volume', '40'));
+        const stored = await page.evaluate(() => Module.blxStored || 0);
+        await page.evaluate(() => Module.FS.writeFile('/save/hiscrs.pnt', 'garbage'));
+        await page.waitForFunction(n => Module.blxStored > n, {timeout: 10000}, stored);
+        await load();
+        await drive(scoresSession.filter(e => !e.snap));
+        await page.evaluate(() => { Module.blxHold = undefined; });
+        await page.waitForFunction(() => Module.blxExitCode !== undefined, {timeout: 30000, polling: 20});
+        const broken = await page.evaluate(() => ({
+            status: document.getElementById('status').textContent, offered: !document.getElementById('offer').hidden}));
+        check(broken.offered && broken.status.includes('hiscrs.pnt'),
+              `a broken saved table stops the game ("${broken.status.split('\n')[0]}") and the page offers to forget it`);
+        await load(() => Promise.all([page.waitForNavigation(), page.click('#reset-offer')]));
+        const afterReset = await page.evaluate(async () => ({
+            table: await Module.FS.readFile('/save/hiscrs.pnt'), volume: document.getElementById('volume').value}));
+        check(afterReset.table === null && afterReset.volume == '40',
+              `after the offer the saved table is gone and the volume stays (${afterReset.volume})`);
+        await drive(scoresSession, scoresRun);
+        // The control does the same at any time, once the player confirms it.
+        const storedAgain = await page.evaluate(() => Module.blxStored || 0);
+        await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
+        await page.waitForFunction(n => Module.blxStored > n, {timeout: 10000}, storedAgain);
+        page.once('dialog', d => d.accept());
+        await load(() => Promise.all([page.waitForNavigation(), page.click('[data-action=resetScores]')]));
+        check(await page.evaluate(async () => await Module.FS.readFile('/save/hiscrs.pnt')) === null,
+              'the Reset scores control forgets the saved table');
 
         // The tones of a game with the sound on.
         await load();
