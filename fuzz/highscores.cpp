@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto first = Pass(m);
     if (!first)
         return 0;
-    const auto names = m.g().HighScoreName;
-    const auto values = m.g().HighScoreValue;
-    const auto ranks = m.g().HighScoreRank;
+    const auto names = m.g().HighScores.HighScoreName;
+    const auto values = m.g().HighScores.HighScoreValue;
+    const auto ranks = m.g().HighScores.HighScoreRank;
     const auto second = Pass(m);
-    if (!second || *second != *first || m.g().HighScoreName != names || m.g().HighScoreValue != values ||
-        m.g().HighScoreRank != ranks)
+    if (!second || *second != *first || m.g().HighScores.HighScoreName != names ||
+        m.g().HighScores.HighScoreValue != values || m.g().HighScores.HighScoreRank != ranks)
         std::abort(); // the table as written does not read back as written
     return 0;
 }

@@ -61,17 +61,17 @@ void CalibrateSpeed(Game& g)
             break;
         count += 1.0f;
     }
-    g.DelayCount = DelayCountFor(count);
+    g.Alt.DelayCount = DelayCountFor(count);
 }
 
 void FullDelay(Game& g)
 {
-    CountTo(g, float(g.DelayCount));
+    CountTo(g, float(g.Alt.DelayCount));
 }
 
 void HalfDelay(Game& g)
 {
-    CountTo(g, float(g.DelayCount) / 2.0f);
+    CountTo(g, float(g.Alt.DelayCount) / 2.0f);
 }
 
 void WaitFrame(Game& g)

@@ -33,12 +33,12 @@ void CallInterrupt(Game& g, Int number, const RegisterBlock& in, RegisterBlock& 
 // in: position 0, 0 and no button, as blxmain reads with no mouse.
 void ReadMouse(Game& g, Int& x, Int& y, Int& buttons)
 {
-    g.MouseRegsIn.AX = 3;          // position and buttons
+    g.Alt.MouseRegsIn.AX = 3;      // position and buttons
     const Int mouseInterrupt = 51; // 33h
-    CallInterrupt(g, mouseInterrupt, g.MouseRegsIn, g.MouseRegsOut);
-    x = Int(g.MouseRegsOut.CX);
-    y = Int(g.MouseRegsOut.DX);
-    buttons = Int(g.MouseRegsOut.BX); // the whole word, as the driver returns it
+    CallInterrupt(g, mouseInterrupt, g.Alt.MouseRegsIn, g.Alt.MouseRegsOut);
+    x = Int(g.Alt.MouseRegsOut.CX);
+    y = Int(g.Alt.MouseRegsOut.DX);
+    buttons = Int(g.Alt.MouseRegsOut.BX); // the whole word, as the driver returns it
 }
 
 } // namespace blx

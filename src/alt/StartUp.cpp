@@ -15,7 +15,7 @@ Screen StartUp(Game& g)
     g.FloorTimer = 870;
     // The arrays were created with the game object, every element 0 or empty; the star arrays hold
     // stars 0..51.
-    static_assert(Game::StarSlots == 52);
+    static_assert(OptionsState::StarSlots == 52);
     CalibrateSpeed(g);
     ClearScreen(g);
     g.SoundMode = 0;

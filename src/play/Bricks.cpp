@@ -43,19 +43,19 @@ void PutBackMovers(Game& g, int j)
 void DropItems(Game& g, int i)
 {
     if (g.CapsuleFalling == 0 && g.BrickHard[i] == 0)
-        g.CapsuleRoll = Int(RandomInt(g, 5));
-    if (g.CapsuleRoll == 1) {
+        g.Bricks.CapsuleRoll = Int(RandomInt(g, 5));
+    if (g.Bricks.CapsuleRoll == 1) {
         g.CapsuleFalling = 1;
         g.CapsuleX = g.BrickX[i];
         g.CapsuleY = g.BrickY[i];
-        g.CapsuleRoll = 0;
+        g.Bricks.CapsuleRoll = 0;
         return;
     }
     if (g.FallingToken < 2 && g.BrickHard[i] == 0)
-        g.TokenRoll = Int(RandomInt(g, 10));
-    if (g.TokenRoll == 2) {
+        g.Bricks.TokenRoll = Int(RandomInt(g, 10));
+    if (g.Bricks.TokenRoll == 2) {
         g.FallingToken = Int(RandomInt(g, 5) + 2);
-        g.TokenRoll = 0;
+        g.Bricks.TokenRoll = 0;
         g.TokenX = g.BrickX[i];
         g.TokenY = g.BrickY[i];
         DrawFallingToken(g);

@@ -15,14 +15,15 @@ namespace {
 // (blxalt has no such mode and compiles the call out).
 [[maybe_unused]] void CycleColours(Game& g)
 {
-    g.CycleOffset = Int(g.CycleDirection == 0 ? g.CycleOffset + 1 : g.CycleOffset - 1);
-    if (g.CycleOffset > 29)
-        g.CycleDirection = 1;
-    if (g.CycleOffset < 2)
-        g.CycleDirection = 0;
+    g.FrameLoop.CycleOffset =
+        Int(g.FrameLoop.CycleDirection == 0 ? g.FrameLoop.CycleOffset + 1 : g.FrameLoop.CycleOffset - 1);
+    if (g.FrameLoop.CycleOffset > 29)
+        g.FrameLoop.CycleDirection = 1;
+    if (g.FrameLoop.CycleOffset < 2)
+        g.FrameLoop.CycleDirection = 0;
     for (int n = 0; n <= 255; ++n) {
-        g.FadeBlue[n] = Int(g.PaletteBlue[n] + g.CycleOffset);
-        g.FadeRed[n] = Int(g.PaletteBlue[n] - g.CycleOffset);
+        g.FadeBlue[n] = Int(g.PaletteBlue[n] + g.FrameLoop.CycleOffset);
+        g.FadeRed[n] = Int(g.PaletteBlue[n] - g.FrameLoop.CycleOffset);
     }
     for (int n = 0; n <= 255; ++n)
         SendDacEntry(g, n, g.FadeRed[n], g.FadeGreen[n], g.FadeBlue[n]);
@@ -31,8 +32,8 @@ namespace {
 // Takes one key from the keyboard buffer, upper-cased; empty when none was waiting.
 void TakeKey(Game& g)
 {
-    g.KeyText = g.pc.ReadKey();
-    for (char& c : g.KeyText)
+    g.FrameLoop.KeyText = g.pc.ReadKey();
+    for (char& c : g.FrameLoop.KeyText)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
 }
@@ -47,7 +48,7 @@ Screen OpenOptions(Game& g)
 // The keys of play.
 FrameStep KeyCommands(Game& g)
 {
-    const std::string& key = g.KeyText;
+    const std::string& key = g.FrameLoop.KeyText;
     const bool practice = g.PlayMode == 1;
     if (key == "D" && practice)
         g.BonusBallFalling = 1;
@@ -90,13 +91,13 @@ void ShowScoreAndLevel(Game& g)
         g.ScoreColourStep = 2;
     if (g.ScoreColour < 17)
         g.ScoreColourStep = 1;
-    g.ScoreText = std::to_string(g.Score);
-    g.LevelText = std::to_string(g.Level);
+    g.FrameLoop.ScoreText = std::to_string(g.Score);
+    g.FrameLoop.LevelText = std::to_string(g.Level);
     MoveTextCursor(g, 1, 8);
     SetTextColour(g, g.ScoreColour);
-    PrintText(g, g.ScoreText, true);
+    PrintText(g, g.FrameLoop.ScoreText, true);
     MoveTextCursor(g, 1, 21);
-    PrintText(g, g.LevelText, true);
+    PrintText(g, g.FrameLoop.LevelText, true);
 }
 
 } // namespace

@@ -35,7 +35,8 @@ HighScoreTable TableOf(const Game& g)
 {
     HighScoreTable table;
     for (int i = 1; i <= HighScoreRows; ++i)
-        table[size_t(i - 1)] = {g.HighScoreRank[i], g.HighScoreName[i], g.HighScoreValue[i]};
+        table[size_t(i - 1)] = {g.HighScores.HighScoreRank[i], g.HighScores.HighScoreName[i],
+                                g.HighScores.HighScoreValue[i]};
     return table;
 }
 
@@ -52,30 +53,30 @@ void UpdateHighScores(Game& g)
     FadeInFromWhite(g);
 
     TextItems in(ReadDataFile(g, FileName), FileName);
-    g.NewEntryRank = 0;
+    g.HighScores.NewEntryRank = 0;
     for (int i = 1; i <= 10; ++i) {
         const HighScoreRow r = Reading([&] { return ReadHighScoreRow(in); });
-        g.HighScoreRank[i] = r.rank;
-        g.HighScoreName[i] = r.name;
-        g.HighScoreValue[i] = r.score;
-        if (g.HighScoreValue[i] <= g.Score && g.NewEntryRank == 0)
-            g.NewEntryRank = g.HighScoreRank[i];
+        g.HighScores.HighScoreRank[i] = r.rank;
+        g.HighScores.HighScoreName[i] = r.name;
+        g.HighScores.HighScoreValue[i] = r.score;
+        if (g.HighScores.HighScoreValue[i] <= g.Score && g.HighScores.NewEntryRank == 0)
+            g.HighScores.NewEntryRank = g.HighScores.HighScoreRank[i];
     }
 
-    if (g.HighScoreValue[10] < g.Score) {
+    if (g.HighScores.HighScoreValue[10] < g.Score) {
         MoveTextCursor(g, 15, 11);
         const std::string name = UpperCase(ReadLine(g, "Name:").substr(0, HighScoreNameLength));
         LoadScreenImage(g, "hiscrs.ark");
         // The rows below the new one move down; their rank numbers stay. A rank column out of order
         // never moves a row from outside the table.
-        for (int i = 10; i >= std::max(g.NewEntryRank + 1, 2); --i) {
-            g.HighScoreName[i] = g.HighScoreName[i - 1];
-            g.HighScoreValue[i] = g.HighScoreValue[i - 1];
+        for (int i = 10; i >= std::max(g.HighScores.NewEntryRank + 1, 2); --i) {
+            g.HighScores.HighScoreName[i] = g.HighScores.HighScoreName[i - 1];
+            g.HighScores.HighScoreValue[i] = g.HighScores.HighScoreValue[i - 1];
         }
         for (int i = 1; i <= 10; ++i) {
-            if (g.HighScoreRank[i] == g.NewEntryRank) {
-                g.HighScoreValue[i] = g.Score;
-                g.HighScoreName[i] = name;
+            if (g.HighScores.HighScoreRank[i] == g.HighScores.NewEntryRank) {
+                g.HighScores.HighScoreValue[i] = g.Score;
+                g.HighScores.HighScoreName[i] = name;
                 break;
             }
         }
@@ -83,7 +84,9 @@ void UpdateHighScores(Game& g)
 
     ClearTable(g);
     for (int i = 1; i <= 10; ++i)
-        PrintRow(g, i, {g.HighScoreRank[i], g.HighScoreName[i], g.HighScoreValue[i]});
+        PrintRow(
+            g, i,
+            {g.HighScores.HighScoreRank[i], g.HighScores.HighScoreName[i], g.HighScores.HighScoreValue[i]});
     const std::string text = HighScoreTableFile(TableOf(g));
     g.pc.Files().Write(FileName, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 

@@ -20,21 +20,22 @@ constexpr int TopLine = 112, LostBelow = 171;
 
 void DrawCircles(Game& g, int colour)
 {
-    DrawCircle(g, 30, g.CircleY, CircleRadius, colour);
-    DrawCircle(g, 290, g.CircleY, CircleRadius, colour);
+    DrawCircle(g, 30, g.Options.CircleY, CircleRadius, colour);
+    DrawCircle(g, 290, g.Options.CircleY, CircleRadius, colour);
 }
 
 // Paints the paddle and the ball over with the background at their last positions.
 void EraseBat(Game& g)
 {
-    FillBox(g, g.OptPaddleX, 163, g.OptPaddleX + 39, 167, Background);
-    FillBox(g, g.OptBallX, g.OptBallY, g.OptBallX + 4, g.OptBallY + 4, Background);
+    FillBox(g, g.Options.OptPaddleX, 163, g.Options.OptPaddleX + 39, 167, Background);
+    FillBox(g, g.Options.OptBallX, g.Options.OptBallY, g.Options.OptBallX + 4, g.Options.OptBallY + 4,
+            Background);
 }
 
 // Runs the action of the target the ball has reached on the top line, if any.
 Screen HitTarget(Game& g)
 {
-    const int x = g.OptBallX;
+    const int x = g.Options.OptBallX;
     if (x >= 15 && x <= 98)
         ToggleSound(g);
     else if (x >= 118 && x <= 201)
@@ -47,33 +48,33 @@ Screen HitTarget(Game& g)
 // Moves the circles and the picture one frame on and turns them at their limits.
 void MoveDecoration(Game& g)
 {
-    g.CircleY = Int(g.CircleDown == 0 ? g.CircleY - 8 : g.CircleY + 8);
-    if (g.PictureY < 10 && g.PictureRising == 1)
-        g.PictureSpeed = Int(g.PictureSpeed - 1);
-    if (g.PictureRising == 0)
-        g.PictureSpeed = Int(std::min(g.PictureSpeed + 1, 4));
-    if (g.PictureRising == 0)
-        g.PictureY = Int(g.PictureY + g.PictureSpeed);
-    if (g.PictureRising == 1)
-        g.PictureY = Int(g.PictureY - g.PictureSpeed);
+    g.Options.CircleY = Int(g.Options.CircleDown == 0 ? g.Options.CircleY - 8 : g.Options.CircleY + 8);
+    if (g.Options.PictureY < 10 && g.Options.PictureRising == 1)
+        g.Options.PictureSpeed = Int(g.Options.PictureSpeed - 1);
+    if (g.Options.PictureRising == 0)
+        g.Options.PictureSpeed = Int(std::min(g.Options.PictureSpeed + 1, 4));
+    if (g.Options.PictureRising == 0)
+        g.Options.PictureY = Int(g.Options.PictureY + g.Options.PictureSpeed);
+    if (g.Options.PictureRising == 1)
+        g.Options.PictureY = Int(g.Options.PictureY - g.Options.PictureSpeed);
 
-    if (g.CircleY > 3) {
-        g.CircleY = 3;
-        g.CircleDown = 0;
+    if (g.Options.CircleY > 3) {
+        g.Options.CircleY = 3;
+        g.Options.CircleDown = 0;
     }
-    if (g.CircleY < -120) {
-        g.CircleY = -120;
-        g.CircleDown = 1;
+    if (g.Options.CircleY < -120) {
+        g.Options.CircleY = -120;
+        g.Options.CircleDown = 1;
     }
-    if (g.PictureY > 40) {
-        g.PictureY = 40;
-        g.PictureRising = 1;
+    if (g.Options.PictureY > 40) {
+        g.Options.PictureY = 40;
+        g.Options.PictureRising = 1;
     }
-    if (g.PictureSpeed < 1)
-        g.PictureRising = 0;
-    if (g.PictureY < 1) {
-        g.PictureY = 1;
-        g.PictureRising = 0;
+    if (g.Options.PictureSpeed < 1)
+        g.Options.PictureRising = 0;
+    if (g.Options.PictureY < 1) {
+        g.Options.PictureY = 1;
+        g.Options.PictureRising = 0;
     }
 }
 
@@ -85,11 +86,11 @@ Screen RunOptions(Game& g)
 {
     if constexpr (IsAlt)
         g.OptionsRequest = 0;
-    g.CircleY = -20;
-    g.CircleDown = 1;
+    g.Options.CircleY = -20;
+    g.Options.CircleDown = 1;
     InitStars(g);
-    g.OptBallHeld = 1;
-    g.OptBallDir = 1;
+    g.Options.OptBallHeld = 1;
+    g.Options.OptBallDir = 1;
     LoadScreenImage(g, "options.ark");
     CaptureSprite(g, 143, 30, 177, 60, g.OptionsPicture, 1);
     FillBox(g, 143, 30, 177, 60, Background);
@@ -97,7 +98,7 @@ Screen RunOptions(Game& g)
 
     for (;;) {
         DrawCircles(g, CircleColour);
-        PutSprite(g, 143, g.PictureY, g.OptionsPicture, 1, DrawMode::Opaque);
+        PutSprite(g, 143, g.Options.PictureY, g.OptionsPicture, 1, DrawMode::Opaque);
         SetTextColour(g, TextColour);
         MoveTextCursor(g, 13, 31);
         PrintText(g, "YES/NO");
@@ -112,47 +113,47 @@ Screen RunOptions(Game& g)
             EraseBat(g);
 
         Int unusedY = 0;
-        ReadMouse(g, g.OptPaddleX, unusedY, g.MouseButtons);
-        if (g.OptPaddleX < 1)
-            g.OptPaddleX = 1;
-        if (g.OptPaddleX > 280)
-            g.OptPaddleX = 280;
+        ReadMouse(g, g.Options.OptPaddleX, unusedY, g.MouseButtons);
+        if (g.Options.OptPaddleX < 1)
+            g.Options.OptPaddleX = 1;
+        if (g.Options.OptPaddleX > 280)
+            g.Options.OptPaddleX = 280;
         if (g.MouseButtons == 1)
-            g.OptBallHeld = 0;
+            g.Options.OptBallHeld = 0;
         if (g.MouseButtons == 2)
             return LeaveOptions(g);
-        PutSprite(g, g.OptPaddleX, 163, g.ObjectSprites, PaddleImage, DrawMode::Opaque);
+        PutSprite(g, g.Options.OptPaddleX, 163, g.ObjectSprites, PaddleImage, DrawMode::Opaque);
 
-        if (g.OptBallHeld == 0) {
-            if (g.OptBallDir == 1)
-                g.OptBallY = Int(g.OptBallY - 3);
-            if (g.OptBallDir == 2)
-                g.OptBallY = Int(g.OptBallY + 3);
-            if (g.OptBallY < TopLine) {
-                g.OptBallY = TopLine;
-                g.OptBallDir = 2;
+        if (g.Options.OptBallHeld == 0) {
+            if (g.Options.OptBallDir == 1)
+                g.Options.OptBallY = Int(g.Options.OptBallY - 3);
+            if (g.Options.OptBallDir == 2)
+                g.Options.OptBallY = Int(g.Options.OptBallY + 3);
+            if (g.Options.OptBallY < TopLine) {
+                g.Options.OptBallY = TopLine;
+                g.Options.OptBallDir = 2;
                 if (const Screen s = HitTarget(g); s != Screen::Continue)
                     return s;
             }
-            if (g.OptBallY > LostBelow)
+            if (g.Options.OptBallY > LostBelow)
                 return LeaveOptions(g);
         }
-        if (g.OptPaddleX < g.OptBallX && g.OptBallX < g.OptPaddleX + 39 && g.OptBallY >= 164 &&
-            g.OptBallY <= 166) {
-            g.OptBallHeld = 1;
-            g.OptBallDir = 1;
+        if (g.Options.OptPaddleX < g.Options.OptBallX && g.Options.OptBallX < g.Options.OptPaddleX + 39 &&
+            g.Options.OptBallY >= 164 && g.Options.OptBallY <= 166) {
+            g.Options.OptBallHeld = 1;
+            g.Options.OptBallDir = 1;
         }
-        if (g.OptBallHeld == 1) {
-            g.OptBallX = Int(g.OptPaddleX + 18);
-            g.OptBallY = 157;
+        if (g.Options.OptBallHeld == 1) {
+            g.Options.OptBallX = Int(g.Options.OptPaddleX + 18);
+            g.Options.OptBallY = 157;
         }
-        PutSprite(g, g.OptBallX, g.OptBallY, g.ObjectSprites, BallImage, DrawMode::Opaque);
+        PutSprite(g, g.Options.OptBallX, g.Options.OptBallY, g.ObjectSprites, BallImage, DrawMode::Opaque);
         StarsFrame(g);
         if constexpr (IsAlt)
             EraseBat(g);
 
         DrawCircles(g, Background);
-        FillBox(g, 143, g.PictureY, 177, g.PictureY + 30, Background);
+        FillBox(g, 143, g.Options.PictureY, 177, g.Options.PictureY + 30, Background);
         MoveDecoration(g);
     }
 }
@@ -182,16 +183,16 @@ void ToggleSound(Game& g)
 Screen AskQuit(Game& g)
 {
     for (;;) {
-        PutSprite(g, g.OptBallX, g.OptBallY, g.ObjectSprites, BallImage, DrawMode::Opaque);
+        PutSprite(g, g.Options.OptBallX, g.Options.OptBallY, g.ObjectSprites, BallImage, DrawMode::Opaque);
         StarsFrame(g);
         MoveTextCursor(g, 13, 31);
-        if (g.QuitAnswer == 1) {
+        if (g.Options.QuitAnswer == 1) {
             SetTextColour(g, ChosenColour);
             PrintText(g, "YES");
             SetTextColour(g, TextColour);
             PrintText(g, "/NO");
         }
-        if (g.QuitAnswer == 0) {
+        if (g.Options.QuitAnswer == 0) {
             SetTextColour(g, TextColour);
             PrintText(g, "YES/");
             SetTextColour(g, ChosenColour);
@@ -200,11 +201,12 @@ Screen AskQuit(Game& g)
         Int unusedX = 0, unusedY = 0;
         ReadMouse(g, unusedX, unusedY, g.MouseButtons);
         if (g.MouseButtons == 1) {
-            FillBox(g, g.OptBallX, g.OptBallY, g.OptBallX + 4, g.OptBallY + 4, Background);
-            return g.QuitAnswer == 0 ? Screen::Continue : Screen::ExitText;
+            FillBox(g, g.Options.OptBallX, g.Options.OptBallY, g.Options.OptBallX + 4, g.Options.OptBallY + 4,
+                    Background);
+            return g.Options.QuitAnswer == 0 ? Screen::Continue : Screen::ExitText;
         }
         if (g.MouseButtons == 2) {
-            g.QuitAnswer = g.QuitAnswer == 0 ? Int(1) : Int(0);
+            g.Options.QuitAnswer = g.Options.QuitAnswer == 0 ? Int(1) : Int(0);
             // One click flips the answer once.
             for (int i = 0; i < 5; ++i)
                 FrameDelay(g);

@@ -11,7 +11,7 @@ namespace blx {
 // Reads an entry at the password field and acts on it; a level password hands over to play.
 Screen EnterPassword(Game& g)
 {
-    PutSprite(g, g.OptBallX, g.OptBallY, g.ObjectSprites, BallImage, DrawMode::Opaque);
+    PutSprite(g, g.Options.OptBallX, g.Options.OptBallY, g.ObjectSprites, BallImage, DrawMode::Opaque);
     MoveTextCursor(g, 13, 17);
     PrintText(g, "        ");
     MoveTextCursor(g, 13, 17);

@@ -14,7 +14,7 @@ constexpr int Background = 6;
 // The stars in use: StarCount, never more than the star arrays hold.
 int Stars(const Game& g)
 {
-    return std::clamp(int(g.StarCount), 0, Game::StarSlots - 1);
+    return std::clamp(int(g.StarCount), 0, OptionsState::StarSlots - 1);
 }
 
 Int RandomX(Game& g)
@@ -29,14 +29,14 @@ void InitStars(Game& g)
 {
     const int n = Stars(g), layer = g.StarLayerSize;
     for (int i = 1; i <= n; ++i) {
-        g.StarX[i] = RandomX(g);
-        g.StarY[i] = Int(Int(Random(g) * 61.0f) + 110);
+        g.Options.StarX[i] = RandomX(g);
+        g.Options.StarY[i] = Int(Int(Random(g) * 61.0f) + 110);
     }
     for (int i = 1; i <= n; ++i) {
         const int speed = i <= layer ? 1 : i <= 2 * layer ? 2 : 3;
         static constexpr Int Colours[] = {0, 16, 30, 50};
-        g.StarSpeed[i] = Int(speed);
-        g.StarColour[i] = Colours[speed];
+        g.Options.StarSpeed[i] = Int(speed);
+        g.Options.StarColour[i] = Colours[speed];
     }
 }
 
@@ -45,21 +45,21 @@ void StarsFrame(Game& g)
 {
     const int n = Stars(g);
     for (int i = 1; i <= n; ++i) {
-        g.StarY[i] = Int(g.StarY[i] - g.StarSpeed[i]);
-        if (g.StarY[i] < 110) {
-            g.StarY[i] = 171;
-            g.StarX[i] = RandomX(g);
+        g.Options.StarY[i] = Int(g.Options.StarY[i] - g.Options.StarSpeed[i]);
+        if (g.Options.StarY[i] < 110) {
+            g.Options.StarY[i] = 171;
+            g.Options.StarX[i] = RandomX(g);
         }
     }
     for (int i = 1; i <= n; ++i) {
-        g.StarUnder[i] = Int(GetPixel(g, g.StarX[i], g.StarY[i]));
-        if (g.StarUnder[i] == Background)
-            SetPixel(g, g.StarX[i], g.StarY[i], g.StarColour[i]);
+        g.Options.StarUnder[i] = Int(GetPixel(g, g.Options.StarX[i], g.Options.StarY[i]));
+        if (g.Options.StarUnder[i] == Background)
+            SetPixel(g, g.Options.StarX[i], g.Options.StarY[i], g.Options.StarColour[i]);
     }
     FrameDelay(g);
     // From the last star back, so a pixel two stars share gets its own colour back.
     for (int i = n; i >= 1; --i)
-        SetPixel(g, g.StarX[i], g.StarY[i], g.StarUnder[i]);
+        SetPixel(g, g.Options.StarX[i], g.Options.StarY[i], g.Options.StarUnder[i]);
 }
 
 } // namespace blx

@@ -38,7 +38,7 @@ void CheckFontFile(const std::vector<uint8_t>& file)
 // The character of the scroll text at a 1-based position; an empty text shows blanks.
 char TitleChar(const Game& g, int pos)
 {
-    return pos >= 1 && pos <= int(g.TitleText.size()) ? g.TitleText[size_t(pos - 1)] : ' ';
+    return pos >= 1 && pos <= int(g.Title.TitleText.size()) ? g.Title.TitleText[size_t(pos - 1)] : ' ';
 }
 
 } // namespace
@@ -47,7 +47,7 @@ char TitleChar(const Game& g, int pos)
 void LoadTitleText(Game& g)
 {
     const auto file = ReadDataFile(g, "title.spc");
-    g.TitleText = UpperCase(Reading([&] { return ReadScrollText(file, "title.spc"); }));
+    g.Title.TitleText = UpperCase(Reading([&] { return ReadScrollText(file, "title.spc"); }));
 }
 
 // Loads "lemfont.fnt" onto the screen, captures its 66 glyph cells into FontGlyphs, clears the screen.
@@ -77,7 +77,7 @@ int GlyphIndex(char c)
 // Sets the title screen up from its files and runs the scroller until the player leaves it.
 Screen RunTitle(Game& g)
 {
-    g.PointerFresh = 1;
+    g.Title.PointerFresh = 1;
     g.PaletteFileName = "title.hok";
     LoadPalette(g);
     BlackOutDac(g);
@@ -88,14 +88,14 @@ Screen RunTitle(Game& g)
     FillBox(g, 0, 0, 8, 11, 0);
     FadeInFromBlack(g);
 
-    g.ScrollPos = 1;
+    g.Title.ScrollPos = 1;
     for (;;) {
         // Keys are looked at once per glyph; only Esc does anything.
         if (g.pc.ReadKey() == "\x1b") {
             ClearScreen(g);
             return Screen::End;
         }
-        PutSprite(g, 313, 189, g.FontGlyphs, GlyphIndex(TitleChar(g, g.ScrollPos)), DrawMode::Opaque);
+        PutSprite(g, 313, 189, g.FontGlyphs, GlyphIndex(TitleChar(g, g.Title.ScrollPos)), DrawMode::Opaque);
         for (int step = 1; step <= 6; ++step) {
             CaptureSprite(g, 1, 188, 319, 196, g.ScrollLine, 1);
             PutSprite(g, 0, 188, g.ScrollLine, 1, DrawMode::Opaque);
@@ -103,35 +103,35 @@ Screen RunTitle(Game& g)
             if (const Screen s = TitleMenuFrame(g); s != Screen::Continue)
                 return s;
         }
-        const int next = g.ScrollPos + 1;
-        g.ScrollPos = next > int(g.TitleText.size()) ? Int(1) : Int(next);
+        const int next = g.Title.ScrollPos + 1;
+        g.Title.ScrollPos = next > int(g.Title.TitleText.size()) ? Int(1) : Int(next);
     }
 }
 
 // Moves the xor pointer with the mouse and acts on a button pressed over one of the three boxes.
 Screen TitleMenuFrame(Game& g)
 {
-    if (g.PointerFresh == 0)
-        PutSprite(g, g.PointerX, g.PointerY, g.PointerSprite, 1, DrawMode::Xor);
-    g.PointerFresh = 0;
-    ReadMouse(g, g.PointerX, g.PointerY, g.MouseButtons);
-    if (g.PointerX < 1)
-        g.PointerX = 1;
-    if (g.PointerX > 311)
-        g.PointerX = 311;
-    if (g.PointerY > 175)
-        g.PointerY = 175;
-    if (g.PointerY < 1)
-        g.PointerY = 1;
-    PutSprite(g, g.PointerX, g.PointerY, g.PointerSprite, 1, DrawMode::Xor);
+    if (g.Title.PointerFresh == 0)
+        PutSprite(g, g.Title.PointerX, g.Title.PointerY, g.PointerSprite, 1, DrawMode::Xor);
+    g.Title.PointerFresh = 0;
+    ReadMouse(g, g.Title.PointerX, g.Title.PointerY, g.MouseButtons);
+    if (g.Title.PointerX < 1)
+        g.Title.PointerX = 1;
+    if (g.Title.PointerX > 311)
+        g.Title.PointerX = 311;
+    if (g.Title.PointerY > 175)
+        g.Title.PointerY = 175;
+    if (g.Title.PointerY < 1)
+        g.Title.PointerY = 1;
+    PutSprite(g, g.Title.PointerX, g.Title.PointerY, g.PointerSprite, 1, DrawMode::Xor);
     if (g.MouseButtons < 1)
         return Screen::Continue;
 
-    if (PlayButton.Holds(g.PointerX, g.PointerY)) {
+    if (PlayButton.Holds(g.Title.PointerX, g.Title.PointerY)) {
         FadeOutToBlack(g);
         return Screen::EnterLevel;
     }
-    if (OptionsButton.Holds(g.PointerX, g.PointerY)) {
+    if (OptionsButton.Holds(g.Title.PointerX, g.Title.PointerY)) {
         FadeOutToBlack(g);
         g.PaletteFileName = "pal.hok";
         LoadPalette(g);
@@ -143,7 +143,7 @@ Screen TitleMenuFrame(Game& g)
         g.OptionsFromTitle = 0;
         return Screen::Title;
     }
-    if (HighScoreButton.Holds(g.PointerX, g.PointerY)) {
+    if (HighScoreButton.Holds(g.Title.PointerX, g.Title.PointerY)) {
         FlashToWhite(g);
         UpdateHighScores(g);
         return Screen::Title;

@@ -3,6 +3,9 @@
 #pragma once
 #include "pc/Fatal.h"
 #include "pc/Pc.h"
+#include "state/LayerState.h"
+#include "state/PlayState.h"
+#include "state/ScreensState.h"
 #include "state/SpriteSheet.h"
 #include "state/Variant.h"
 
@@ -38,29 +41,9 @@ enum class Screen
     End,        // the program ends
 };
 
-// The processor registers handed to and returned by a software interrupt, in this order.
-struct RegisterBlock
-{
-    uint16_t AX = 0, BX = 0, CX = 0, DX = 0, BP = 0, SI = 0, DI = 0, FLAGS = 0;
-};
-
-// State of the machine probe, private to it.
-struct ProbeState
-{
-    Int SvgaProbeDone = 0;
-    Int SvgaCode = 0;
-    Int VideoMemoryKb = 0;
-};
-
-// State of blxmain's mouse layer, private to it.
-struct MouseLayerState
-{
-    uint8_t MousePresent = 0;
-    uint8_t MouseReady = 0;
-};
-
 // Every variable of the game. An aggregate, so that a test can count its members against the list
-// the state dump writes (state/StateDump.h).
+// the state dump writes (state/StateDump.h). The variables that only one routine group uses sit in
+// that group's struct (state/PlayState.h, ScreensState.h, LayerState.h).
 struct GameState
 {
 
@@ -116,26 +99,13 @@ struct GameState
     SpriteSheet FontGlyphs{29, 67, 2};
     SpriteSheet OptionsPicture{273, 1};
 
-    // --- Play loop.
-    std::string KeyText, ScoreText, LevelText;
-    Int CycleOffset = 0, CycleDirection = 0;
-    Int CapsuleRoll = 0, TokenRoll = 0;
-
-    // --- Title.
-    std::string TitleText;
-    Int ScrollPos = 0, PointerX = 0, PointerY = 0, PointerFresh = 0;
-
-    // --- Options screen.
-    static constexpr int StarSlots = IsAlt ? 52 : 76; // stars 0..StarCount
-    Int OptPaddleX = 0, OptBallX = 0, OptBallY = 0, OptBallHeld = 0, OptBallDir = 0;
-    Int CircleY = 0, CircleDown = 0, PictureY = 0, PictureRising = 0, PictureSpeed = 0;
-    Int QuitAnswer = 0;
-    std::array<Int, StarSlots> StarX{}, StarY{}, StarSpeed{}, StarColour{}, StarUnder{};
-
-    // --- High-score table, rows 1..10.
-    std::array<Int, 11> HighScoreRank{}, HighScoreValue{};
-    std::array<std::string, 11> HighScoreName;
-    Int NewEntryRank = 0;
+    // --- The routine groups' own: the frame loop, the bricks, the title, the options screen and the
+    // high-score table.
+    FrameLoopState FrameLoop;
+    BricksState Bricks;
+    TitleState Title;
+    OptionsState Options;
+    HighScoreState HighScores;
 
     // --- Palette: the current, fading, loaded and grey levels of colours 0..255.
     std::array<Int, 257> PaletteRed{}, PaletteGreen{}, PaletteBlue{};
@@ -156,9 +126,9 @@ struct GameState
     ProbeState Probe;
     MouseLayerState MouseLayer;
 
-    // --- blxalt.
-    RegisterBlock MouseRegsIn, MouseRegsOut;
-    Int DelayCount = 0;
+    // --- blxalt: its mouse read's and delays' own, and the options request that play and the options
+    // screen share.
+    AltState Alt;
     Int OptionsRequest = 0;
 };
 

@@ -17,6 +17,18 @@ template <typename Array> struct ArrayFrom
     size_t from;
 };
 
+// A routine group's struct: the dump writes its variables among the game's, each under its own name,
+// where the group's place in the list is.
+template <typename T> inline constexpr bool IsGroup = false;
+template <> inline constexpr bool IsGroup<ProbeState> = true;
+template <> inline constexpr bool IsGroup<MouseLayerState> = true;
+template <> inline constexpr bool IsGroup<FrameLoopState> = true;
+template <> inline constexpr bool IsGroup<BricksState> = true;
+template <> inline constexpr bool IsGroup<TitleState> = true;
+template <> inline constexpr bool IsGroup<OptionsState> = true;
+template <> inline constexpr bool IsGroup<HighScoreState> = true;
+template <> inline constexpr bool IsGroup<AltState> = true;
+
 // The variables of a group, each under its own name.
 template <typename Visit> void VisitVariables(const ProbeState& p, Visit&& visit)
 {
@@ -43,8 +55,67 @@ template <typename Visit> void VisitVariables(const RegisterBlock& r, Visit&& vi
     visit("FLAGS", r.FLAGS);
 }
 
+template <typename Visit> void VisitVariables(const FrameLoopState& f, Visit&& visit)
+{
+    visit("KeyText", f.KeyText);
+    visit("ScoreText", f.ScoreText);
+    visit("LevelText", f.LevelText);
+    visit("CycleOffset", f.CycleOffset);
+    visit("CycleDirection", f.CycleDirection);
+}
+
+template <typename Visit> void VisitVariables(const BricksState& b, Visit&& visit)
+{
+    visit("CapsuleRoll", b.CapsuleRoll);
+    visit("TokenRoll", b.TokenRoll);
+}
+
+template <typename Visit> void VisitVariables(const TitleState& t, Visit&& visit)
+{
+    visit("TitleText", t.TitleText);
+    visit("ScrollPos", t.ScrollPos);
+    visit("PointerX", t.PointerX);
+    visit("PointerY", t.PointerY);
+    visit("PointerFresh", t.PointerFresh);
+}
+
+template <typename Visit> void VisitVariables(const OptionsState& o, Visit&& visit)
+{
+    visit("OptPaddleX", o.OptPaddleX);
+    visit("OptBallX", o.OptBallX);
+    visit("OptBallY", o.OptBallY);
+    visit("OptBallHeld", o.OptBallHeld);
+    visit("OptBallDir", o.OptBallDir);
+    visit("CircleY", o.CircleY);
+    visit("CircleDown", o.CircleDown);
+    visit("PictureY", o.PictureY);
+    visit("PictureRising", o.PictureRising);
+    visit("PictureSpeed", o.PictureSpeed);
+    visit("QuitAnswer", o.QuitAnswer);
+    visit("StarX", o.StarX);
+    visit("StarY", o.StarY);
+    visit("StarSpeed", o.StarSpeed);
+    visit("StarColour", o.StarColour);
+    visit("StarUnder", o.StarUnder);
+}
+
+template <typename Visit> void VisitVariables(const HighScoreState& h, Visit&& visit)
+{
+    visit("HighScoreRank", h.HighScoreRank);
+    visit("HighScoreValue", h.HighScoreValue);
+    visit("HighScoreName", h.HighScoreName);
+    visit("NewEntryRank", h.NewEntryRank);
+}
+
+template <typename Visit> void VisitVariables(const AltState& a, Visit&& visit)
+{
+    visit("MouseRegsIn", a.MouseRegsIn);
+    visit("MouseRegsOut", a.MouseRegsOut);
+    visit("DelayCount", a.DelayCount);
+}
+
 // Calls visit(name, variable) once for every member of GameState, in the order of the dump; a
-// group (ProbeState, MouseLayerState, RegisterBlock) comes as one variable.
+// group (a routine group's struct, a RegisterBlock) comes as one variable.
 template <typename Visit> void VisitVariables(const GameState& g, Visit&& visit)
 {
     // Core game variables.
@@ -120,39 +191,12 @@ template <typename Visit> void VisitVariables(const GameState& g, Visit&& visit)
     visit("SetOriginY", g.SetOriginY);
     visit("ShownPassword", g.ShownPassword);
     // The frame loop.
-    visit("KeyText", g.KeyText);
-    visit("ScoreText", g.ScoreText);
-    visit("LevelText", g.LevelText);
-    visit("CycleOffset", g.CycleOffset);
-    visit("CycleDirection", g.CycleDirection);
-    visit("CapsuleRoll", g.CapsuleRoll);
-    visit("TokenRoll", g.TokenRoll);
+    visit("FrameLoop", g.FrameLoop);
+    visit("Bricks", g.Bricks);
     // Title, options screen and high-score table.
-    visit("TitleText", g.TitleText);
-    visit("ScrollPos", g.ScrollPos);
-    visit("PointerX", g.PointerX);
-    visit("PointerY", g.PointerY);
-    visit("PointerFresh", g.PointerFresh);
-    visit("OptPaddleX", g.OptPaddleX);
-    visit("OptBallX", g.OptBallX);
-    visit("OptBallY", g.OptBallY);
-    visit("OptBallHeld", g.OptBallHeld);
-    visit("OptBallDir", g.OptBallDir);
-    visit("CircleY", g.CircleY);
-    visit("CircleDown", g.CircleDown);
-    visit("PictureY", g.PictureY);
-    visit("PictureRising", g.PictureRising);
-    visit("PictureSpeed", g.PictureSpeed);
-    visit("QuitAnswer", g.QuitAnswer);
-    visit("StarX", g.StarX);
-    visit("StarY", g.StarY);
-    visit("StarSpeed", g.StarSpeed);
-    visit("StarColour", g.StarColour);
-    visit("StarUnder", g.StarUnder);
-    visit("HighScoreRank", g.HighScoreRank);
-    visit("HighScoreValue", g.HighScoreValue);
-    visit("HighScoreName", g.HighScoreName);
-    visit("NewEntryRank", g.NewEntryRank);
+    visit("Title", g.Title);
+    visit("Options", g.Options);
+    visit("HighScores", g.HighScores);
     // Palette.
     visit("PaletteRed", g.PaletteRed);
     visit("PaletteGreen", g.PaletteGreen);
@@ -173,9 +217,7 @@ template <typename Visit> void VisitVariables(const GameState& g, Visit&& visit)
     visit("CursorColumn", g.CursorColumn);
     visit("RandomState", g.RandomState);
     // blxalt.
-    visit("MouseRegsIn", g.MouseRegsIn);
-    visit("MouseRegsOut", g.MouseRegsOut);
-    visit("DelayCount", g.DelayCount);
+    visit("Alt", g.Alt);
     visit("OptionsRequest", g.OptionsRequest);
     // Sprite sheets.
     visit("ObjectSprites", g.ObjectSprites);

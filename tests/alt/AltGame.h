@@ -64,7 +64,7 @@ struct AltGame : ::testing::Test
 
     void ExpectNextVisit()
     {
-        g.CircleY = NotEntered;
+        g.Options.CircleY = NotEntered;
         visit = {};
     }
 
@@ -72,7 +72,7 @@ struct AltGame : ::testing::Test
     // right button held for a few frames.
     void WatchOptions(Pc& pc)
     {
-        if (g.CircleY == NotEntered)
+        if (g.Options.CircleY == NotEntered)
             return;
         if (!visit.entered) {
             visit.entered = true;
@@ -80,7 +80,7 @@ struct AltGame : ::testing::Test
             visit.slowTimer = g.SlowTimer;
             visit.catchTimer = g.CatchTimer;
         }
-        if (g.CircleY == -20 && visit.retracesInLoop == 0)
+        if (g.Options.CircleY == -20 && visit.retracesInLoop == 0)
             return; // still fading in
         ++visit.retracesInLoop;
         if (visit.retracesInLoop == 1)

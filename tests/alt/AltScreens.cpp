@@ -15,11 +15,11 @@ TEST_F(AltGame, FiftyOneStarsInThreeLayersOfSeventeen)
     InitStars(g);
     for (int i = 1; i <= 51; ++i) {
         const Int layer = Int((i - 1) / 17 + 1);
-        EXPECT_EQ(g.StarSpeed[i], layer) << "star " << i;
+        EXPECT_EQ(g.Options.StarSpeed[i], layer) << "star " << i;
         constexpr Int Colours[] = {0, 16, 30, 50};
-        EXPECT_EQ(g.StarColour[i], Colours[layer]) << "star " << i;
-        EXPECT_GE(g.StarY[i], 110) << "star " << i;
-        EXPECT_LE(g.StarY[i], 170) << "star " << i;
+        EXPECT_EQ(g.Options.StarColour[i], Colours[layer]) << "star " << i;
+        EXPECT_GE(g.Options.StarY[i], 110) << "star " << i;
+        EXPECT_LE(g.Options.StarY[i], 170) << "star " << i;
     }
 }
 
@@ -28,11 +28,11 @@ TEST_F(AltGame, StarsSharingAPixelLeaveNoTrace)
     constexpr int Background = 6;
     FillBox(g, 0, 0, 319, 199, Background);
     InitStars(g);
-    const auto before = g.StarY;
+    const auto before = g.Options.StarY;
     // Star 1 (speed 1) and star 51 (speed 3) meet at 100, 150; only the first is drawn there.
-    g.StarX[1] = g.StarX[51] = 100;
-    g.StarY[1] = 151;
-    g.StarY[51] = 153;
+    g.Options.StarX[1] = g.Options.StarX[51] = 100;
+    g.Options.StarY[1] = 151;
+    g.Options.StarY[51] = 153;
     int shown = -1, lit = 0;
     m.host.onRetrace = [&](Pc& pc, uint64_t) {
         shown = pc.VideoMemory()[150 * 320 + 100];
@@ -40,13 +40,14 @@ TEST_F(AltGame, StarsSharingAPixelLeaveNoTrace)
         for (int p = 0; p < 320 * 200; ++p)
             lit += pc.VideoMemory()[p] != Background;
     };
-    g.DelayCount = 8000; // a wait of more than a frame: a retrace falls into it
+    g.Alt.DelayCount = 8000; // a wait of more than a frame: a retrace falls into it
     StarsFrame(g);
     EXPECT_EQ(shown, 16) << "star 1's colour";
     EXPECT_GT(lit, 40) << "the stars were shown during the wait";
     EXPECT_LE(lit, 51);
     for (int i = 2; i <= 50; ++i)
-        EXPECT_TRUE(g.StarY[i] == before[i] - g.StarSpeed[i] || g.StarY[i] == 171) << "star " << i;
+        EXPECT_TRUE(g.Options.StarY[i] == before[i] - g.Options.StarSpeed[i] || g.Options.StarY[i] == 171)
+            << "star " << i;
     int traces = 0;
     for (int p = 0; p < 320 * 200; ++p)
         traces += g.pc.VideoMemory()[p] != Background;
@@ -73,8 +74,8 @@ TEST_F(AltGame, ColourCodeIsAPlainEntry)
     CutLevelSprites(g);
     for (const auto& c : cases) {
         LoadScreenImage(g, "options.ark");
-        g.OptBallX = 150;
-        g.OptBallY = 112;
+        g.Options.OptBallX = 150;
+        g.Options.OptBallY = 112;
         SetTextColour(g, 20);
         g.PlayMode = c.modeBefore;
         test::Type(m.pc, c.typed);

@@ -43,7 +43,7 @@ TEST(Delays, FullAndHalfDelayMakeTheirPasses)
                  {32767, 32767, 16383}};
     TestMachine m;
     for (const auto& c : cases) {
-        m.g().DelayCount = c.delayCount;
+        m.g().Alt.DelayCount = c.delayCount;
         EXPECT_EQ(PassesOf(m.g(), FullDelay), c.full) << "FullDelay, DelayCount " << c.delayCount;
         EXPECT_EQ(PassesOf(m.g(), HalfDelay), c.half) << "HalfDelay, DelayCount " << c.delayCount;
         // The game's waits: the play frame and the options screen wait a full delay, the fade steps
@@ -69,7 +69,7 @@ TEST(Delays, CalibrationGivesAboutOneFramePerFullDelayAtAnyTime)
         EXPECT_GT(seconds, 0.17) << "start " << start;
         EXPECT_LT(seconds, 0.23) << "start " << start;
 
-        const Int count = m.g().DelayCount;
+        const Int count = m.g().Alt.DelayCount;
         EXPECT_GT(count, 0) << "start " << start;
         const double frame = double(count) * double(cost::DelayPass) / double(Pc::FrameNs);
         EXPECT_NEAR(frame, 1.0, 0.1) << "start " << start << ": DelayCount " << count;
@@ -120,7 +120,7 @@ TEST(Delays, CalibrationNearMidnightMatchesTheDaytimeCount)
     CalibrateSpeed(day.g());
     CalibrateSpeed(night.g());
     EXPECT_LT(night.pc.TimeOfDay(), 1.0) << "the calibration went on past midnight and ended";
-    EXPECT_NEAR(night.g().DelayCount, day.g().DelayCount, day.g().DelayCount / 10);
+    EXPECT_NEAR(night.g().Alt.DelayCount, day.g().Alt.DelayCount, day.g().Alt.DelayCount / 10);
 }
 
 } // namespace

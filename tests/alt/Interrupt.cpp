@@ -78,7 +78,7 @@ TEST(ReadMouse, PassesOnPositionAndTheWholeButtonWord)
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
         EXPECT_EQ(buttons, c.buttons);
-        EXPECT_EQ(WordsOf(m.g().MouseRegsIn), (Words{3, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(WordsOf(m.g().Alt.MouseRegsIn), (Words{3, 0, 0, 0, 0, 0, 0, 0}));
     }
     EXPECT_EQ(m.pc.Mouse().ResetCount(), 0) << "the driver is read without a reset or set-up";
 }

@@ -28,8 +28,8 @@ TEST_F(AltGame, OptionsScreenPaintsNothingWhereTheLastVisitLeftTheBall)
     g.BrickSet = 1;
     CutLevelSprites(g);
     g.OptionsFromTitle = 1;
-    g.OptBallX = 50;
-    g.OptBallY = 50;
+    g.Options.OptBallX = 50;
+    g.Options.OptBallY = 50;
     m.pc.Mouse().SetPosition(160, 100);
     ASSERT_EQ(RunOptions(g), Screen::Continue);
     EXPECT_TRUE(visit.entered);

@@ -47,10 +47,10 @@ TEST(StartUp, SetsUpTheGameCalibratesAndRunsTheIntroPlayer)
     EXPECT_EQ(g.PasswordText, "********");
     EXPECT_EQ(g.StarLayerSize, 17);
     EXPECT_EQ(g.StarCount, 51);
-    EXPECT_EQ(g.StarX.size(), size_t(g.StarCount + 1)) << "star arrays 0..51";
+    EXPECT_EQ(g.Options.StarX.size(), size_t(g.StarCount + 1)) << "star arrays 0..51";
     EXPECT_EQ(g.FloorTimer, 870);
     EXPECT_EQ(g.SoundMode, 0);
-    EXPECT_GT(g.DelayCount, 0);
+    EXPECT_GT(g.Alt.DelayCount, 0);
 
     EXPECT_EQ(ReadText(m.dir / "aaplay-ran.txt"), "intro.scr\n");
     EXPECT_EQ(m.pc.Mouse().ResetCount(), 0) << "no mouse detection or set-up";

@@ -88,7 +88,7 @@ TEST(WhiteEffects, StepsAndLevels)
         SetPalette(g, White, {63, 63, 63});
         SetPalette(g, NearWhite, c.nearWhite);
         // Half delays of more than a frame: a retrace falls into the wait after every step.
-        g.DelayCount = 8000;
+        g.Alt.DelayCount = 8000;
 
         const uint64_t base = m.pc.Video().DacWrites();
         std::map<int, std::array<Rgb, 256>> afterStep;

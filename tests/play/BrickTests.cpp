@@ -180,7 +180,7 @@ TEST(CheckBricks, ABreakableBrickDropsACapsuleOnARollOfOne)
     EXPECT_EQ(g.CapsuleFalling, 1);
     EXPECT_EQ(g.CapsuleX, 100);
     EXPECT_EQ(g.CapsuleY, 50);
-    EXPECT_EQ(g.CapsuleRoll, 0);
+    EXPECT_EQ(g.Bricks.CapsuleRoll, 0);
     EXPECT_EQ(g.FallingToken, 0); // no token roll after a capsule drop
 }
 
@@ -193,7 +193,7 @@ TEST(CheckBricks, CapsuleAndTokenOddsOverManySeeds)
     int capsules = 0, tokens = 0;
     for (int k = 0; k < 5000; ++k) {
         g.BrickGone[1] = 0;
-        g.CapsuleFalling = g.CapsuleRoll = g.FallingToken = g.TokenRoll = 0;
+        g.CapsuleFalling = g.Bricks.CapsuleRoll = g.FallingToken = g.Bricks.TokenRoll = 0;
         SeedRandom(g, k);
         m.Ball(1, 110, 49);
         CheckBricks(g);
@@ -213,9 +213,9 @@ TEST(CheckBricks, OtherwiseATokenOnARollOfTwo)
     m.Ball(1, 110, 49);
     CheckBricks(g);
     EXPECT_EQ(g.CapsuleFalling, 0);
-    EXPECT_NE(g.CapsuleRoll, 1);
+    EXPECT_NE(g.Bricks.CapsuleRoll, 1);
     EXPECT_EQ(g.FallingToken, 5); // token 4
-    EXPECT_EQ(g.TokenRoll, 0);
+    EXPECT_EQ(g.Bricks.TokenRoll, 0);
     EXPECT_EQ(g.TokenX, 100);
     EXPECT_EQ(g.TokenY, 50);
     EXPECT_EQ(m.Pixel(101, 51), test::TokenColour(4)); // drawn at once
@@ -229,11 +229,11 @@ TEST(CheckBricks, NoCapsuleRollWhileACapsuleFalls)
     BrickMachine m({{100, 50, 1, 0}});
     Game& g = m.g();
     g.CapsuleFalling = 1, g.CapsuleType = 0, g.CapsuleX = 150, g.CapsuleY = 120;
-    g.CapsuleRoll = 3;
+    g.Bricks.CapsuleRoll = 3;
     g.RandomState = TokenFirstState;
     m.Ball(1, 110, 49);
     CheckBricks(g);
-    EXPECT_EQ(g.CapsuleRoll, 3);
+    EXPECT_EQ(g.Bricks.CapsuleRoll, 3);
     EXPECT_EQ(g.FallingToken, 2);
     EXPECT_EQ(g.CapsuleX, 150);
 }

@@ -65,8 +65,8 @@ TEST(PlayFrame, TheScoreOver24000GoesBackToZeroAndItsOldDigitsStay)
             m.pc.VideoMemory()[y * 320 + x] = 99;
     ASSERT_EQ(m.Frames(1), Screen::Continue);
     EXPECT_EQ(g.Score, 0);
-    EXPECT_EQ(g.ScoreText, "0");
-    EXPECT_EQ(g.LevelText, "1");
+    EXPECT_EQ(g.FrameLoop.ScoreText, "0");
+    EXPECT_EQ(g.FrameLoop.LevelText, "1");
     EXPECT_NE(m.Pixel(56, 0), 99);
     EXPECT_EQ(m.Pixel(64, 0), 99);
     EXPECT_EQ(g.NextBonusBallScore, 25000);
@@ -237,7 +237,7 @@ TEST(Keys, AreTakenOneAFrame)
     // An extended key matches nothing, even one whose scan code reads as a letter.
     m.pc.Keys().Push(0, 'X');
     ASSERT_EQ(m.Frames(1), Screen::Continue);
-    EXPECT_EQ(g.KeyText, std::string("\0X", 2));
+    EXPECT_EQ(g.FrameLoop.KeyText, std::string("\0X", 2));
     EXPECT_EQ(g.Lives, 1);
     m.Key('X');
     EXPECT_EQ(m.Frames(1), Screen::GameOver);
@@ -293,8 +293,8 @@ TEST(PlayModes, ColourCyclingRewritesTheColourTableEveryFrame)
     std::vector<int> offsets;
     for (int frame = 0; frame < 64; ++frame) {
         ASSERT_EQ(m.Frames(1), Screen::Continue);
-        offsets.push_back(g.CycleOffset);
-        const int off = g.CycleOffset;
+        offsets.push_back(g.FrameLoop.CycleOffset);
+        const int off = g.FrameLoop.CycleOffset;
         for (const int n : {0, 5, 40, 255}) {
             const auto& dac = m.pc.Video().Dac()[size_t(n)];
             ASSERT_EQ(dac[0], (n % 64 - off) & 63) << "entry " << n << " offset " << off;
@@ -318,7 +318,7 @@ TEST(PlayModes, NoCyclingOutsideItsMode)
     m.Start();
     Game& g = m.g();
     ASSERT_EQ(m.Frames(3), Screen::Continue);
-    EXPECT_EQ(g.CycleOffset, 0);
+    EXPECT_EQ(g.FrameLoop.CycleOffset, 0);
 }
 
 } // namespace

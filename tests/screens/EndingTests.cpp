@@ -112,7 +112,7 @@ TEST(ShowEnding, ShowsThePictureThenTheTableAndLeavesThePlayPaletteLoaded)
     ShowEnding(g);
     EXPECT_TRUE(pictureShown);
     EXPECT_EQ(g.PaletteFileName, "pal.hok");
-    EXPECT_EQ(g.NewEntryRank, 0); // the table was read
+    EXPECT_EQ(g.HighScores.NewEntryRank, 0); // the table was read
     // Two fades in from white (17 frames each) and two fades out (63 each), no waiting.
     EXPECT_LT(m.pc.FrameCount() - start, 2u * (17 + 63) + 10);
 }

@@ -24,8 +24,8 @@ Rows Update(ScreenMachine& m, int score, const std::string& typed = "")
     UpdateHighScores(m.g());
     Rows rows;
     for (int i = 1; i <= 10; ++i) {
-        EXPECT_EQ(m.g().HighScoreRank[i], i);
-        rows.push_back({m.g().HighScoreName[i], m.g().HighScoreValue[i]});
+        EXPECT_EQ(m.g().HighScores.HighScoreRank[i], i);
+        rows.push_back({m.g().HighScores.HighScoreName[i], m.g().HighScores.HighScoreValue[i]});
     }
     return rows;
 }
@@ -55,7 +55,7 @@ TEST(UpdateHighScores, TheScoreEntersOnlyAboveTheTenthAndGoesAboveAnEqualOne)
     for (const auto& c : cases) {
         ScreenMachine m;
         EXPECT_EQ(Update(m, c.score, "bob\r"), c.table) << c.score;
-        EXPECT_EQ(m.g().NewEntryRank, c.newEntryRank) << c.score;
+        EXPECT_EQ(m.g().HighScores.NewEntryRank, c.newEntryRank) << c.score;
         // The name is asked only when the score enters: otherwise the blank ends the wait at once.
         const bool asked = c.table != StandardRows();
         EXPECT_EQ(m.pc.Keys().Count(), asked ? 0 : 4) << c.score;
@@ -208,7 +208,7 @@ TEST(ShowHighScores, ShowsTheFileWithoutChangingItAndGoesBackIntoPlay)
     std::string odd = TableText(StandardRows());
     odd.replace(odd.find("A3"), 2, "\"A,3\"");
     m.WriteFile("hiscrs.pnt", odd);
-    const auto rows = g.HighScoreName;
+    const auto rows = g.HighScores.HighScoreName;
     g.HighScoresFromPlay = 1;
     std::string shown;
     m.watch = [&] {
@@ -219,7 +219,7 @@ TEST(ShowHighScores, ShowsTheFileWithoutChangingItAndGoesBackIntoPlay)
     EXPECT_EQ(ShowHighScores(g), Screen::Continue);
     EXPECT_EQ(shown, " 3  A,3       8000  ");
     EXPECT_EQ(m.File("hiscrs.pnt"), odd);
-    EXPECT_EQ(g.HighScoreName, rows);
+    EXPECT_EQ(g.HighScores.HighScoreName, rows);
     EXPECT_EQ(m.Pixel(105, 55), test::BrickColour(1, 1)); // the board is back
     g.Lives = 0;
     m.Mouse(0, 0, 1);

@@ -27,9 +27,9 @@ void Launch(ScreenMachine& m, int paddle, uint64_t leaveAfter)
 {
     Game& g = m.g();
     m.Mouse(paddle, 100, 0);
-    m.ThenWhen([&g] { return g.OptBallHeld == 1 && g.OptBallY == 157; },
+    m.ThenWhen([&g] { return g.Options.OptBallHeld == 1 && g.Options.OptBallY == 157; },
                [&m, paddle] { m.Mouse(paddle, 100, 1); });
-    m.ThenWhen([&g] { return g.OptBallHeld == 0; }, [] {});
+    m.ThenWhen([&g] { return g.Options.OptBallHeld == 0; }, [] {});
     m.Then(leaveAfter, [&m, paddle] { m.Mouse(paddle, 100, 2); });
 }
 
@@ -61,11 +61,11 @@ TEST(RunOptions, TheBallMeetsTheTargetItWasLaunchedUnder)
         m.watch = [&] { asked = asked || m.TextColourAt(13, 35) == 40; }; // "NO" chosen
         Launch(m, c.mouseX, 40);
         EXPECT_EQ(OpenFromTitle(m), Screen::Continue) << c.mouseX;
-        EXPECT_EQ(g.OptBallX, c.ballX) << c.mouseX;
+        EXPECT_EQ(g.Options.OptBallX, c.ballX) << c.mouseX;
         EXPECT_EQ(g.SoundMode, c.target == Sound ? 2 : 0) << c.mouseX;
         EXPECT_EQ(g.PasswordText, c.target == Password ? "AB" : "********") << c.mouseX;
         EXPECT_EQ(asked, c.target == Quit) << c.mouseX;
-        EXPECT_EQ(g.QuitAnswer, 0) << c.mouseX;
+        EXPECT_EQ(g.Options.QuitAnswer, 0) << c.mouseX;
     }
 }
 
@@ -82,13 +82,15 @@ TEST(RunOptions, TheFallingBallIsCaughtAt166StrictlyInsideThePaddle)
         m.Limit(600);
         // Launched from 60, the ball flies at x 78; the paddle moves while it is in the air.
         m.Mouse(60, 100, 0);
-        m.ThenWhen([&g] { return g.OptBallHeld == 1 && g.OptBallY == 157; }, [&m] { m.Mouse(60, 100, 1); });
-        m.ThenWhen([&g] { return g.OptBallHeld == 0; }, [&m] { m.Mouse(60, 100, 0); });
-        m.ThenWhen([&g] { return g.OptBallDir == 2; }, [&m, &c] { m.Mouse(c.paddleAfterLaunch, 100, 0); });
+        m.ThenWhen([&g] { return g.Options.OptBallHeld == 1 && g.Options.OptBallY == 157; },
+                   [&m] { m.Mouse(60, 100, 1); });
+        m.ThenWhen([&g] { return g.Options.OptBallHeld == 0; }, [&m] { m.Mouse(60, 100, 0); });
+        m.ThenWhen([&g] { return g.Options.OptBallDir == 2; },
+                   [&m, &c] { m.Mouse(c.paddleAfterLaunch, 100, 0); });
         m.Then(30, [&m] { m.Mouse(0, 100, 2); });
         EXPECT_EQ(OpenFromTitle(m), Screen::Continue);
-        EXPECT_EQ(g.OptBallHeld, c.caught ? 1 : 0) << c.paddleAfterLaunch;
-        EXPECT_EQ(g.OptBallY, c.caught ? 157 : 172) << c.paddleAfterLaunch;
+        EXPECT_EQ(g.Options.OptBallHeld, c.caught ? 1 : 0) << c.paddleAfterLaunch;
+        EXPECT_EQ(g.Options.OptBallY, c.caught ? 157 : 172) << c.paddleAfterLaunch;
     }
 }
 
@@ -99,8 +101,8 @@ TEST(RunOptions, OnlyTheRightButtonAloneLeavesAndTheLeftAloneLaunches)
     m.Limit(800);
     m.Mouse(150, 100, 4);
     const auto stillOnThePaddle = [&] {
-        EXPECT_EQ(g.OptBallHeld, 1);
-        EXPECT_EQ(g.OptBallY, 157);
+        EXPECT_EQ(g.Options.OptBallHeld, 1);
+        EXPECT_EQ(g.Options.OptBallY, 157);
     };
     m.Then(100, [&] { stillOnThePaddle(), m.Mouse(150, 100, 3); });
     m.Then(30, [&] { stillOnThePaddle(), m.Mouse(150, 100, 6); });
@@ -117,7 +119,7 @@ TEST(RunOptions, DecorationMovesAndEveryVisitGoesOnFromTheLast)
     bool inLoop = true;
     m.watch = [&] {
         if (inLoop)
-            circle.push_back(g.CircleY), picture.push_back(g.PictureY);
+            circle.push_back(g.Options.CircleY), picture.push_back(g.Options.PictureY);
     };
     m.Mouse(150, 100, 0);
     m.Then(120, [&] { inLoop = false, m.Mouse(150, 100, 2); });
@@ -129,14 +131,14 @@ TEST(RunOptions, DecorationMovesAndEveryVisitGoesOnFromTheLast)
     const auto [lowP, highP] = std::minmax_element(picture.end() - 40, picture.end());
     EXPECT_GE(*lowP, 1);
     EXPECT_EQ(*highP, 40);
-    const Int pictureY = g.PictureY, speed = g.PictureSpeed, rising = g.PictureRising;
+    const Int pictureY = g.Options.PictureY, speed = g.Options.PictureSpeed, rising = g.Options.PictureRising;
     m.watch = {};
     m.Mouse(150, 100, 2);
     ASSERT_EQ(OpenFromTitle(m), Screen::Continue);
-    EXPECT_EQ(g.CircleY, -20); // the circles start again, the picture does not
-    EXPECT_EQ(g.PictureY, pictureY);
-    EXPECT_EQ(g.PictureSpeed, speed);
-    EXPECT_EQ(g.PictureRising, rising);
+    EXPECT_EQ(g.Options.CircleY, -20); // the circles start again, the picture does not
+    EXPECT_EQ(g.Options.PictureY, pictureY);
+    EXPECT_EQ(g.Options.PictureSpeed, speed);
+    EXPECT_EQ(g.Options.PictureRising, rising);
 }
 
 TEST(AskQuit, TheRightButtonFlipsTheAnswerOncePerClickAndTheLeftTakesIt)
@@ -163,16 +165,16 @@ TEST(AskQuit, TheRightButtonFlipsTheAnswerOncePerClickAndTheLeftTakesIt)
         g.BrickSet = 1;
         CutLevelSprites(g);
         LoadScreenImage(g, "options.ark");
-        g.OptBallX = 250;
-        g.OptBallY = 112;
-        g.QuitAnswer = c.answer;
+        g.Options.OptBallX = 250;
+        g.Options.OptBallY = 112;
+        g.Options.QuitAnswer = c.answer;
         int ball = 0;
         m.watch = [&] { ball = m.Pixel(252, 114); };
         m.Mouse(0, 0, 0);
         for (const auto& [frames, buttons] : c.events)
             m.Then(frames, [&m, b = buttons] { m.Mouse(0, 0, b); });
         EXPECT_EQ(AskQuit(g), c.result);
-        EXPECT_EQ(g.QuitAnswer, c.answerAfter);
+        EXPECT_EQ(g.Options.QuitAnswer, c.answerAfter);
         EXPECT_EQ(ball, test::BallColour(1)) << "the ball stays on the top line while the question is open";
         EXPECT_EQ(m.Pixel(252, 114), 6) << "and is painted over when it is answered";
         EXPECT_EQ(m.TextColourAt(13, 31), c.answerAfter == 1 ? 40 : 20); // the chosen word in 40
@@ -185,9 +187,9 @@ TEST(RunOptions, QuitConfirmedLeavesForTheExitText)
 {
     ScreenMachine m;
     m.Limit(600);
-    m.g().QuitAnswer = 1;
+    m.g().Options.QuitAnswer = 1;
     m.Mouse(250, 100, 0);
-    m.ThenWhen([&] { return m.g().OptBallY == 157; }, [&] { m.Mouse(250, 100, 1); });
+    m.ThenWhen([&] { return m.g().Options.OptBallY == 157; }, [&] { m.Mouse(250, 100, 1); });
     EXPECT_EQ(OpenFromTitle(m), Screen::ExitText);
 }
 
@@ -199,11 +201,11 @@ TEST(InitStars, ThreeLayersOfTwentyFiveOverTheBand)
     InitStars(g);
     for (int i = 1; i <= 75; ++i) {
         const int layer = (i - 1) / 25 + 1;
-        EXPECT_EQ(g.StarSpeed[i], layer) << i;
+        EXPECT_EQ(g.Options.StarSpeed[i], layer) << i;
         static constexpr int Colours[] = {0, 16, 30, 50};
-        EXPECT_EQ(g.StarColour[i], Colours[layer]) << i;
-        EXPECT_TRUE(g.StarX[i] >= 0 && g.StarX[i] <= 319) << i;
-        EXPECT_TRUE(g.StarY[i] >= 110 && g.StarY[i] <= 170) << i;
+        EXPECT_EQ(g.Options.StarColour[i], Colours[layer]) << i;
+        EXPECT_TRUE(g.Options.StarX[i] >= 0 && g.Options.StarX[i] <= 319) << i;
+        EXPECT_TRUE(g.Options.StarY[i] >= 110 && g.Options.StarY[i] <= 170) << i;
     }
 }
 
@@ -220,17 +222,17 @@ TEST(StarsFrame, StarsShowOverTheBackgroundOnlyAndLeaveNoTrace)
         Int x, y, speed, colour;
     } stars[] = {{10, 150, 1, 16}, {200, 150, 1, 30}, {50, 122, 2, 30}, {50, 123, 3, 50}, {5, 112, 3, 50}};
     for (int i = 1; i <= 5; ++i) {
-        g.StarX[i] = stars[i - 1].x, g.StarY[i] = stars[i - 1].y;
-        g.StarSpeed[i] = stars[i - 1].speed, g.StarColour[i] = stars[i - 1].colour;
+        g.Options.StarX[i] = stars[i - 1].x, g.Options.StarY[i] = stars[i - 1].y;
+        g.Options.StarSpeed[i] = stars[i - 1].speed, g.Options.StarColour[i] = stars[i - 1].colour;
     }
     std::vector<int> seen;
     m.watch = [&] {
-        seen = {m.Pixel(10, 149), m.Pixel(200, 149), m.Pixel(50, 120), m.Pixel(g.StarX[5], 171)};
+        seen = {m.Pixel(10, 149), m.Pixel(200, 149), m.Pixel(50, 120), m.Pixel(g.Options.StarX[5], 171)};
     };
     StarsFrame(g);
     // Stars 3 and 4 meet at 50,120: the first is drawn, the second finds it and is not.
     EXPECT_EQ(seen, (std::vector<int>{16, 7, 30, 50}));
-    EXPECT_EQ(g.StarY[5], 171); // risen out of the band: it starts again at the bottom
+    EXPECT_EQ(g.Options.StarY[5], 171); // risen out of the band: it starts again at the bottom
     EXPECT_TRUE(std::equal(before.begin(), before.end(), m.pc.VideoMemory()));
 }
 

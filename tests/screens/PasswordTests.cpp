@@ -13,8 +13,8 @@ void AtTheMiddleTarget(ScreenMachine& m)
     g.BrickSet = 1;
     CutLevelSprites(g);
     LoadScreenImage(g, "options.ark");
-    g.OptBallX = 150;
-    g.OptBallY = 112;
+    g.Options.OptBallX = 150;
+    g.Options.OptBallY = 112;
     SetTextColour(g, 20);
 }
 
@@ -127,7 +127,7 @@ TEST(RunOptions, APasswordTypedOnTheScreenHandsOverToItsLevel)
     g.OptionsFromTitle = 1;
     m.Type("volcanos\r");
     m.Mouse(150, 100, 0);
-    m.ThenWhen([&] { return g.OptBallY == 157; }, [&] { m.Mouse(150, 100, 1); });
+    m.ThenWhen([&] { return g.Options.OptBallY == 157; }, [&] { m.Mouse(150, 100, 1); });
     EXPECT_EQ(RunOptions(g), Screen::StartLevel);
     EXPECT_EQ(g.Level, 90);
 }

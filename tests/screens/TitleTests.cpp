@@ -12,7 +12,7 @@ std::string TitleTextOf(const std::string& file)
     ScreenMachine m;
     m.WriteFile("title.spc", file);
     LoadTitleText(m.g());
-    return m.g().TitleText;
+    return m.g().Title.TitleText;
 }
 
 TEST(LoadTitleText, FollowsTheItemRules)
@@ -64,7 +64,7 @@ TEST(LoadTitleText, StopsOnAFileItCannotUse)
     ScreenMachine full;
     full.WriteFile("title.spc", "1\r\n\"" + std::string(32767, 'x') + "\"\r\n");
     LoadTitleText(full.g());
-    EXPECT_EQ(full.g().TitleText.size(), 32767u);
+    EXPECT_EQ(full.g().Title.TitleText.size(), 32767u);
     std::filesystem::remove(full.dir / "title.spc");
     EXPECT_THROW(LoadTitleText(full.g()), Fatal);
 }
@@ -224,12 +224,12 @@ TEST(TitleMenuFrame, PointerIsClampedAndDrawnAndRemovedByXor)
         int mouseX, mouseY, x, y;
     } cases[] = {
         {0, 0, 1, 1}, {319, 199, 311, 175}, {150, 100, 150, 100}, {311, 176, 311, 175}, {1, 175, 1, 175}};
-    g.PointerFresh = 1;
+    g.Title.PointerFresh = 1;
     for (const auto& c : cases) {
         m.Mouse(c.mouseX, c.mouseY);
         ASSERT_EQ(TitleMenuFrame(g), Screen::Continue);
-        EXPECT_EQ(g.PointerX, c.x);
-        EXPECT_EQ(g.PointerY, c.y);
+        EXPECT_EQ(g.Title.PointerX, c.x);
+        EXPECT_EQ(g.Title.PointerY, c.y);
         // Only the pointer differs from the picture, by exclusive-or; colour 0 leaves it unchanged.
         for (int y = 0; y < 200; ++y)
             for (int x = 0; x < 320; ++x) {
@@ -263,9 +263,9 @@ TEST(TitleMenuFrame, ButtonsActOnlyInsideTheirBoxes)
         ScreenMachine m;
         Game& g = m.g();
         m.Limit(2000);
-        g.PointerFresh = 1;
+        g.Title.PointerFresh = 1;
         g.BrickSet = 0;
-        g.NewEntryRank = -1;
+        g.HighScores.NewEntryRank = -1;
         m.Mouse(c.x, c.y, c.buttons); // the options screen and the table are left by the button still held
         const Screen s = TitleMenuFrame(g);
         const std::string where = std::to_string(c.x) + "," + std::to_string(c.y);
@@ -281,11 +281,11 @@ TEST(TitleMenuFrame, ButtonsActOnlyInsideTheirBoxes)
             EXPECT_EQ(s, Screen::Title) << where;
             EXPECT_EQ(g.BrickSet, 1) << where;
             EXPECT_EQ(g.OptionsFromTitle, 0) << where;
-            EXPECT_EQ(g.CircleDown, 1) << where; // the options screen ran
+            EXPECT_EQ(g.Options.CircleDown, 1) << where; // the options screen ran
             break;
         case HighScores:
             EXPECT_EQ(s, Screen::Title) << where;
-            EXPECT_EQ(g.NewEntryRank, 0) << where; // the table was read
+            EXPECT_EQ(g.HighScores.NewEntryRank, 0) << where; // the table was read
             EXPECT_EQ(g.BrickSet, 0) << where;
             break;
         }

@@ -107,8 +107,8 @@ TEST(DumpState, IsOneJsonObjectWithEveryVariableUnderItsName)
     g.Score = 1234;
     g.BallX[1] = 77;
     g.TokensHeld[3] = 1.0f;
-    g.KeyText = std::string("\0H", 2);
-    g.HighScoreName[2] = "A\"B\\C\xE9";
+    g.FrameLoop.KeyText = std::string("\0H", 2);
+    g.HighScores.HighScoreName[2] = "A\"B\\C\xE9";
     const std::string text = DumpState(g);
     Json json{text};
     const auto members = json.Object();
@@ -157,7 +157,7 @@ TEST(DumpState, HoldsTheProbesAndTheMouseLayersVariables)
     Game& g = m.g();
     g.Probe = {1, 16, 2048};
     g.MouseLayer = {1, 1};
-    g.MouseRegsIn.DX = 513;
+    g.Alt.MouseRegsIn.DX = 513;
     const std::string text = DumpState(g);
     Json json{text};
     const auto members = json.Object();
@@ -249,7 +249,13 @@ TEST(DumpState, ListsEveryMemberOfTheGameOnce)
     check(static_cast<const GameState&>(m.g()), MemberCount<GameState>(), "GameState");
     check(m.g().Probe, MemberCount<ProbeState>(), "ProbeState");
     check(m.g().MouseLayer, MemberCount<MouseLayerState>(), "MouseLayerState");
-    check(m.g().MouseRegsIn, MemberCount<RegisterBlock>(), "RegisterBlock");
+    check(m.g().FrameLoop, MemberCount<FrameLoopState>(), "FrameLoopState");
+    check(m.g().Bricks, MemberCount<BricksState>(), "BricksState");
+    check(m.g().Title, MemberCount<TitleState>(), "TitleState");
+    check(m.g().Options, MemberCount<OptionsState>(), "OptionsState");
+    check(m.g().HighScores, MemberCount<HighScoreState>(), "HighScoreState");
+    check(m.g().Alt, MemberCount<AltState>(), "AltState");
+    check(m.g().Alt.MouseRegsIn, MemberCount<RegisterBlock>(), "RegisterBlock");
     EXPECT_EQ(MemberCount<ProbeState>(), 3u);
     EXPECT_EQ(MemberCount<RegisterBlock>(), 8u);
     // Game itself holds nothing but the PC it runs on.
