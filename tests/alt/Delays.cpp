@@ -104,8 +104,8 @@ TEST(Delays, CalibrationCountsAsReadingByReading)
         CalibrateSpeed(fast.g());
         CalibrateSpeed(slow.g());
         const Int count = CalibrateReadingByReading(reference.pc);
-        EXPECT_EQ(fast.g().DelayCount, count) << "start " << start;
-        EXPECT_EQ(slow.g().DelayCount, count) << "start " << start;
+        EXPECT_EQ(fast.g().Alt.DelayCount, count) << "start " << start;
+        EXPECT_EQ(slow.g().Alt.DelayCount, count) << "start " << start;
         EXPECT_EQ(fast.pc.Now(), reference.pc.Now()) << "start " << start;
         EXPECT_EQ(fast.pc.Calls(), reference.pc.Calls()) << "start " << start;
         EXPECT_EQ(slow.pc.Calls(), reference.pc.Calls()) << "start " << start;
