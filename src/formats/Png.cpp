@@ -112,12 +112,13 @@ bool DecodeRows(png_structp png, png_infop info, Source* source, IndexedImage* i
     for (int i = 0; i < colourCount; ++i)
         image->palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
     image->pixels.assign(size_t(width) * height, 0);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = image->pixels.data() + size_t(y) * width;
-    png_set_interlace_handling(png);
+    // Row by row into the caller's image: a table of rows here would be left behind, never freed, when
+    // libpng jumps out of a cut file.
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    png_read_image(png, rows.data());
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y)
+            png_read_row(png, image->pixels.data() + size_t(y) * width, nullptr);
     png_read_end(png, nullptr);
     return true;
 }
