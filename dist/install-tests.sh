@@ -263,6 +263,7 @@ package)
 games)
     # The same source built again with Debian's games layout, only what the package holds.
     command -v cpack >/dev/null || skip "cpack is not installed"
+    [ -z "${BLX_UNHARDENED:-}" ] || skip "a sanitizer build: the plain build checks the games layout"
     games=$tmp/games-build
     source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
     compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:FILEPATH=//p' "$build/CMakeCache.txt")

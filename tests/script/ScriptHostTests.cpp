@@ -178,26 +178,26 @@ TEST_F(HostFixture, SnapShowsThePictureThroughTheDac)
     Go("wait 2\nsnap " + Path("g.png") + "\nshot " + Path("big.png") + "\nshot 960x720 " + Path("s.png") +
            "\n",
        program);
-    const auto png = test::ReadPng(dir / "g.png");
-    ASSERT_TRUE(png);
-    EXPECT_EQ(png->width, 320);
-    EXPECT_EQ(png->height, 200);
-    EXPECT_EQ(png->pixels[0], 0xFF8204u);
-    EXPECT_EQ(png->pixels[319], 0x0000FFu);
-    // shot: the same picture at 4:3 as the window and F12 show it, each pixel 4 wide.
-    const auto big = test::ReadPng(dir / "big.png");
-    ASSERT_TRUE(big);
-    EXPECT_EQ(big->width, 1280);
-    EXPECT_EQ(big->height, 960);
-    EXPECT_EQ(big->pixels[0], 0xFF8204u);
-    EXPECT_EQ(big->pixels[1275], 0xFF8204u);
-    EXPECT_EQ(big->pixels[1276], 0x0000FFu);
-    EXPECT_EQ(big->pixels[1279], 0x0000FFu);
-    const auto sized = test::ReadPng(dir / "s.png");
-    ASSERT_TRUE(sized);
-    EXPECT_EQ(sized->width, 960);
-    EXPECT_EQ(sized->height, 720);
-    EXPECT_EQ(sized->pixels[959], 0x0000FFu);
+    // snap: the picture itself; shot: as the window and F12 show it, at 4:3 (each pixel 4 or 3 wide).
+    struct Case
+    {
+        const char* file;
+        int width, height;
+        std::vector<std::pair<int, uint32_t>> firstRow;
+    };
+    const Case cases[] = {
+        {"g.png", 320, 200, {{0, 0xFF8204u}, {318, 0xFF8204u}, {319, 0x0000FFu}}},
+        {"big.png", 1280, 960, {{0, 0xFF8204u}, {1275, 0xFF8204u}, {1276, 0x0000FFu}, {1279, 0x0000FFu}}},
+        {"s.png", 960, 720, {{0, 0xFF8204u}, {956, 0xFF8204u}, {957, 0x0000FFu}, {959, 0x0000FFu}}},
+    };
+    for (const auto& c : cases) {
+        const auto png = test::ReadPng(dir / c.file);
+        ASSERT_TRUE(png) << c.file;
+        EXPECT_EQ(png->width, c.width) << c.file;
+        EXPECT_EQ(png->height, c.height) << c.file;
+        for (const auto& [x, colour] : c.firstRow)
+            EXPECT_EQ(png->pixels[size_t(x)], colour) << c.file << " x " << x;
+    }
 }
 
 TEST_F(HostFixture, TextModeSnapAndScreen)
