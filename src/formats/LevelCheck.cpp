@@ -77,6 +77,9 @@ std::vector<std::string> CheckLevel(const LevelRecord& l)
             if (x < FieldLeft || x + BrickWidth - 1 > FieldRight || y < FieldTop ||
                 y + BrickHeight - 1 > LowestBrickBottom)
                 problems.push_back(b + ": reachable but not inside the play field");
+            if (h == 1 && y + BrickHeight > PaddleRow - SteelClearance)
+                problems.push_back(b + ": steel less than " + std::to_string(SteelClearance) +
+                                   " pixels above the paddle's row");
             for (size_t k = 0; k < reachable.size(); ++k)
                 if (reachable[k].Overlaps(r))
                     problems.push_back(b + ": overlaps brick " + std::to_string(reachableIndex[k]));

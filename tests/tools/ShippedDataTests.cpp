@@ -168,20 +168,6 @@ TEST(ShippedLevels, EveryLevelHasASubjectOfItsOwn)
     EXPECT_EQ(Subject(50), "treasure chest");
 }
 
-// A ball that leaves the underside of a steel brick must leave the player time to reach it.
-TEST(ShippedLevels, SteelKeepsClearOfThePaddle)
-{
-    constexpr int Clearance = 24;
-    for (int n = 1; n <= 100; ++n) {
-        LevelRecord l = DecodeLevel(Data().at(LevelName(n)), LevelName(n));
-        for (int i = 1; i <= LevelBricks; ++i)
-            if (l.BrickX(i) < UnreachableLeft && l.BrickHard(i) == 1) {
-                EXPECT_LE(l.BrickY(i) + blx::BrickHeight, blx::PaddleRow - Clearance)
-                    << "level " << n << ": the steel brick at " << l.BrickX(i) << "," << l.BrickY(i);
-            }
-    }
-}
-
 TEST(ShippedLevels, LaterLevelsAreDenserAndParkTheirSpares)
 {
     for (int n = 1; n <= 100; ++n) {

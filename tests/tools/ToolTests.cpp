@@ -177,6 +177,8 @@ TEST(Levels, CheckerFindsWhatWouldBreakTheGame)
          "not wholly on the screen"},
         {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 60 60 1 2\n",
          "hard flag 2"},
+        {"map 31 24\n|1111111111111111\n|2222222222222222\n|3333333333333333\nbrick 60 147 6 1\n",
+         "steel less than 24 pixels above the paddle's row"},
         // a breakable brick boxed in by unbreakable ones on every side
         {"map 31 24\n|1111111111111111\n|2222222222222222\nmap 81 60\n|######\n|##11##\n|######\n",
          "walled in"},
