@@ -111,7 +111,7 @@ class JsonObject
 public:
     template <typename T> void operator()(const char* name, const T& v)
     {
-        if constexpr (IsGroup<T>) {
+        if constexpr (std::is_same_v<T, ProbeState> || std::is_same_v<T, MouseLayerState>) {
             VisitVariables(v, *this);
         } else {
             text_ += text_.empty() ? "{\n  \"" : ",\n  \"";

@@ -17,18 +17,6 @@ template <typename Array> struct ArrayFrom
     size_t from;
 };
 
-// A routine group's struct: the dump writes its variables among the game's, each under its own name,
-// where the group's place in the list is.
-template <typename T> inline constexpr bool IsGroup = false;
-template <> inline constexpr bool IsGroup<ProbeState> = true;
-template <> inline constexpr bool IsGroup<MouseLayerState> = true;
-template <> inline constexpr bool IsGroup<FrameLoopState> = true;
-template <> inline constexpr bool IsGroup<BricksState> = true;
-template <> inline constexpr bool IsGroup<TitleState> = true;
-template <> inline constexpr bool IsGroup<OptionsState> = true;
-template <> inline constexpr bool IsGroup<HighScoreState> = true;
-template <> inline constexpr bool IsGroup<AltState> = true;
-
 // The variables of a group, each under its own name.
 template <typename Visit> void VisitVariables(const ProbeState& p, Visit&& visit)
 {
@@ -55,67 +43,9 @@ template <typename Visit> void VisitVariables(const RegisterBlock& r, Visit&& vi
     visit("FLAGS", r.FLAGS);
 }
 
-template <typename Visit> void VisitVariables(const FrameLoopState& f, Visit&& visit)
-{
-    visit("KeyText", f.KeyText);
-    visit("ScoreText", f.ScoreText);
-    visit("LevelText", f.LevelText);
-    visit("CycleOffset", f.CycleOffset);
-    visit("CycleDirection", f.CycleDirection);
-}
-
-template <typename Visit> void VisitVariables(const BricksState& b, Visit&& visit)
-{
-    visit("CapsuleRoll", b.CapsuleRoll);
-    visit("TokenRoll", b.TokenRoll);
-}
-
-template <typename Visit> void VisitVariables(const TitleState& t, Visit&& visit)
-{
-    visit("TitleText", t.TitleText);
-    visit("ScrollPos", t.ScrollPos);
-    visit("PointerX", t.PointerX);
-    visit("PointerY", t.PointerY);
-    visit("PointerFresh", t.PointerFresh);
-}
-
-template <typename Visit> void VisitVariables(const OptionsState& o, Visit&& visit)
-{
-    visit("OptPaddleX", o.OptPaddleX);
-    visit("OptBallX", o.OptBallX);
-    visit("OptBallY", o.OptBallY);
-    visit("OptBallHeld", o.OptBallHeld);
-    visit("OptBallDir", o.OptBallDir);
-    visit("CircleY", o.CircleY);
-    visit("CircleDown", o.CircleDown);
-    visit("PictureY", o.PictureY);
-    visit("PictureRising", o.PictureRising);
-    visit("PictureSpeed", o.PictureSpeed);
-    visit("QuitAnswer", o.QuitAnswer);
-    visit("StarX", o.StarX);
-    visit("StarY", o.StarY);
-    visit("StarSpeed", o.StarSpeed);
-    visit("StarColour", o.StarColour);
-    visit("StarUnder", o.StarUnder);
-}
-
-template <typename Visit> void VisitVariables(const HighScoreState& h, Visit&& visit)
-{
-    visit("HighScoreRank", h.HighScoreRank);
-    visit("HighScoreValue", h.HighScoreValue);
-    visit("HighScoreName", h.HighScoreName);
-    visit("NewEntryRank", h.NewEntryRank);
-}
-
-template <typename Visit> void VisitVariables(const AltState& a, Visit&& visit)
-{
-    visit("MouseRegsIn", a.MouseRegsIn);
-    visit("MouseRegsOut", a.MouseRegsOut);
-    visit("DelayCount", a.DelayCount);
-}
-
-// Calls visit(name, variable) once for every member of GameState, in the order of the dump; a
-// group (a routine group's struct, a RegisterBlock) comes as one variable.
+// Calls visit(name, variable) once for every variable of GameState, in the order of the dump: the
+// members of the routine groups' structs one by one among the others, except the probe's and the
+// mouse layer's, which come as one variable each (as a RegisterBlock does).
 template <typename Visit> void VisitVariables(const GameState& g, Visit&& visit)
 {
     // Core game variables.
@@ -191,12 +121,39 @@ template <typename Visit> void VisitVariables(const GameState& g, Visit&& visit)
     visit("SetOriginY", g.SetOriginY);
     visit("ShownPassword", g.ShownPassword);
     // The frame loop.
-    visit("FrameLoop", g.FrameLoop);
-    visit("Bricks", g.Bricks);
+    visit("KeyText", g.FrameLoop.KeyText);
+    visit("ScoreText", g.FrameLoop.ScoreText);
+    visit("LevelText", g.FrameLoop.LevelText);
+    visit("CycleOffset", g.FrameLoop.CycleOffset);
+    visit("CycleDirection", g.FrameLoop.CycleDirection);
+    visit("CapsuleRoll", g.Bricks.CapsuleRoll);
+    visit("TokenRoll", g.Bricks.TokenRoll);
     // Title, options screen and high-score table.
-    visit("Title", g.Title);
-    visit("Options", g.Options);
-    visit("HighScores", g.HighScores);
+    visit("TitleText", g.Title.TitleText);
+    visit("ScrollPos", g.Title.ScrollPos);
+    visit("PointerX", g.Title.PointerX);
+    visit("PointerY", g.Title.PointerY);
+    visit("PointerFresh", g.Title.PointerFresh);
+    visit("OptPaddleX", g.Options.OptPaddleX);
+    visit("OptBallX", g.Options.OptBallX);
+    visit("OptBallY", g.Options.OptBallY);
+    visit("OptBallHeld", g.Options.OptBallHeld);
+    visit("OptBallDir", g.Options.OptBallDir);
+    visit("CircleY", g.Options.CircleY);
+    visit("CircleDown", g.Options.CircleDown);
+    visit("PictureY", g.Options.PictureY);
+    visit("PictureRising", g.Options.PictureRising);
+    visit("PictureSpeed", g.Options.PictureSpeed);
+    visit("QuitAnswer", g.Options.QuitAnswer);
+    visit("StarX", g.Options.StarX);
+    visit("StarY", g.Options.StarY);
+    visit("StarSpeed", g.Options.StarSpeed);
+    visit("StarColour", g.Options.StarColour);
+    visit("StarUnder", g.Options.StarUnder);
+    visit("HighScoreRank", g.HighScores.HighScoreRank);
+    visit("HighScoreValue", g.HighScores.HighScoreValue);
+    visit("HighScoreName", g.HighScores.HighScoreName);
+    visit("NewEntryRank", g.HighScores.NewEntryRank);
     // Palette.
     visit("PaletteRed", g.PaletteRed);
     visit("PaletteGreen", g.PaletteGreen);
@@ -217,7 +174,9 @@ template <typename Visit> void VisitVariables(const GameState& g, Visit&& visit)
     visit("CursorColumn", g.CursorColumn);
     visit("RandomState", g.RandomState);
     // blxalt.
-    visit("Alt", g.Alt);
+    visit("MouseRegsIn", g.Alt.MouseRegsIn);
+    visit("MouseRegsOut", g.Alt.MouseRegsOut);
+    visit("DelayCount", g.Alt.DelayCount);
     visit("OptionsRequest", g.OptionsRequest);
     // Sprite sheets.
     visit("ObjectSprites", g.ObjectSprites);

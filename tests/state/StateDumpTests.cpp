@@ -246,15 +246,13 @@ TEST(DumpState, ListsEveryMemberOfTheGameOnce)
         EXPECT_TRUE(layout.Apart()) << what;
         EXPECT_FALSE(layout.outside) << what;
     };
-    check(static_cast<const GameState&>(m.g()), MemberCount<GameState>(), "GameState");
+    // The routine groups' structs are listed member by member among the game's own variables.
+    const size_t groupMembers = MemberCount<FrameLoopState>() + MemberCount<BricksState>() +
+                                MemberCount<TitleState>() + MemberCount<OptionsState>() +
+                                MemberCount<HighScoreState>() + MemberCount<AltState>();
+    check(static_cast<const GameState&>(m.g()), MemberCount<GameState>() - 6 + groupMembers, "GameState");
     check(m.g().Probe, MemberCount<ProbeState>(), "ProbeState");
     check(m.g().MouseLayer, MemberCount<MouseLayerState>(), "MouseLayerState");
-    check(m.g().FrameLoop, MemberCount<FrameLoopState>(), "FrameLoopState");
-    check(m.g().Bricks, MemberCount<BricksState>(), "BricksState");
-    check(m.g().Title, MemberCount<TitleState>(), "TitleState");
-    check(m.g().Options, MemberCount<OptionsState>(), "OptionsState");
-    check(m.g().HighScores, MemberCount<HighScoreState>(), "HighScoreState");
-    check(m.g().Alt, MemberCount<AltState>(), "AltState");
     check(m.g().Alt.MouseRegsIn, MemberCount<RegisterBlock>(), "RegisterBlock");
     EXPECT_EQ(MemberCount<ProbeState>(), 3u);
     EXPECT_EQ(MemberCount<RegisterBlock>(), 8u);
