@@ -67,12 +67,20 @@ add_custom_command(OUTPUT ${BLX_WEB_PAGE_SCRIPT}
                    DEPENDS ${BLX_WEB_DIR}/page.js ${BLX_WEB_DIR}/packs.js VERBATIM)
 add_custom_target(blxpagescript DEPENDS ${BLX_WEB_PAGE_SCRIPT})
 
-# index.html, index.js (the program), index.wasm and index.data.
+# index.html, index.js (the program), index.wasm and index.data (the data set packed and compressed by
+# pack.js); the page fetches the last two itself (loaded.js takes them in the worker).
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.data
+                   COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/pack.js ${BLX_WEB_DATA_DIR} ${CMAKE_BINARY_DIR}/index.data
+                   DEPENDS ${BLX_WEB_DIR}/pack.js ${BLX_WEB_DATA_FILES} VERBATIM)
+add_custom_target(blxpagedata DEPENDS ${CMAKE_BINARY_DIR}/index.data)
 add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxpage PRIVATE blxgame blxhost)
-set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".js" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
-target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
-blx_page(blxpage ${CMAKE_BINARY_DIR}/index.js ${CMAKE_BINARY_DIR}/index.html)
+set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".js"
+                                         LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS};${BLX_WEB_DIR}/loaded.js")
+target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} "SHELL:--pre-js ${BLX_WEB_DIR}/loaded.js")
+add_dependencies(blxpage blxpagedata)
+blx_page(blxpage ${CMAKE_BINARY_DIR}/index.js ${CMAKE_BINARY_DIR}/index.html --served ${CMAKE_BINARY_DIR}/index.wasm
+         ${CMAKE_BINARY_DIR}/index.data)
 
 # blx.html, with the program (blx-program.js, the wasm file and the data set inside) in it.
 add_executable(blxpagesingle ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
@@ -90,3 +98,18 @@ if(NOT BLX_NO_TERSER)
   add_custom_command(TARGET blxeditpage POST_BUILD COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/minify.js ${CMAKE_BINARY_DIR}/edit.js
                      VERBATIM)
 endif()
+
+# The served page's web app manifest with the game's icons, and its service worker (offline.js), which
+# keeps the page's files so that it starts without the network after its first visit.
+set(BLX_WEB_ICONS "${BLX_WEB_DATA_DIR}/../icons/hicolor" CACHE PATH "The game's icons, for the page's manifest")
+set(BLX_WEB_OFFLINE_FILES index.html index.js index.wasm index.data manifest.webmanifest icon-128.png icon-256.png
+    icon.svg edit.js edit.wasm edit.data)
+list(TRANSFORM BLX_WEB_OFFLINE_FILES PREPEND ${CMAKE_BINARY_DIR}/)
+add_custom_target(blxoffline ALL
+                  COMMAND ${CMAKE_COMMAND} -E copy ${BLX_WEB_DIR}/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest
+                  COMMAND ${CMAKE_COMMAND} -E copy ${BLX_WEB_ICONS}/128x128/apps/io.github.blx.Blx.png ${CMAKE_BINARY_DIR}/icon-128.png
+                  COMMAND ${CMAKE_COMMAND} -E copy ${BLX_WEB_ICONS}/256x256/apps/io.github.blx.Blx.png ${CMAKE_BINARY_DIR}/icon-256.png
+                  COMMAND ${CMAKE_COMMAND} -E copy ${BLX_WEB_ICONS}/scalable/apps/io.github.blx.Blx.svg ${CMAKE_BINARY_DIR}/icon.svg
+                  COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/offline.js ${CMAKE_BINARY_DIR}/sw.js ${BLX_WEB_OFFLINE_FILES}
+                  VERBATIM)
+add_dependencies(blxoffline blxpage blxeditpage)

@@ -88,6 +88,39 @@ var Module = (function() {
     post({start: {canvas: offscreen, frame: frameSize(), hold, levels}}, [offscreen]);
     place(frameSize());
 
+    // The served page fetches the program's wasm file and the packed data set itself, under the
+    // progress bar (their sizes are in the page), and posts them to the worker (loaded.js).
+    const filesMeta = document.querySelector('meta[name=blx-files]');
+    program.blxProgress = [];
+    async function fetchFiles(sizes) {
+        const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+        let got = 0;
+        const one = async function(name) {
+            const r = await fetch(name);
+            if (!r.ok)
+                throw new Error(`${name}: ${r.status} ${r.statusText}`);
+            const chunks = [], reader = r.body.getReader();
+            for (;;) {
+                const {done, value} = await reader.read();
+                if (done)
+                    break;
+                chunks.push(value);
+                got += value.length;
+                progress.value = Math.min(got / total, 1);
+                program.blxProgress.push(progress.value);
+            }
+            const all = new Uint8Array(chunks.reduce((n, c) => n + c.length, 0));
+            chunks.reduce((at, c) => (all.set(c, at), at + c.length), 0);
+            return all.buffer;
+        };
+        const [wasm, data] = await Promise.all(Object.keys(sizes).map(one));
+        post({files: {wasm, data}}, [wasm, data]);
+    }
+    if (filesMeta && !inline && !query.has('edit'))
+        fetchFiles(JSON.parse(filesMeta.content)).catch(e => printErr('BLX cannot load: ' + e.message));
+    else
+        progress.hidden = true;
+
     // The tests' look into the program: its files and the canvas's pixels, answered by the worker.
     const waiting = new Map();
     let asked = 0;
@@ -265,6 +298,10 @@ var Module = (function() {
             printErr(m.printErr);
         if (m.picture && !program.blxFirstPicture) {
             program.blxFirstPicture = performance.now();
+            // The service worker keeps the page's files for a start without the network; it fetches
+            // them once the game has started, not while it loads.
+            if (filesMeta && navigator.serviceWorker && /^https?:$/.test(location.protocol))
+                navigator.serviceWorker.register('sw.js').catch(e => console.warn('BLX cannot work offline: ' + e.message));
             progress.hidden = true;
             showStatus('');
         }

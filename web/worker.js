@@ -135,6 +135,8 @@
             }
             removeRunDependency('page');
         }
+        if (m.files && Module['blxFiles'])
+            Module['blxFiles'](m.files); // the wasm file and the data set, fetched by the page (loaded.js)
         if (m.frame)
             Module['blxFrameSize'] = m.frame;
         if ('hold' in m)

@@ -172,7 +172,8 @@ function scriptText(session) {
 
 function serve(root) {
     const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                   '.data': 'application/octet-stream', '.png': 'image/png'};
+                   '.data': 'application/octet-stream', '.png': 'image/png',
+                   '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml'};
     const server = http.createServer((req, res) => {
         const name = path.basename(decodeURIComponent(new URL(req.url, 'http://x').pathname)) || 'index.html';
         const file = path.join(root, name);
@@ -366,7 +367,22 @@ async function main() {
             await page.waitForFunction(() => Module.blxFrame >= 1, {timeout: 30000, polling: 5});
         };
         const started = Date.now();
+        // On a slow line the progress bar rises over the wasm file and the data set, which the build
+        // sent compressed (the test's server compresses nothing), until the first picture.
+        const network = await page.createCDPSession();
+        await network.send('Network.enable');
+        await network.send('Network.emulateNetworkConditions', {offline: false, latency: 20, downloadThroughput: 400000,
+                                                             uploadThroughput: 400000});
         await load();
+        await network.send('Network.emulateNetworkConditions', {offline: false, latency: 0, downloadThroughput: -1,
+                                                             uploadThroughput: -1});
+        const loading = await page.evaluate(() => ({steps: Module.blxProgress, hidden: document.getElementById('progress').hidden}));
+        const rising = loading.steps.every((v, i) => i == 0 || v >= loading.steps[i - 1]);
+        const dataFile = fs.readFileSync(path.join(webDir, 'index.data'));
+        check(rising && loading.steps.filter(v => v > 0.1 && v < 0.9).length >= 3 && loading.steps.at(-1) == 1 && loading.hidden,
+              `the progress bar rises in ${loading.steps.length} steps to the end, then gives way to the picture`);
+        check(dataFile[0] == 0x1f && dataFile[1] == 0x8b && dataFile.length < 300000,
+              `the data set goes compressed by the build (${(dataFile.length / 1024).toFixed(0)} KB)`);
         console.log('ok: the intro plays in the page and a key ends it');
         check(await page.evaluate(() => document.activeElement == Module.canvas), 'the canvas has the focus');
         await page.evaluate(t => Module.FS.writeFile('/save/hiscrs.pnt', t), LowTable);
@@ -521,6 +537,21 @@ async function main() {
         const singleStatus = await single.evaluate(() => document.getElementById('status').textContent);
         check(singleStatus == ProbeHint, `blx.html opened from disk runs the game (status line: "${singleStatus}")`);
         await single.close();
+
+        // Installable, and it starts without the network once its service worker has its files.
+        const installable = await page.evaluate(async () => {
+            const link = document.querySelector('link[rel=manifest]');
+            const manifest = await (await fetch(link.href)).json();
+            await navigator.serviceWorker.ready;
+            return {icons: manifest.icons.length, display: manifest.display, controlled: !!navigator.serviceWorker.controller};
+        });
+        await page.setOfflineMode(true);
+        await load();
+        const offline = await page.evaluate(() => ({frame: Module.blxFrame, status: document.getElementById('status').className}));
+        await page.setOfflineMode(false);
+        check(installable.icons >= 2 && offline.frame >= 1 && offline.status != 'failed',
+              `the page has a manifest (${installable.icons} icons, ${installable.display}) and a service worker, ` +
+                  'and starts again without the network');
 
         // The main thread in play, unheld: Chromium's task time over five seconds of play.
         await load();
