@@ -9,11 +9,7 @@ set(BLX_WEB_DATA_DIR "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH "The data set t
 set(BLX_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 file(GLOB BLX_WEB_DATA_FILES CONFIGURE_DEPENDS ${BLX_WEB_DATA_DIR}/*)
 
-# The intro player's library, as tools/ builds it for aaplay (without the author tools' PNG code).
-add_library(blxintro STATIC ${CMAKE_SOURCE_DIR}/tools/aaplay/IntroPlayer.cpp
-            ${CMAKE_SOURCE_DIR}/tools/kit/ToolFiles.cpp)
-target_include_directories(blxintro PUBLIC ${CMAKE_SOURCE_DIR}/tools/aaplay ${CMAKE_SOURCE_DIR}/tools/kit)
-target_link_libraries(blxintro PUBLIC blxformats)
+# The page plays the intro itself, through the intro player's library (src/intro/).
 target_link_libraries(blxhost PUBLIC blxintro)
 # The host's pixel loops (a whole picture to show before the first one appears) want the optimiser.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/WebHost.cpp PROPERTIES COMPILE_OPTIONS -O2)

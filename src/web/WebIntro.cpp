@@ -2,8 +2,8 @@
 // sink, 70 frames a second on performance.now(); a key or a click ends it, as in the window.
 #include "web/WebHost.h"
 
-#include "IntroPlayer.h"
 #include "formats/Message.h"
+#include "intro/IntroPlayer.h"
 
 #include <emscripten.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr double FrameMs = 1000.0 / 70.0;
 
-class CanvasSink : public blxkit::IntroSink
+class CanvasSink : public blx::IntroSink
 {
 public:
     using ShowFunction = std::function<void(const Picture&, const std::vector<Rect>&)>;
@@ -24,7 +24,7 @@ public:
         : input_(input), show_(std::move(show)), start_(emscripten_get_now())
     {}
 
-    bool Frame(const blxkit::IntroFrame& frame, bool changed) override
+    bool Frame(const blx::IntroFrame& frame, bool changed) override
     {
         ++frame_;
         if (input_.Pending())
@@ -64,11 +64,11 @@ std::optional<int> WebHost::RunProgram(Pc& pc, const std::vector<std::string>& w
     std::filesystem::current_path(pc.Config().dataDir, ec);
     int status = 0;
     try {
-        const blxkit::Intro intro = blxkit::LoadIntro(words[1]);
+        const blx::Intro intro = blx::LoadIntro(words[1]);
         input_.Drop();
         CanvasSink sink(input_, [this](const Picture& p, const std::vector<Rect>& boxes) { Show(p, boxes); });
         EM_ASM({ postMessage({intro : 'playing'}); });
-        blxkit::PlayIntro(intro, sink);
+        blx::PlayIntro(intro, sink);
     } catch (const std::exception& e) {
         Tell(std::cerr, "aaplay", e.what());
         status = 1;

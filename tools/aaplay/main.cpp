@@ -1,8 +1,8 @@
 // aaplay: plays the intro script of the game ("aaplay intro.scr"): pictures and palette fades, drawn
 // through the game's own presenter. BLX_HEADLESS=1 checks the script and ends at once; BLX_WINDOW_ID
 // draws into the game's X11 window.
-#include "IntroPlayer.h"
 #include "formats/Message.h"
+#include "intro/IntroPlayer.h"
 #include "picture/Screen.h"
 #include "picture/SdlScreen.h"
 
@@ -19,13 +19,13 @@ namespace {
 constexpr double FrameMs = 1000.0 / 70.0;
 
 // The window the intro is shown in: the game's own when it hands over its id, else one of ours.
-class WindowSink : public blxkit::IntroSink
+class WindowSink : public blx::IntroSink
 {
 public:
     // A window of our own is 960 x 720, as the intro was always shown.
     WindowSink() : screen_(blx::ScreenSettings{3}, HandedOverWindow()), start_(SDL_GetTicks64()) {}
 
-    bool Frame(const blxkit::IntroFrame& frame, bool changed) override
+    bool Frame(const blx::IntroFrame& frame, bool changed) override
     {
         ++frame_;
         if (screen_.EventsMayWait())
@@ -80,13 +80,13 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const blxkit::Intro intro = blxkit::LoadIntro(argv[1]);
+        const blx::Intro intro = blx::LoadIntro(argv[1]);
         const char* headless = std::getenv("BLX_HEADLESS");
         if (headless && std::string(headless) == "1")
             return 0;
         const blx::SdlVideo video;
         WindowSink sink;
-        blxkit::PlayIntro(intro, sink);
+        blx::PlayIntro(intro, sink);
     } catch (const blx::NoDisplay& e) {
         blx::Tell(std::cerr, "aaplay", e.what());
         return 1;

@@ -1,17 +1,17 @@
 // The intro player's script run into a sink that records what it is shown: the frames, the fades'
 // levels, the frames with nothing new, and stopping when the sink says so.
-#include "IntroPlayer.h"
+#include "intro/IntroPlayer.h"
 
 #include <gtest/gtest.h>
 
-namespace blxkit {
+namespace blx {
 namespace {
 
 struct Recorder : IntroSink
 {
     struct Shown
     {
-        const Picture* picture;
+        const ScreenImage* picture;
         std::array<uint8_t, 3> colour1;
         bool changed;
     };
@@ -47,7 +47,7 @@ TEST(PlayIntro, EachFrameShowsTheFadesLevelsInEightBits)
     EXPECT_EQ(r.frames[0].picture, nullptr) << "nothing before the first picture";
     EXPECT_TRUE(r.frames[0].changed);
     EXPECT_FALSE(r.frames[1].changed);
-    const Picture* picture = &intro.art.begin()->second.picture;
+    const ScreenImage* picture = &intro.art.begin()->second.picture;
     EXPECT_EQ(r.frames[2].picture, picture);
     EXPECT_EQ(r.frames[2].colour1, (std::array<uint8_t, 3>{24, 12, 0})); // a tenth of the way up (6, 3)
     EXPECT_EQ(r.frames[11].colour1, (std::array<uint8_t, 3>{255, 130, 0}));
@@ -67,4 +67,4 @@ TEST(PlayIntro, StopsAtOnceWhenTheSinkSaysSo)
 }
 
 } // namespace
-} // namespace blxkit
+} // namespace blx

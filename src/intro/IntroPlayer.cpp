@@ -1,17 +1,17 @@
-#include "IntroPlayer.h"
+#include "intro/IntroPlayer.h"
 
-#include "ToolFiles.h"
 #include "formats/Colours.h"
+#include "formats/FormatError.h"
 #include "formats/Names.h"
 
 #include <algorithm>
 
-namespace blxkit {
+namespace blx {
 namespace {
 
 using Levels = std::array<std::array<double, 3>, 256>; // 6-bit levels, fractions allowed
 
-std::string Key(const blx::IntroStep& s)
+std::string Key(const IntroStep& s)
 {
     return s.picture + "|" + s.palette;
 }
@@ -19,20 +19,21 @@ std::string Key(const blx::IntroStep& s)
 // 6-bit levels (0..63, fractions allowed) as 8-bit levels.
 uint8_t Level8(double level)
 {
-    return blx::WidenLevel(uint8_t(std::clamp(level, 0.0, 63.0) + 0.5));
+    return WidenLevel(uint8_t(std::clamp(level, 0.0, 63.0) + 0.5));
 }
 
 } // namespace
 
 Intro LoadIntro(const std::string& name)
 {
-    if (!blx::IsPlainName(name))
-        throw ToolError(name + ": only a plain file name of the working folder can be played");
-    const Bytes text = ReadFile(name);
+    if (!IsPlainName(name))
+        throw FormatError(name + ": only a plain file name of the working folder can be played");
+    constexpr size_t ScriptLimit = 64 << 20; // as much as the tools read of a file
+    const auto text = ReadFormatFile(name, ScriptLimit, Longer::Refuse);
     Intro intro;
-    intro.steps = blx::ParseIntroScript(std::string(text.begin(), text.end()), name);
+    intro.steps = ParseIntroScript(std::string(text.begin(), text.end()), name);
     for (const auto& s : intro.steps)
-        if (s.kind == blx::IntroStep::Picture && !intro.art.count(Key(s)))
+        if (s.kind == IntroStep::Picture && !intro.art.count(Key(s)))
             intro.art[Key(s)] = {ReadArk(s.picture), ReadPalette(s.palette)};
     return intro;
 }
@@ -54,7 +55,7 @@ void PlayIntro(const Intro& intro, IntroSink& sink)
         return sink.Frame(frame, changed);
     };
     for (const auto& s : intro.steps) {
-        if (s.kind == blx::IntroStep::Picture) {
+        if (s.kind == IntroStep::Picture) {
             current = &intro.art.at(Key(s));
             for (auto& c : shown)
                 c = {0, 0, 0};
@@ -65,16 +66,16 @@ void PlayIntro(const Intro& intro, IntroSink& sink)
             for (size_t k = 0; k < 3; ++k) {
                 const double target = current ? current->palette.rgb[i][k] : 0;
                 switch (s.kind) {
-                case blx::IntroStep::FadeIn:
+                case IntroStep::FadeIn:
                     to[i][k] = target;
                     break;
-                case blx::IntroStep::FadeOut:
+                case IntroStep::FadeOut:
                     to[i][k] = 0;
                     break;
-                case blx::IntroStep::Flash:
+                case IntroStep::Flash:
                     to[i][k] = 63;
                     break;
-                case blx::IntroStep::FadeWhite:
+                case IntroStep::FadeWhite:
                     from[i][k] = 63;
                     to[i][k] = target;
                     break;
@@ -93,4 +94,4 @@ void PlayIntro(const Intro& intro, IntroSink& sink)
     }
 }
 
-} // namespace blxkit
+} // namespace blx

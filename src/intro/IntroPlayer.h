@@ -3,8 +3,9 @@
 // between) go to a sink that shows them and waits for the next frame. aaplay's window and the browser
 // page are such sinks.
 #pragma once
-#include "Formats.h"
 #include "formats/IntroScript.h"
+#include "formats/PaletteFile.h"
+#include "formats/ScreenImage.h"
 
 #include <array>
 #include <cstdint>
@@ -12,12 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace blxkit {
+namespace blx {
 
 // One frame as the intro shows it.
 struct IntroFrame
 {
-    const Picture* picture = nullptr;                 // nothing before the script's first picture
+    const ScreenImage* picture = nullptr;             // nothing before the script's first picture
     std::array<std::array<uint8_t, 3>, 256> levels{}; // red, green, blue 0..255 of each colour
 };
 
@@ -35,17 +36,17 @@ struct Intro
 {
     struct Art
     {
-        Picture picture;
+        ScreenImage picture;
         Palette palette;
     };
-    std::vector<blx::IntroStep> steps;
+    std::vector<IntroStep> steps;
     std::map<std::string, Art> art; // by "picture|palette"
 };
 
 // Reads the script `name` (a plain file name of the working folder) and everything it names;
-// anything missing or broken is a ToolError.
+// anything missing or broken is a FormatError.
 Intro LoadIntro(const std::string& name);
 // The script's frames, one Frame call each, until the end or the sink stops it.
 void PlayIntro(const Intro& intro, IntroSink& sink);
 
-} // namespace blxkit
+} // namespace blx
