@@ -312,6 +312,7 @@ TEST_F(ToolFolder, BrokenInputGetsOneLineAndLeavesNothing)
         {"txt2lev bad.txt out.LEV", "bad.txt:4: 'brick' takes 4 values"},
         {"levpng short.LEV out.png", "short.LEV: not a level file"},
         {"sheet out.png --data nowhere", "pal.hok: cannot open"},
+        {"sheet out.png --levels 60-41", "--levels takes FIRST-LAST within 1..100"},
         {"frobnicate", "usage: blxtool"},
     };
     int before = FileCount();
@@ -367,6 +368,17 @@ TEST_F(ToolFolder, DataBuilderWritesTheSameBytesAndKeepsNoTemporaries)
     IndexedImage img = ReadIndexedPng(Path("l10.png"));
     EXPECT_EQ(img.width, 320);
     ASSERT_EQ(Run(Bin + "/blxtool sheet sheet.png --data one"), 0) << errors;
+    // levels 41..100 alone: six rows of ten, no screens after them
+    ASSERT_EQ(Run(Bin + "/blxtool sheet late.png --data one --levels 41-100"), 0) << errors;
+    auto size = [&](const char* name) {
+        const Bytes b = ReadFile(Path(name));
+        auto word = [&](size_t at) {
+            return (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+        };
+        return std::pair<int, int>{word(16), word(20)}; // the header's width and height
+    };
+    EXPECT_EQ(size("late.png").first, size("sheet.png").first);
+    EXPECT_EQ(size("late.png").second, 6 * 114 + 8);
 }
 
 } // namespace

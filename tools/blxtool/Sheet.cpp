@@ -103,7 +103,7 @@ Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelN
     return screen;
 }
 
-RgbImage ContactSheet(const std::string& dir)
+RgbImage ContactSheet(const std::string& dir, int first, int last)
 {
     struct Entry
     {
@@ -113,7 +113,7 @@ RgbImage ContactSheet(const std::string& dir)
     };
     std::vector<Entry> entries;
     Palette play = ReadPalette(FindFile(dir, "pal.hok"));
-    for (int n = 1; n <= 100; ++n) {
+    for (int n = first; n <= last; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "L%03d.LEV", n);
         LevelRecord l = ReadLevel(FindFile(dir, name));
@@ -124,24 +124,27 @@ RgbImage ContactSheet(const std::string& dir)
     auto screen = [&](const std::string& ark, const std::string& hok) {
         entries.push_back({ark, ReadArk(FindFile(dir, ark)), ReadPalette(FindFile(dir, hok))});
     };
-    screen("title.ark", "title.hok");
-    screen("lemfont.fnt", "title.hok");
-    screen("options.ark", "pal.hok");
-    screen("hiscrs.ark", "pal.hok");
-    screen("over.ark", "over.hok");
-    screen("end.ark", "end.hok");
-    screen("set1.ark", "pal.hok");
-    for (int k = 1; k <= 99; ++k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "bg%02d.ark", k);
-        if (!Present(FindFile(dir, name)))
-            break;
-        screen(name, "pal.hok");
-    }
-    for (const char* intro : {"intro1", "intro2"}) {
-        if (!Present(FindFile(dir, std::string(intro) + ".ark")))
-            continue;
-        screen(std::string(intro) + ".ark", std::string(intro) + ".hok");
+    const bool whole = first == 1 && last == 100;
+    if (whole) {
+        screen("title.ark", "title.hok");
+        screen("lemfont.fnt", "title.hok");
+        screen("options.ark", "pal.hok");
+        screen("hiscrs.ark", "pal.hok");
+        screen("over.ark", "over.hok");
+        screen("end.ark", "end.hok");
+        screen("set1.ark", "pal.hok");
+        for (int k = 1; k <= 99; ++k) {
+            char name[16];
+            std::snprintf(name, sizeof name, "bg%02d.ark", k);
+            if (!Present(FindFile(dir, name)))
+                break;
+            screen(name, "pal.hok");
+        }
+        for (const char* intro : {"intro1", "intro2"}) {
+            if (!Present(FindFile(dir, std::string(intro) + ".ark")))
+                continue;
+            screen(std::string(intro) + ".ark", std::string(intro) + ".hok");
+        }
     }
 
     constexpr int Columns = 10, CellW = 168, CellH = 114, ThumbW = 160, ThumbH = 100;

@@ -12,7 +12,8 @@ namespace blxkit {
 Picture RenderLevel(const LevelRecord& level, const std::string& dir, int levelNumber);
 // 7 from "L007.LEV"; 0 when the name does not say.
 int LevelNumberFromName(const std::string& name);
-// Every level and every screen of the data set in `dir`, half size, labelled.
-RgbImage ContactSheet(const std::string& dir);
+// Every level and every screen of the data set in `dir`, half size, labelled; or only levels
+// `first`..`last` (1..100) when they are not the whole set.
+RgbImage ContactSheet(const std::string& dir, int first = 1, int last = 100);
 
 } // namespace blxkit

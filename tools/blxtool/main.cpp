@@ -21,7 +21,7 @@ constexpr const char* Commands[] = {
     "blxtool lev2txt FILE.LEV",
     "blxtool txt2lev FILE.txt [OUT.LEV]",
     "blxtool levpng FILE.LEV OUT.png [--scale N]",
-    "blxtool sheet OUT.png [--data FOLDER]",
+    "blxtool sheet OUT.png [--data FOLDER] [--levels FIRST-LAST]",
     "blxtool check FILE.LEV|FILE.txt",
 };
 
@@ -157,11 +157,23 @@ int SheetCommand(std::vector<std::string> a)
             a.erase(a.begin() + long(i), a.begin() + long(i) + 2);
             break;
         }
+    int first = 1, last = 100;
+    for (size_t i = 0; i + 1 < a.size(); ++i)
+        if (a[i] == "--levels") {
+            const std::string range = a[i + 1];
+            const size_t dash = range.find('-');
+            first = std::atoi(range.substr(0, dash).c_str());
+            last = dash == std::string::npos ? 0 : std::atoi(range.substr(dash + 1).c_str());
+            if (first < 1 || last > 100 || first > last)
+                throw ToolError("--levels takes FIRST-LAST within 1..100");
+            a.erase(a.begin() + long(i), a.begin() + long(i) + 2);
+            break;
+        }
     if (a.size() != 1)
         return Usage();
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
-    WritePng(a[0], ContactSheet(dir));
+    WritePng(a[0], ContactSheet(dir, first, last));
     return 0;
 }
 
