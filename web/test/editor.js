@@ -8,28 +8,12 @@
 // Exit code 77 (skipped) when the web build, Chromium or puppeteer-core is not there.
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {readPng} = require('./png');
+const {setUp, serve, check, tally, steps} = require('./pagekit');
 
-const [nativeDir, webDir] = process.argv.slice(2).map(d => path.resolve(d));
-const chromium = process.env.BLX_CHROMIUM || '/usr/bin/chromium';
-function skip(why) {
-    console.log('skipped: ' + why);
-    process.exit(77);
-}
-if (!fs.existsSync(path.join(webDir, 'edit.js')))
-    skip(`no web build of the editor in ${webDir} (emscripten missing? ./blx web builds it)`);
-if (!fs.existsSync(chromium))
-    skip(`no browser at ${chromium} (apt-get install chromium)`);
-let puppeteer;
-try {
-    puppeteer = require('puppeteer-core');
-} catch (e) {
-    skip('puppeteer-core is not installed (npm ci in web/)');
-}
+const {nativeDir, webDir, chromium, puppeteer} = setUp('edit.js');
 
 // The editor's session, by retrace: a row of three bricks painted in one drag, a steel brick, saved.
 const editSession = [
@@ -86,30 +70,6 @@ function levelRecord(bricks, background, set) {
     return Buffer.from(text, 'latin1');
 }
 
-function serve(root) {
-    const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                   '.data': 'application/octet-stream'};
-    const server = http.createServer((req, res) => {
-        const name = path.basename(decodeURIComponent(new URL(req.url, 'http://x').pathname)) || 'index.html';
-        const file = path.join(root, name);
-        if (!fs.existsSync(file)) {
-            res.writeHead(404);
-            res.end();
-            return;
-        }
-        res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-        fs.createReadStream(file).pipe(res);
-    });
-    return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-let failures = 0;
-function check(ok, message) {
-    console.log((ok ? 'ok: ' : 'FAIL: ') + message);
-    if (!ok)
-        ++failures;
-}
-
 function runNative(program, dir, session, args, status) {
     fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(session));
     const r = spawnSync(path.join(nativeDir, program),
@@ -146,61 +106,7 @@ async function main() {
         page.on('console', m => console.log('page: ' + m.text()));
         await page.setViewport({width: 640, height: 520});
 
-        const holdAt = async frame => {
-            await page.evaluate(f => { Module.blxHold = f; }, frame);
-            await page.waitForFunction(f => Module.blxFrame >= f, {timeout: 60000, polling: 5}, frame);
-            const at = await page.evaluate(() => Module.blxFrame);
-            if (at != frame)
-                throw new Error(`the page stopped at retrace ${at}, not ${frame}`);
-        };
-        // A mouse-driver position as a point on the page, through the same rectangle as the host's.
-        const pointAt = ([x, y]) => page.evaluate(([x, y]) => {
-            const c = Module.canvas.parentElement, b = c.getBoundingClientRect();
-            let w = c.clientWidth, h = Math.floor(w * 3 / 4);
-            if (h > c.clientHeight) {
-                h = c.clientHeight;
-                w = Math.floor(h * 4 / 3);
-            }
-            const left = Math.floor((c.clientWidth - w) / 2), top = Math.floor((c.clientHeight - h) / 2);
-            return [b.left + left + Math.floor((x + 0.5) * w / 320), b.top + top + Math.floor((y + 0.5) * h / 200)];
-        }, [x, y]);
-        const samePicture = async (name, dir) => {
-            const want = readPng(path.join(dir, name + '.png'));
-            const got = await page.evaluate(async () => {
-                const c = await Module.blxPixels(), fx = c.width / 320 | 0, fy = c.height / 200 | 0;
-                const width = c.width / fx | 0, height = c.height / fy | 0;
-                const all = c.data, rgba = [];
-                for (let y = 0; y < height; ++y)
-                    for (let x = 0; x < width; ++x)
-                        for (let k = 0; k < 4; ++k)
-                            rgba.push(all[((y * fy) * c.width + x * fx) * 4 + k]);
-                return {width, height, rgba};
-            });
-            let differ = got.width == want.width && got.height == want.height ? 0 : -1;
-            for (let i = 0; differ >= 0 && i < want.width * want.height; ++i)
-                for (let k = 0; k < 3; ++k)
-                    if (got.rgba[i * 4 + k] != want.rgb[i * 3 + k]) {
-                        ++differ;
-                        break;
-                    }
-            check(differ == 0, `the canvas at "${name}" equals the native snap` +
-                                   (differ ? ` (${differ < 0 ? 'size' : differ + ' pixels'} differ)` : ''));
-        };
-        const drive = async (events, dir) => {
-            for (const e of events) {
-                await holdAt(e.snap ? e.frame : e.frame - 1);
-                if (e.snap)
-                    await samePicture(e.snap, dir);
-                if (e.key)
-                    await page.keyboard.press(e.key);
-                if (e.mouse)
-                    await page.mouse.move(...(await pointAt(e.mouse)));
-                if (e.buttons === 1)
-                    await page.mouse.down();
-                if (e.buttons === 0)
-                    await page.mouse.up();
-            }
-        };
+        const {drive} = steps(page, await page.createCDPSession());
         const load = async (search, firstKey) => {
             await page.goto(base + search);
             await page.waitForFunction(() => Module.blxFirstPicture || Module.blxFrame >= 1, {timeout: 30000, polling: 5});
@@ -253,8 +159,8 @@ async function main() {
             server.close();
         fs.rmSync(top, {recursive: true, force: true});
     }
-    if (failures)
-        throw new Error(`${failures} check(s) failed`);
+    if (tally.failures)
+        throw new Error(`${tally.failures} check(s) failed`);
 }
 
 main().then(() => console.log('all ok'), e => {
