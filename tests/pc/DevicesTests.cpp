@@ -139,9 +139,12 @@ TEST(Keyboard, BufferHoldsFifteenKeysInOrder)
     Keyboard keys;
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(keys.Push(uint8_t('a' + i), 0), i < 15) << i;
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(keys.Peek(), std::string(1, char('a' + i))) << "a look leaves the key";
         EXPECT_EQ(keys.Take(), std::string(1, char('a' + i)));
+    }
     EXPECT_TRUE(keys.Empty());
+    EXPECT_EQ(keys.Peek(), "");
     EXPECT_TRUE(keys.Push('z', 0)) << "room again once read";
 }
 
