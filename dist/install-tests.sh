@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Tests of the installed game: install-tests.sh CASE BUILD-DIR, CASE one of installed, moved,
-# unwritable, full, validate, package, games (a build of its own in Debian's games layout). Each installs the build into a fresh temporary DESTDIR and runs the
+# unwritable, full, validate, package, games (a build of its own in Debian's games layout), messagebox. Each installs the build into a fresh temporary DESTDIR and runs the
 # installed blxmain headless from an unrelated folder, with HOME and the XDG folders in the temporary
 # folder. Exit 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -euo pipefail
@@ -8,11 +8,14 @@ case_name=$1
 build=$(cd "$2" && pwd)
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/blx-install.XXXXXX")
+servers=() # processes a case started, ended with it
 cleanup() {
+    local pid
+    for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
     chmod -R u+w "$tmp" 2>/dev/null || true
-    rm -rf "$tmp"
+    [ -n "${KEEP:-}" ] || rm -rf "$tmp"
 }
-[ -n "${KEEP:-}" ] || trap cleanup EXIT
+trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
@@ -260,6 +263,43 @@ package)
         package_checks "$build" bin misc
     fi
     ;;
+messagebox)
+    # A fatal stop without a terminal (as from the desktop file) shows its line in a message box on the
+    # display too; from a terminal it only goes to standard error.
+    for tool in Xvfb xdotool xwininfo script; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    install_tree
+    mkdir -p "$tmp/wrong"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$tmp/display" >/dev/null 2>&1 &
+    servers+=($!)
+    for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(cat "$tmp/display") SDL_AUDIODRIVER=dummy
+    boxes() { xwininfo -root -tree | grep -o '0x[0-9a-f]* "blxmain"' | cut -d' ' -f1 || true; }
+    expected="blxmain: $tmp/wrong does not hold the data set: no "
+    (cd "$tmp/elsewhere" && exec "$root/usr/$bin/blxmain" --data "$tmp/wrong" </dev/null >"$tmp/out.txt" 2>"$tmp/err.txt") &
+    game=$!
+    servers+=("$game")
+    box=
+    for _ in $(seq 100); do
+        box=$(boxes)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || fail "no message box: $(cat "$tmp/err.txt")"
+    kill -0 "$game" || fail "the program did not wait for the box to close"
+    xdotool key --window "$box" Return
+    code=0
+    wait "$game" || code=$?
+    [ "$code" -eq 1 ] || fail "after the box: exit $code"
+    [ "$(wc -l <"$tmp/err.txt")" -eq 1 ] && grep -q "^$expected" "$tmp/err.txt" || fail "standard error: $(cat "$tmp/err.txt")"
+    # From a terminal: the line on standard error, no box, at once.
+    code=0
+    (cd "$tmp/elsewhere" && script -qec "'$root/usr/$bin/blxmain' --data '$tmp/wrong'" /dev/null >"$tmp/out.txt" 2>&1) || code=$?
+    [ "$code" -eq 1 ] || fail "from a terminal: exit $code"
+    grep -q "^$expected" "$tmp/out.txt" || fail "from a terminal: $(cat "$tmp/out.txt")"
+    [ -z "$(boxes)" ] || fail "a box from a terminal"
+    ;;
 games)
     # The same source built again with Debian's games layout, only what the package holds.
     command -v cpack >/dev/null || skip "cpack is not installed"
@@ -281,7 +321,7 @@ games)
     package_checks "$games" games games
     ;;
 *)
-    echo "usage: install-tests.sh installed|moved|unwritable|full|validate|package|games BUILD-DIR" >&2
+    echo "usage: install-tests.sh installed|moved|unwritable|full|validate|package|games|messagebox BUILD-DIR" >&2
     exit 2
     ;;
 esac
