@@ -16,8 +16,6 @@ void LoadTitleText(Game& g);
 void LoadFont(Game& g);
 // One frame of the pointer and the button test.
 [[nodiscard]] Screen TitleMenuFrame(Game& g);
-// The font glyph of a character: 1..64 for codes 33..96, 66 (the blank) for everything else.
-int GlyphIndex(char c);
 
 // Options screen. Continue: back to the caller (the title, or play at the frame it left).
 [[nodiscard]] Screen RunOptions(Game& g);

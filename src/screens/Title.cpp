@@ -2,6 +2,7 @@
 // along the bottom, and a pointer with which the player picks play, options or the high scores.
 #include "display/Images.h"
 #include "display/Palette.h"
+#include "formats/FontFile.h"
 #include "formats/ScreenImage.h"
 #include "formats/ScrollText.h"
 #include "play/Level.h"
@@ -10,11 +11,6 @@
 
 namespace blx {
 namespace {
-
-constexpr int GlyphCount = 66;
-constexpr int BlankGlyph = 66;
-constexpr int FontRowsBytes = 16 * 320; // the two cell rows of glyphs
-constexpr int FullScreenBytes = 320 * 200;
 
 struct Box
 {
@@ -26,13 +22,16 @@ constexpr Box OptionsButton{121, 151, 192, 162};
 constexpr Box HighScoreButton{121, 168, 192, 183};
 
 // Refuses a font file that cannot fill the glyph rows from the top-left corner of the screen.
-void CheckFontFile(const std::vector<uint8_t>& file)
+void RefuseBadFont(const std::vector<uint8_t>& file)
 {
-    if (!ImageBytes(file))
+    switch (CheckFontFile(file)) {
+    case FontFault::Short:
         throw Fatal("Input past end of file: lemfont.fnt");
-    const ImageHeader h = *ReadImageHeader(file);
-    if (h.segment != VideoSegment || h.offset != 0 || h.length < FontRowsBytes || h.length > FullScreenBytes)
+    case FontFault::BadFormat:
         throw Fatal("Bad file format: lemfont.fnt");
+    case FontFault::None:
+        break;
+    }
 }
 
 // The character of the scroll text at a 1-based position; an empty text shows blanks.
@@ -53,25 +52,13 @@ void LoadTitleText(Game& g)
 // Loads "lemfont.fnt" onto the screen, captures its 66 glyph cells into FontGlyphs, clears the screen.
 void LoadFont(Game& g)
 {
-    CheckFontFile(ReadDataFile(g, "lemfont.fnt", ScreenImageFileBytes));
+    RefuseBadFont(ReadDataFile(g, "lemfont.fnt", ScreenImageFileBytes));
     LoadScreenImage(g, "lemfont.fnt");
-    int x = 0, y = 0;
     for (int k = 1; k <= GlyphCount; ++k) {
-        CaptureSprite(g, x, y, x + 5, y + 7, g.FontGlyphs, k);
-        x += 6;
-        if (x > 312) {
-            x = 0;
-            y += 8;
-        }
+        const Place at = GlyphCell(k);
+        CaptureSprite(g, at.x, at.y, at.x + GlyphWidth - 1, at.y + GlyphHeight - 1, g.FontGlyphs, k);
     }
     ClearScreen(g);
-}
-
-// The glyph a character scrolls as: codes 33..96 have their own, everything else is the blank.
-int GlyphIndex(char c)
-{
-    const int code = uint8_t(c);
-    return code >= 33 && code <= 96 ? code - 32 : BlankGlyph;
 }
 
 // Sets the title screen up from its files and runs the scroller until the player leaves it.

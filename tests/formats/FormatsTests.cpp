@@ -2,6 +2,7 @@
 // set cells, the screen image header, the high-score table and the scroll text, each with literal
 // expected values.
 #include "formats/Colours.h"
+#include "formats/FontFile.h"
 #include "formats/FormatError.h"
 #include "formats/HighScoreTable.h"
 #include "formats/LevelRecord.h"
@@ -231,6 +232,32 @@ TEST(BrickSetCells, CellsOfTheSpriteSheet)
                               {60, 10}, {40, 20}, {60, 20}, {40, 30}, {60, 30}};
     for (int t = 1; t <= 10; ++t)
         EXPECT_EQ(CapsuleInCell(t), capsules[t - 1]) << t;
+}
+
+TEST(FontFile, GlyphCellsAndTheFilesThatHoldThem)
+{
+    EXPECT_EQ(GlyphCell(1), (Place{0, 0}));
+    EXPECT_EQ(GlyphCell(53), (Place{312, 0}));
+    EXPECT_EQ(GlyphCell(54), (Place{0, 8}));
+    EXPECT_EQ(GlyphCell(66), (Place{72, 8}));
+
+    const std::vector<uint8_t> rows(16 * 320, 1);
+    std::vector<uint8_t> cut = ImageFile(rows);
+    cut.pop_back();
+    const struct
+    {
+        std::vector<uint8_t> file;
+        FontFault fault;
+    } cases[] = {
+        {ImageFile(rows), FontFault::None},
+        {ImageFile(std::vector<uint8_t>(64000, 1)), FontFault::None},
+        {ImageFile(std::span(rows).first(16 * 320 - 1)), FontFault::BadFormat}, // a row short
+        {ImageFile(rows, 0xA000, 320), FontFault::BadFormat},                   // one row down
+        {ImageFile(rows, 0xB800), FontFault::BadFormat},
+        {cut, FontFault::Short},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(CheckFontFile(cases[i].file), cases[i].fault) << i;
 }
 
 TEST(ScreenImage, HeaderAndBytes)

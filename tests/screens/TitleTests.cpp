@@ -1,6 +1,7 @@
 // The title: the scroll text and font files, glyph numbers, the scroller, the xor pointer with its
 // clamps, and the three buttons.
 #include "ScreenKit.h"
+#include "formats/FontFile.h"
 
 namespace blx {
 namespace {

@@ -1,6 +1,7 @@
 #include "Art.h"
 #include "PlayPalette.h"
 #include "Texture.h"
+#include "formats/FontFile.h"
 
 #include <cmath>
 
@@ -221,11 +222,11 @@ Screen TitleScreen()
 
 blxkit::Picture TitleFont()
 {
-    Canvas c(16);
-    for (int k = 1; k <= 66; ++k) {
-        int x = 6 * ((k - 1) % 53), y = 8 * ((k - 1) / 53);
-        char ch = (k <= 64) ? char(k + 32) : 0;
-        ScrollGlyph(c, x, y, ch);
+    // Each glyph in the cell the game cuts it from (formats/FontFile.h).
+    Canvas c(blx::FontRows);
+    for (int k = 1; k <= blx::GlyphCount; ++k) {
+        const blx::Place at = blx::GlyphCell(k);
+        ScrollGlyph(c, at.x, at.y, k <= 64 ? char(k + 32) : 0);
     }
     return c.picture();
 }
