@@ -280,19 +280,30 @@ void WebHost::KeepPace(uint64_t emulatedNs)
 
 void WebHost::WaitWhilePaused(uint64_t emulatedNs)
 {
-    Picture dimmed = picture_.Current();
+    HoldWhilePaused(picture_.Current());
+    pacer_.Start(emscripten_get_now() * 1e6, emulatedNs); // the time paused is not the PC's
+    lastYield_ = emscripten_get_now();
+}
+
+bool WebHost::PauseAsked() const
+{
+    return blx_paused() != 0;
+}
+
+void WebHost::HoldWhilePaused(const Picture& shown)
+{
+    Picture dimmed = shown;
     DrawPauseOverlay(dimmed);
-    Show(dimmed, {picture_.Whole()});
+    const Rect whole{0, 0, shown.width, shown.height};
+    Show(dimmed, {whole});
     blx_state("paused", 1);
     while (blx_paused())
         emscripten_sleep(50);
-    // What went on is not the game's; the time paused is not the PC's.
+    // What went on is not the game's.
     input_.Drop();
     controls_.Release();
     blx_state("paused", 0);
-    Show(picture_.Current(), {picture_.Whole()});
-    pacer_.Start(emscripten_get_now() * 1e6, emulatedNs);
-    lastYield_ = emscripten_get_now();
+    Show(shown, {whole});
 }
 
 void WebHost::Watch(const Pc& pc)

@@ -56,17 +56,22 @@ public:
     PointerControls& Controls() { return controls_; }
     // The mouse driver's pointer: axis 0 x, 1 y (-1 before the start).
     int Mouse(int axis) const;
+    // Shows the boxes of `picture` that changed (the PC's, or the intro player's).
+    void Show(const Picture& picture, const std::vector<Rect>& boxes);
+    // The page asks for a pause; then the picture `shown` stays dimmed under the pause box until the
+    // page goes on (the intro player's picture, or the PC's).
+    bool PauseAsked() const;
+    void HoldWhilePaused(const Picture& shown);
 
 private:
     void KeepPace(uint64_t emulatedNs);
-    // While the page is paused: the picture dimmed under the pause box, no time and no input.
+    // While the page is paused: the PC's picture dimmed under the pause box, no time and no input.
     void WaitWhilePaused(uint64_t emulatedNs);
     // Tells the page what the program waits for (keys alone: a typed line) and whether it shows the
     // text screen, when either changes.
     void Watch(const Pc& pc);
     // Shows what changed since the last picture (everything when `full`); nothing when nothing did.
     void Present(const Pc& pc, bool full = false);
-    void Show(const Picture& picture, const std::vector<Rect>& boxes);
 
     Pc* pc_ = nullptr;
     Pacer pacer_;

@@ -19,10 +19,7 @@ constexpr double FrameMs = 1000.0 / 70.0;
 class CanvasSink : public blx::IntroSink
 {
 public:
-    using ShowFunction = std::function<void(const Picture&, const std::vector<Rect>&)>;
-    CanvasSink(InputQueue& input, ShowFunction show)
-        : input_(input), show_(std::move(show)), start_(emscripten_get_now())
-    {}
+    CanvasSink(WebHost& host) : host_(host), input_(host.Input()), start_(emscripten_get_now()) {}
 
     bool Frame(const blx::IntroFrame& frame, bool changed) override
     {
@@ -33,7 +30,13 @@ public:
             const auto& boxes = picture_.Update(
                 GraphicsScreen(frame.picture->pixels.data(), frame.picture->rows, frame.levels));
             if (!boxes.empty())
-                show_(picture_.Current(), boxes);
+                host_.Show(picture_.Current(), boxes);
+        }
+        // Paused, the intro stands still too, and its clock with it.
+        if (host_.PauseAsked() && picture_.Whole().w > 0) {
+            const double pausedAt = emscripten_get_now();
+            host_.HoldWhilePaused(picture_.Current());
+            start_ += emscripten_get_now() - pausedAt;
         }
         const double wait = start_ + double(frame_) * FrameMs - emscripten_get_now();
         emscripten_sleep(wait > 0 ? unsigned(std::lround(wait)) : 0);
@@ -41,8 +44,8 @@ public:
     }
 
 private:
+    WebHost& host_;
     InputQueue& input_;
-    ShowFunction show_;
     ScreenPicture picture_;
     double start_;
     long frame_ = 0;
@@ -66,7 +69,7 @@ std::optional<int> WebHost::RunProgram(Pc& pc, const std::vector<std::string>& w
     try {
         const blx::Intro intro = blx::LoadIntro(words[1]);
         input_.Drop();
-        CanvasSink sink(input_, [this](const Picture& p, const std::vector<Rect>& boxes) { Show(p, boxes); });
+        CanvasSink sink(*this);
         EM_ASM({ postMessage({intro : 'playing'}); });
         blx::PlayIntro(intro, sink);
     } catch (const std::exception& e) {

@@ -411,6 +411,16 @@ async function main() {
         check(singleStatus == ProbeHint, `blx.html opened from disk runs the game (status line: "${singleStatus}")`);
         await single.close();
 
+        // The intro pauses too, and the key that goes on does not end it.
+        await page.goto(url + '1');
+        await page.waitForFunction(() => Module.blxIntro == 'playing' && Module.blxFirstPicture, {timeout: 30000, polling: 5});
+        await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+        await page.waitForFunction(() => Module.blxPaused === true, {timeout: 10000, polling: 20});
+        await page.keyboard.press('Space');
+        await page.waitForFunction(() => Module.blxPaused === false, {timeout: 10000, polling: 20});
+        await new Promise(r => setTimeout(r, 300));
+        check(await page.evaluate(() => Module.blxIntro == 'playing'), 'the intro pauses, and the key that goes on is not the intro\'s');
+
         // Installable, and it starts without the network once its service worker has its files.
         const installable = await page.evaluate(async () => {
             const link = document.querySelector('link[rel=manifest]');
