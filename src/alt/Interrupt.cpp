@@ -33,6 +33,7 @@ void CallInterrupt(Game& g, Int number, const RegisterBlock& in, RegisterBlock& 
 // in: position 0, 0 and no button, as blxmain reads with no mouse.
 void ReadMouse(Game& g, Int& x, Int& y, Int& buttons)
 {
+    g.LastMouseRead = &x;
     g.Alt.MouseRegsIn.AX = 3;      // position and buttons
     const Int mouseInterrupt = 51; // 33h
     CallInterrupt(g, mouseInterrupt, g.Alt.MouseRegsIn, g.Alt.MouseRegsOut);

@@ -37,6 +37,7 @@ void InitMouse(Game& g)
 
 void ReadMouse(Game& g, Int& x, Int& y, Int& buttons)
 {
+    g.LastMouseRead = &x;
     Int rx = 0, ry = 0, rb = 0;
     if (g.MouseLayer.MousePresent == 1 && g.MouseLayer.MouseReady == 1) {
         Regs r;

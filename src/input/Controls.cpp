@@ -8,7 +8,7 @@ namespace blx {
 void PointerControls::Release()
 {
     stickX_ = stickY_ = 0;
-    padLeft_ = padRight_ = padUp_ = padDown_ = keyLeft_ = keyRight_ = false;
+    padLeft_ = padRight_ = padUp_ = padDown_ = keyLeft_ = keyRight_ = keyUp_ = keyDown_ = false;
     heldX_ = heldY_ = 0;
     restX_ = restY_ = 0;
 }
@@ -25,10 +25,10 @@ double PointerControls::Axis(int value) const
 bool PointerControls::Active() const
 {
     return Axis(stickX_) != 0 || Axis(stickY_) != 0 || padLeft_ || padRight_ || padUp_ || padDown_ ||
-           keyLeft_ || keyRight_;
+           keyLeft_ || keyRight_ || keyUp_ || keyDown_;
 }
 
-bool PointerControls::Step(int& x, int& y)
+bool PointerControls::Step(int& x, int& y, int left, int right)
 {
     const auto held = [](int& frames, int direction) {
         if (direction == 0) {
@@ -39,7 +39,7 @@ bool PointerControls::Step(int& x, int& y)
         return direction * std::min(HeldTop, HeldStart + (HeldTop - HeldStart) * seconds / HeldSeconds);
     };
     const int dirX = int(padRight_ || keyRight_) - int(padLeft_ || keyLeft_);
-    const int dirY = int(padDown_) - int(padUp_);
+    const int dirY = int(padDown_ || keyDown_) - int(padUp_ || keyUp_);
     const double vx = Axis(stickX_) + held(heldX_, dirX);
     const double vy = Axis(stickY_) + held(heldY_, dirY);
     if (vx == 0 && vy == 0) {
@@ -51,7 +51,7 @@ bool PointerControls::Step(int& x, int& y)
     const int dx = int(std::trunc(restX_)), dy = int(std::trunc(restY_));
     restX_ -= dx;
     restY_ -= dy;
-    const int nx = std::clamp(x + dx, 0, 319), ny = std::clamp(y + dy, 0, 199);
+    const int nx = std::clamp(x + dx, left, right), ny = std::clamp(y + dy, 0, 199);
     const bool moved = nx != x || ny != y;
     x = nx;
     y = ny;

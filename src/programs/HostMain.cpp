@@ -277,8 +277,14 @@ int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<Scri
             return run && run->stateDump ? run->stateDump() : std::string("{}\n");
         };
         // The window opens before anything is made on disk: a run without a display leaves nothing.
-        if (!options.headless)
+        if (!options.headless) {
+#ifndef __EMSCRIPTEN__
+            player.pointerRange = [&run] {
+                return run && run->pointerRange ? run->pointerRange() : std::nullopt;
+            };
+#endif
             window = MakeWindow(options, std::move(player), stateDump, err);
+        }
         ChooseSaveFolder(options, entry, config, err);
         pc = std::make_unique<Pc>(config);
         run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}, options.headless});

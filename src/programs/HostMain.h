@@ -13,6 +13,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace blx {
@@ -24,6 +25,8 @@ struct ProgramRun
     // The program registers how to dump its state for the script command `state FILE.json`.
     std::function<std::string()> stateDump;
     bool headless = false; // no window: the run must not touch the player's files
+    // The program may say the x range its screen keeps the mouse in, for the window's pointer keys.
+    std::function<std::optional<std::pair<int, int>>()> pointerRange;
 };
 
 struct ProgramEntry

@@ -2,6 +2,7 @@
 #include "flow/Flow.h"
 #include "programs/DataFiles.h"
 #include "programs/HostMain.h"
+#include "programs/PointerRange.h"
 #include "state/StateDump.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         // The dump shares the game, so it stays valid however long the host keeps it.
         const auto game = std::make_shared<blx::Game>(run.pc);
         run.stateDump = [game] { return blx::DumpState(*game); };
+        run.pointerRange = [game] { return blx::PointerRangeOf(*game); };
         blx::RunGame(*game);
     };
     return blx::RunHosted(argc, argv, entry);

@@ -141,6 +141,9 @@ struct Game : GameState
     Game& operator=(const Game&) = delete;
 
     Pc& pc;
+    // Where the last mouse read went (&MouseX in play, &OptPaddleX on the options screen...): not a
+    // variable of the game, only what tells the window the range its pointer keys should keep to.
+    const Int* LastMouseRead = nullptr;
 };
 
 // The words the options screen's password field compares against.

@@ -63,6 +63,13 @@ Player::Player(PlayerOptions options)
                 OpenController(i);
 }
 
+bool Player::StepPointer(Point& pointer)
+{
+    const auto range = options_.pointerRange ? options_.pointerRange() : std::nullopt;
+    const auto [left, right] = range.value_or(std::pair{0, 319});
+    return controls_.Step(pointer.x, pointer.y, left, right);
+}
+
 void Player::OpenController(int deviceIndex)
 {
     SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
@@ -204,6 +211,10 @@ bool Player::Handle(const SDL_Event& e, PendingInput in)
             controls_.KeyLeft(true);
         if (!e.key.repeat && k.sym == SDLK_RIGHT)
             controls_.KeyRight(true);
+        if (!e.key.repeat && k.sym == SDLK_UP)
+            controls_.KeyUp(true);
+        if (!e.key.repeat && k.sym == SDLK_DOWN)
+            controls_.KeyDown(true);
         return false; // the arrows reach the keyboard buffer too
     }
     case SDL_KEYUP:
@@ -215,6 +226,10 @@ bool Player::Handle(const SDL_Event& e, PendingInput in)
             controls_.KeyLeft(false);
         if (e.key.keysym.sym == SDLK_RIGHT)
             controls_.KeyRight(false);
+        if (e.key.keysym.sym == SDLK_UP)
+            controls_.KeyUp(false);
+        if (e.key.keysym.sym == SDLK_DOWN)
+            controls_.KeyDown(false);
         return false;
     case SDL_TEXTINPUT:
         if (chordKey_ != 0 && e.text.text[0] != 0 && e.text.text[1] == 0 &&

@@ -51,6 +51,9 @@ struct PlayerOptions
     int width = 0, height = 0;                        // the window's remembered size
     bool paced = true;           // emulated time on the wall clock; false runs as fast as it can (tests)
     std::string program = "blx"; // the program's name, first on each line the window prints
+    // The x range the screen uses now (the program knows it: play keeps the paddle in 21..161); the
+    // arrow keys and the gamepad keep the pointer in it. Nothing, or no function: the whole picture.
+    std::function<std::optional<std::pair<int, int>>()> pointerRange;
 };
 
 // The player's options of a run; a replay file is read and parsed here (throws ScriptError).
@@ -92,7 +95,7 @@ public:
     // replaying (any more).
     bool Replay(Pc& pc);
     // Moves `pointer` by this frame's gamepad and arrow-key motion; true when it moved.
-    bool StepPointer(Point& pointer) { return controls_.Step(pointer.x, pointer.y); }
+    bool StepPointer(Point& pointer);
     // What the window handed over at this retrace, for the recording.
     void HandedOver(const Pc& pc, std::optional<Point> pointer, uint16_t buttons,
                     const std::vector<KeyStroke>& keys);

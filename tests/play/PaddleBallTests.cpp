@@ -1,6 +1,7 @@
 // The paddle and the balls: the clamp, the speed classes and the mirror; the walls, ceiling, floor and
 // bottom; the paddle contact and catch mode; the spawn of lost balls; the erase that leaves no trace.
 #include "PlayKit.h"
+#include "programs/PointerRange.h"
 
 namespace blx {
 namespace {
@@ -247,6 +248,21 @@ TEST(Balls, EraseRestoresInReverseOrderSoOverlapsLeaveNoTrace)
             for (int x = 90; x < 115; ++x)
                 ASSERT_EQ(m.Pixel(x, y), test::BackgroundColour(x, y)) << x << "," << y << " frame " << frame;
     }
+}
+
+// The program tells the window the range the screen keeps the mouse in, from where the game's last
+// mouse read went: play's paddle, the options screen's paddle, or the whole picture (the title).
+TEST(PointerRange, FollowsTheScreensMouseRead)
+{
+    PlayMachine m;
+    m.Start();
+    Game& g = m.g();
+    ReadPaddle(g);
+    EXPECT_EQ(PointerRangeOf(g), (std::pair{21, 161}));
+    ReadMouse(g, g.OptPaddleX, g.MouseY, g.MouseButtons);
+    EXPECT_EQ(PointerRangeOf(g), (std::pair{1, 280}));
+    ReadMouse(g, g.PointerX, g.PointerY, g.MouseButtons);
+    EXPECT_EQ(PointerRangeOf(g), std::nullopt);
 }
 
 } // namespace

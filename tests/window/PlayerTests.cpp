@@ -127,6 +127,46 @@ TEST_F(PlayerFixture, WithoutPauseOnFocusLossPlayGoesOn)
     EXPECT_EQ(pc->Mouse().Buttons(), 1);
 }
 
+// The pointer keys keep to the range the screen uses (play keeps its paddle in 21..161): after the
+// paddle meets a wall the other key moves it at once. Up and Down move the pointer too.
+TEST_F(PlayerFixture, PointerKeysKeepToTheScreensRangeAndMoveUpAndDown)
+{
+    PlayerOptions options;
+    options.pointerRange = [] { return std::optional(std::pair{21, 161}); };
+    Open(options);
+    KeyDown(SDLK_RIGHT);
+    Frames(70);
+    KeyUp(SDLK_RIGHT);
+    NextRetrace();
+    EXPECT_EQ(pc->Mouse().X(), 161) << "held against the wall";
+    KeyDown(SDLK_LEFT);
+    Frames(2);
+    KeyUp(SDLK_LEFT);
+    EXPECT_LT(pc->Mouse().X(), 161) << "the other key moves it at once";
+    const int y = pc->Mouse().Y();
+    KeyDown(SDLK_UP);
+    Frames(10);
+    KeyUp(SDLK_UP);
+    NextRetrace();
+    EXPECT_LT(pc->Mouse().Y(), y);
+    const int up = pc->Mouse().Y();
+    KeyDown(SDLK_DOWN);
+    Frames(10);
+    KeyUp(SDLK_DOWN);
+    NextRetrace();
+    EXPECT_GT(pc->Mouse().Y(), up);
+    while (!pc->Keys().Empty())
+        pc->Keys().Take(); // the arrows reached the keyboard buffer too
+
+    options.pointerRange = [] { return std::optional<std::pair<int, int>>(); }; // the whole picture
+    Open(options);
+    KeyDown(SDLK_RIGHT);
+    Frames(70);
+    KeyUp(SDLK_RIGHT);
+    NextRetrace();
+    EXPECT_EQ(pc->Mouse().X(), 319);
+}
+
 TEST_F(PlayerFixture, ArrowKeysMoveThePointerAcceleratingAndStillReachTheBuffer)
 {
     ASSERT_EQ(pc->Mouse().X(), 160);
