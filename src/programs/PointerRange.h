@@ -14,7 +14,7 @@ inline std::optional<std::pair<int, int>> PointerRangeOf(const Game& g)
 {
     if (g.LastMouseRead == &g.MouseX)
         return std::pair{int(PaddleLeftmost), int(PaddleRightmost)};
-    if (g.LastMouseRead == &g.OptPaddleX)
+    if (g.LastMouseRead == &g.Options.OptPaddleX)
         return std::pair{1, 280};
     return std::nullopt; // the title's pointer and the rest: the whole picture
 }

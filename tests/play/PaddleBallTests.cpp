@@ -259,9 +259,9 @@ TEST(PointerRange, FollowsTheScreensMouseRead)
     Game& g = m.g();
     ReadPaddle(g);
     EXPECT_EQ(PointerRangeOf(g), (std::pair{21, 161}));
-    ReadMouse(g, g.OptPaddleX, g.MouseY, g.MouseButtons);
+    ReadMouse(g, g.Options.OptPaddleX, g.MouseY, g.MouseButtons);
     EXPECT_EQ(PointerRangeOf(g), (std::pair{1, 280}));
-    ReadMouse(g, g.PointerX, g.PointerY, g.MouseButtons);
+    ReadMouse(g, g.Title.PointerX, g.Title.PointerY, g.MouseButtons);
     EXPECT_EQ(PointerRangeOf(g), std::nullopt);
 }
 
