@@ -256,8 +256,9 @@ TEST(DumpState, ListsEveryMemberOfTheGameOnce)
     check(m.g().Alt.MouseRegsIn, MemberCount<RegisterBlock>(), "RegisterBlock");
     EXPECT_EQ(MemberCount<ProbeState>(), 3u);
     EXPECT_EQ(MemberCount<RegisterBlock>(), 8u);
-    // Game itself holds nothing but the PC it runs on.
-    EXPECT_EQ(sizeof(Game), sizeof(GameState) + sizeof(Pc*));
+    // Game itself holds nothing but the PC it runs on and where the last mouse read went (for the
+    // window's pointer keys, never read by the game).
+    EXPECT_EQ(sizeof(Game), sizeof(GameState) + sizeof(Pc*) + sizeof(const Int*));
 }
 
 } // namespace
