@@ -235,8 +235,13 @@ void Pc::SkipPasses(size_t first)
     // A key or mouse read may find something new once the next retrace has begun: no pass is let
     // pass that would reach it.
     uint64_t until = nextRetrace_;
-    for (size_t i = first; i < passReads_; ++i)
-        until = std::min(until, pass_[i].until);
+    for (size_t i = first; i < passReads_; ++i) {
+        const PassRead& read = pass_[i];
+        if (read.what == Poll::Status)
+            until = std::min(until, read.seen);
+        else if (read.what == Poll::Key ? read.seen != 0 || !keyboard_.Empty() : read.seen != MouseState())
+            return; // a key was taken or is waiting, or the mouse has moved
+    }
     if (until <= now_ || length == 0)
         return;
     // Passes whose every read ends before `until` read what the last one did.
@@ -358,7 +363,7 @@ void Pc::ReadMousePosition(Regs& regs)
     Spend(cost::Interrupt);
     ++mouseReads_;
     mouse_.Interrupt(regs, VideoMode());
-    EndPoll(Poll::Mouse, start, nextRetrace_);
+    EndPoll(Poll::Mouse, start, MouseState());
 }
 
 std::string Pc::ReadKey()
@@ -368,8 +373,7 @@ std::string Pc::ReadKey()
     Spend(cost::Key);
     ++keyReads_;
     std::string key = keyboard_.Take();
-    // A key taken may have another behind it.
-    EndPoll(Poll::Key, start, key.empty() ? nextRetrace_ : now_);
+    EndPoll(Poll::Key, start, key.empty() ? 0 : 1);
     return key;
 }
 

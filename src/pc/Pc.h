@@ -246,7 +246,8 @@ private:
     // outside), is one pass of a loop once its first poll comes again: the program is taken to go on
     // making that pass while each poll reads what it read in the last one, and the passes that would
     // all end before any of them could read something new pass at once. What a key or mouse read
-    // finds changes only at a retrace, where the host hands over input.
+    // finds changes only at a retrace, where the host hands over input: when the keyboard is still
+    // empty and the mouse where the last pass read it, nothing new comes before the next retrace.
     enum class Poll : uint8_t
     {
         Status,
@@ -257,14 +258,20 @@ private:
     {
         Poll what;
         uint64_t start; // the time the read began at
-        uint64_t until; // the same read gives the same until then
+        uint64_t seen;  // the status: till when it reads the same; a key read: whether it took one;
+                        // the mouse: where it was (MouseState())
     };
     // Called as a poll begins; returns the time it begins at, after any passes let pass.
     uint64_t StartPoll(Poll what);
-    void EndPoll(Poll what, uint64_t start, uint64_t until)
+    void EndPoll(Poll what, uint64_t start, uint64_t seen)
     {
-        pass_[passReads_++] = {what, start, until};
+        pass_[passReads_++] = {what, start, seen};
         passEnd_ = now_;
+    }
+    uint64_t MouseState() const
+    {
+        return uint64_t(uint16_t(mouse_.X())) | uint64_t(uint16_t(mouse_.Y())) << 16 |
+               uint64_t(mouse_.Buttons()) << 32;
     }
     // The passes of the loop whose pass began with pass_[first] that would end before anything
     // changes pass at once.
