@@ -3,8 +3,8 @@
 #                                               program, which runs in the page's Web Worker
 #   build-web/blx.html                          the same page in one file, to open from disk
 #   build-web/blxmain-node.js                   the headless script runner under node, on the real files
-#   build-web/edit.js (+ .wasm, .data)          the level editor, which the page runs in its worker for
-#                                               "Edit levels"
+#   build-web/edit.js (+ .wasm)                 the level editor, which the page runs in its worker for
+#                                               "Edit levels", on the page's data set (index.data)
 set(BLX_WEB_DATA_DIR "${CMAKE_SOURCE_DIR}/build/data" CACHE PATH "The data set the page carries")
 set(BLX_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 file(GLOB BLX_WEB_DATA_FILES CONFIGURE_DEPENDS ${BLX_WEB_DATA_DIR}/*)
@@ -85,11 +85,14 @@ set_target_properties(blxpagesingle PROPERTIES OUTPUT_NAME blx-program SUFFIX ".
 target_link_options(blxpagesingle PRIVATE ${BLX_WEB_PAGE_OPTIONS} -sSINGLE_FILE=1 --embed-file ${BLX_WEB_DATA_DIR}@/data)
 blx_page(blxpagesingle ${CMAKE_BINARY_DIR}/blx-program.js ${CMAKE_BINARY_DIR}/blx.html ${CMAKE_BINARY_DIR}/blx-program.js)
 
-# edit.js, edit.wasm and edit.data: the level editor, started by the page in place of index.js.
+# edit.js and edit.wasm: the level editor, started by the page in place of index.js; the page fetches
+# its wasm file and the game's data set (index.data) as it does the game's.
 add_executable(blxeditpage ${CMAKE_SOURCE_DIR}/src/programs/blxedit.cpp)
 target_link_libraries(blxeditpage PRIVATE blxeditor blxhost)
-set_target_properties(blxeditpage PROPERTIES OUTPUT_NAME edit SUFFIX ".js" LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS}")
-target_link_options(blxeditpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} --preload-file ${BLX_WEB_DATA_DIR}@/data)
+set_target_properties(blxeditpage PROPERTIES OUTPUT_NAME edit SUFFIX ".js"
+                                             LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS};${BLX_WEB_DIR}/loaded.js")
+target_link_options(blxeditpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} "SHELL:--pre-js ${BLX_WEB_DIR}/loaded.js")
+add_dependencies(blxeditpage blxpagedata)
 if(NOT BLX_NO_TERSER)
   add_custom_command(TARGET blxeditpage POST_BUILD COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/minify.js ${CMAKE_BINARY_DIR}/edit.js
                      VERBATIM)
@@ -99,7 +102,7 @@ endif()
 # keeps the page's files so that it starts without the network after its first visit.
 set(BLX_WEB_ICONS "${BLX_WEB_DATA_DIR}/../icons/hicolor" CACHE PATH "The game's icons, for the page's manifest")
 set(BLX_WEB_OFFLINE_FILES index.html index.js index.wasm index.data manifest.webmanifest icon-128.png icon-256.png
-    icon.svg edit.js edit.wasm edit.data)
+    icon.svg edit.js edit.wasm)
 list(TRANSFORM BLX_WEB_OFFLINE_FILES PREPEND ${CMAKE_BINARY_DIR}/)
 add_custom_target(blxoffline ALL
                   COMMAND ${CMAKE_COMMAND} -E copy ${BLX_WEB_DIR}/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest

@@ -116,8 +116,12 @@ var Module = (function() {
         const [wasm, data] = await Promise.all(Object.keys(sizes).map(one));
         post({files: {wasm, data}}, [wasm, data]);
     }
-    if (filesMeta && !inline && !query.has('edit'))
-        fetchFiles(JSON.parse(filesMeta.content)).catch(e => printErr('BLX cannot load: ' + e.message));
+    // The level editor (?edit) has its own wasm file, of about the game's size, on the same data set.
+    let sizes = filesMeta && JSON.parse(filesMeta.content);
+    if (sizes && query.has('edit'))
+        sizes = {'edit.wasm': sizes['index.wasm'], 'index.data': sizes['index.data']};
+    if (filesMeta && !inline)
+        fetchFiles(sizes).catch(e => printErr('BLX cannot load: ' + e.message));
     else
         progress.hidden = true;
 
