@@ -208,6 +208,21 @@ MachineConfig MachineFor(const HostOptions& options, const ProgramEntry& entry, 
     return config;
 }
 
+// A script or replay recorded on another level set would go elsewhere: refused with one line.
+void CheckLevelSet(const RunOptions& run, const MachineConfig& config, const ProgramEntry& entry,
+                   std::ostream& err)
+{
+    if (!run.recordedLevelSet)
+        return;
+    const auto& session = run.host.script ? *run.host.script : run.host.replay.value_or("");
+    if (const std::string here = DataSetId(config.dataDir, config.packDir); here != *run.recordedLevelSet) {
+        Tell(err, entry.name,
+             Shown(session.string()) + ": recorded on another level set (" + Shown(*run.recordedLevelSet) +
+                 "; the data folder's is " + here + "), so it would not replay");
+        throw Stop{exitcode::BadInput};
+    }
+}
+
 #ifdef __EMSCRIPTEN__
 // The page has no gamepad, settings window or recordings.
 struct Conveniences
@@ -382,6 +397,7 @@ int RunHosted(const std::vector<std::string>& args, const ProgramEntry& entry, s
         AnswerAndCheck(options, entry, out, err);
         std::vector<ScriptCommand> script = ReadScript(options, entry, err);
         MachineConfig config = MachineFor(options, entry, err);
+        CheckLevelSet(run, config, entry, err);
         Conveniences player;
         if (!options.headless) {
             SetWindowClass();

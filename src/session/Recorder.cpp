@@ -1,6 +1,7 @@
 #include "session/Recorder.h"
 
 #include "formats/Message.h"
+#include "session/Folders.h"
 #include "session/Options.h"
 
 #include <cmath>
@@ -13,6 +14,7 @@ namespace blx {
 namespace {
 
 constexpr std::string_view HeaderMark = "# blx-options:";
+constexpr std::string_view LevelsMark = "# blx-levels:";
 
 std::string TimeText(double seconds)
 {
@@ -47,6 +49,25 @@ std::vector<std::string> RecordedOptions(const std::string& scriptText)
     return args;
 }
 
+std::string LevelSetHeader(const std::string& dataSetId)
+{
+    return std::string(LevelsMark) + " " + dataSetId + "\n";
+}
+
+std::optional<std::string> RecordedLevelSet(const std::string& scriptText)
+{
+    std::istringstream in(scriptText);
+    for (std::string line; std::getline(in, line) && line.starts_with("#");) {
+        if (!line.starts_with(LevelsMark))
+            continue;
+        std::istringstream words(line.substr(LevelsMark.size()));
+        std::string id;
+        if (words >> id)
+            return id;
+    }
+    return std::nullopt;
+}
+
 double RecordableTimeOfDay(double seconds)
 {
     return ParseTimeOfDay(TimeText(seconds)).value_or(0);
@@ -64,7 +85,7 @@ Recorder::Recorder(const std::filesystem::path& file, const MachineConfig& confi
     : file_(file), program_(std::move(program)), frame_(startFrame)
 {
     out_ << "# A session recorded in the window: blxmain --script FILE replays it headless.\n"
-         << RecordingHeader(config);
+         << RecordingHeader(config) << LevelSetHeader(DataSetId(config.dataDir, config.packDir));
     try {
         file_.Append(out_.str());
         out_.str("");

@@ -27,6 +27,11 @@ namespace blx {
 std::vector<std::string> RecordedOptions(const std::string& scriptText);
 // The header line of a recording made on `config`.
 std::string RecordingHeader(const MachineConfig& config);
+// The header line naming the level set a recording was made with ("# blx-levels: ID", the save
+// folder's name for it): a replay on other levels would go elsewhere.
+std::string LevelSetHeader(const std::string& dataSetId);
+// The level set a recording's header names; nothing for a script that names none.
+std::optional<std::string> RecordedLevelSet(const std::string& scriptText);
 // A time of day as --time can give it back exactly: rounded to hundredths.
 double RecordableTimeOfDay(double seconds);
 

@@ -185,8 +185,10 @@ RunOptions LoadRunOptions(const std::vector<std::string>& args, std::vector<std:
     // A recording brings the machine it was made on; a replay in the window as a headless run.
     for (const auto& session : {given.script, given.replay})
         if (session) {
+            const std::string header = HeaderOf(*session);
+            run.recordedLevelSet = RecordedLevelSet(header);
             try {
-                base = ParseHostOptions(RecordedOptions(HeaderOf(*session)), base);
+                base = ParseHostOptions(RecordedOptions(header), base);
             } catch (const OptionError& e) {
                 warnings.push_back(Shown(session->string()) + ": " + e.what());
             }

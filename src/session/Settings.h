@@ -31,6 +31,8 @@ struct RunOptions
 {
     HostOptions host;
     WindowMemory window;
+    // The level set the script's or replay's header names (session/Recorder.h), if it names one.
+    std::optional<std::string> recordedLevelSet;
 };
 
 // The environment's value of a name, or null: the process's own, or a stand-in for the tests.

@@ -4,15 +4,20 @@
 #include "SdlEvents.h"
 #include "flow/Flow.h"
 #include "programs/HostMain.h"
+#include "session/Folders.h"
 #include "session/Recorder.h"
 #include "state/StateDump.h"
 #include "window/SdlHost.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace blx {
 namespace {
@@ -157,6 +162,114 @@ TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
     std::filesystem::remove_all(dir);
 }
 
+// A session recorded in the window at a time of day other than the headless noon is played back with
+// --replay (in the window) and with --script: both take the machine and the time from the header, and
+// all three end in the same state. A recording of another level set is refused with one line.
+TEST(RecordReplay, AReplayInTheWindowAndAScriptRunEndWhereTheRecordingDid)
+{
+    const auto dir = FreshFolder();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("HOME", dir.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    const std::string builder = std::string(BLX_BUILD_DIR) + "/blxdata";
+    ASSERT_EQ(std::system(("'" + builder + "' '" + (dir / "data").string() + "' >/dev/null").c_str()), 0);
+    const auto session = dir / "session.txt";
+    constexpr uint64_t End = 330;
+    MachineConfig config;
+    config.dataDir = dir / "data";
+    config.programDirs = {BLX_BUILD_DIR};
+    config.cpuClass = 386;
+    config.startSeconds = RecordableTimeOfDay(9 * 3600 + 12 * 60 + 33.21);
+    std::string recordedEnd;
+    {
+        Pc pc(config);
+        PlayerOptions player;
+        player.record = session;
+        player.paced = false;
+        SdlHost window(SdlHost::Settings{3, false}, player);
+        ScriptedWindow link(window);
+        const auto [px, py] = Over(150, 140);
+        const auto [lx, ly] = Over(60, 150);
+        link.events = {
+            {2, [] { KeyDown(SDLK_RETURN); }},
+            {152, [px, py] { Motion(px, py); }},
+            {154, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }},
+            {156, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
+            {276, [lx, ly] { Motion(lx, ly); }},
+            {278, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }}, // launch
+            {280, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
+        };
+        link.states[End];
+        link.end = End;
+        pc.Attach(&link);
+        window.Start(pc);
+        Game game(pc);
+        link.game = &game;
+        EXPECT_THROW(RunGame(game), PowerOff);
+        recordedEnd = link.states[End];
+    }
+    ASSERT_FALSE(recordedEnd.empty());
+    const std::string recorded = ReadAll(session);
+    ASSERT_NE(recorded.find("\n# blx-levels: " + DataSetId(dir / "data") + "\n"), std::string::npos)
+        << recorded;
+
+    ProgramEntry entry;
+    entry.name = "blxmain";
+    entry.saves = true;
+    entry.run = [](ProgramRun& run) {
+        auto game = std::make_shared<Game>(run.pc);
+        run.stateDump = [game] { return DumpState(*game); };
+        RunGame(*game);
+    };
+    const auto withState = [&](const std::string& name) {
+        const auto file = dir / (name + ".txt");
+        std::ofstream(file) << recorded << "state " << (dir / (name + ".json")).string() << "\n";
+        return file.string();
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(
+        RunHosted({"--script", withState("script"), "--data", (dir / "data").string()}, entry, out, err), 3)
+        << err.str();
+    EXPECT_TRUE(ReadAll(dir / "script.json") == recordedEnd) << "--script went elsewhere";
+
+    // The window replays at the game's own speed; once its state is written, the window is closed.
+    std::atomic<bool> done = false;
+    std::thread closer([&] {
+        for (int i = 0; i < 3000 && !done; ++i) {
+            std::error_code ec;
+            if (std::filesystem::file_size(dir / "replay.json", ec) > 0 && !ec) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const int code =
+        RunHosted({"--replay", withState("replay"), "--data", (dir / "data").string(), "--scale", "1"}, entry,
+                  out, err);
+    done = true;
+    closer.join();
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_TRUE(ReadAll(dir / "replay.json") == recordedEnd) << "--replay went elsewhere";
+
+    // Another level set: one line, and nothing runs.
+    std::string other = recorded;
+    other.replace(other.find("# blx-levels: ") + 14, 12, "0123456789ab");
+    std::ofstream(dir / "other.txt") << other;
+    std::ostringstream refusedErr;
+    EXPECT_EQ(RunHosted({"--script", (dir / "other.txt").string(), "--data", (dir / "data").string()}, entry,
+                        out, refusedErr),
+              exitcode::BadInput);
+    EXPECT_EQ(refusedErr.str(), "blxmain: " + (dir / "other.txt").string() +
+                                    ": recorded on another level set (0123456789ab; the data folder's is " +
+                                    DataSetId(dir / "data") + "), so it would not replay\n");
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Recorder, EachFrameIsWholeLinesSoACutRecordingIsAScript)
 {
     const auto dir = FreshFolder();
@@ -173,8 +286,11 @@ TEST(Recorder, EachFrameIsWholeLinesSoACutRecordingIsAScript)
         const std::string cut = ReadAll(file);
         EXPECT_EQ(cut, "# A session recorded in the window: blxmain --script FILE replays it headless.\n"
                        "# blx-options: --time 01:02:03.50 --cpu 486 --svga vesa --vram 2048 --mouse 3\n"
-                       "wait 3\nmouse 10 20\nbuttons 1\nkey a\nkey Space\nkey Up\nwait 6\nmouse 11 20 0\n"
-                       "key Enter\n");
+                       "# blx-levels: " +
+                           DataSetId(config.dataDir) +
+                           "\n"
+                           "wait 3\nmouse 10 20\nbuttons 1\nkey a\nkey Space\nkey Up\nwait 6\nmouse 11 20 0\n"
+                           "key Enter\n");
         const auto script = ParseScript(cut);
         ASSERT_EQ(script.size(), 9u);
         EXPECT_EQ(script[3].keys, std::vector<KeyStroke>{CharacterKey('a')});
