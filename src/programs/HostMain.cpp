@@ -302,7 +302,7 @@ int RunOnHost(const HostOptions& options, MachineConfig config, std::vector<Scri
         }
         ChooseSaveFolder(options, entry, config, err);
         pc = std::make_unique<Pc>(config);
-        run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}, options.headless});
+        run = std::make_unique<ProgramRun>(ProgramRun{*pc, arguments, {}, options.headless, {}});
         if (options.headless) {
             scriptHost = std::make_unique<ScriptHost>(std::move(script), stateDump);
             pc->Attach(scriptHost.get());
