@@ -4,6 +4,7 @@
 #include "NotRegular.h"
 #include "formats/Message.h"
 #include "input/Bindings.h"
+#include "script/Script.h"
 #include "session/Recorder.h"
 #include "session/Screenshot.h"
 #include "session/Settings.h"
@@ -272,6 +273,43 @@ TEST_F(SettingsFixture, WithoutAUsableHomeNoSettingsAndNoScreenshotFolder)
     }
     std::filesystem::current_path(cwd);
     EXPECT_FALSE(std::filesystem::exists(dir / "Pictures"));
+}
+
+// user-dirs.dirs is read as a small settings file: a FIFO or a device in its place is passed over at
+// once (it froze the game at F12 once), and the pictures go to ~/Pictures/blx.
+TEST_F(SettingsFixture, AUserDirsFileThatIsNoRegularFileIsPassedOver)
+{
+    unsetenv("XDG_PICTURES_DIR");
+    const auto file = dir / "home/.config/user-dirs.dirs";
+    for (const char* kind : {"fifo", "zero", "dir"}) {
+        std::filesystem::remove_all(file);
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(test::MakeNotRegular(file, kind));
+        EXPECT_EQ(ScreenshotFolder(), dir / "home/Pictures/blx") << kind;
+    }
+    std::filesystem::remove_all(file);
+    Write(file, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    EXPECT_EQ(ScreenshotFolder(), dir / "home/Bilder/blx");
+}
+
+// A script or recording is never read whole for its header: a 3 GB one (sparse) gives its header at
+// once, and reading it as a script is refused by its size before any byte is read.
+TEST_F(SettingsFixture, AHugeRecordingsHeaderIsReadFromItsTopOnly)
+{
+    const auto file = dir / "huge.txt";
+    Write(file, "# blx-options: --cpu 286\nwait 1\n");
+    std::filesystem::resize_file(file, 3ull << 30);
+    for (const char* option : {"--script", "--replay"}) {
+        std::vector<std::string> warnings;
+        const RunOptions run = LoadRunOptions({option, file.string()}, warnings);
+        EXPECT_EQ(run.host.cpuClass, 286) << option;
+    }
+    try {
+        LoadScript(file);
+        ADD_FAILURE() << "a 3 GB script was read";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot read the script: larger than 16777216 bytes");
+    }
 }
 
 // Hostile values in each setting come back in one line each, their control bytes escaped and a long
