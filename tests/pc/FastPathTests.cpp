@@ -114,7 +114,7 @@ TEST(FastPath, AHintedStatusWaitLeavesAtTheReadThatSeesItsBitsChange)
 }
 
 // Loops of polls without a hint: each runs until a key or a button comes, which the host hands over
-// at the start of frame 7; a status read in a pass only costs its time.
+// at the start of frame 7 (the mouse moves at frame 3); a status read in a pass only costs its time.
 TEST(FastPath, RepeatedPollsPassAtOnceUntilInputCan)
 {
     enum Read
@@ -142,6 +142,8 @@ TEST(FastPath, RepeatedPollsPassAtOnceUntilInputCan)
                                      2 * Pc::FrameNs + 4'321}) {
             Pair pair;
             pair.OnRetrace([&](Pc& pc, uint64_t frame) {
+                if (frame == 3)
+                    pc.Mouse().SetPosition(10, 20); // read, and the loop goes on
                 if (frame == 7 && loop.key)
                     pc.Keys().Push('k', 0x25);
                 if (frame == 7 && !loop.key)
