@@ -33,15 +33,7 @@ std::string Text(const std::optional<std::vector<uint8_t>>& bytes)
     return bytes ? std::string(bytes->begin(), bytes->end()) : "<none>";
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> Names(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::Names;
 
 // The message of the Fatal that `f` throws, or "" when it throws none.
 template <typename F> std::string FatalOf(F&& f)

@@ -66,15 +66,24 @@ std::pair<int, int> Over(int x, int y)
     return {x * 3 + 1, (y * 720 + 199) / 200};
 }
 
-TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
+// A fresh folder with a data set in data/, the window on SDL's window-less driver, and the folder as
+// the player's home.
+std::filesystem::path WindowFolder()
 {
     const auto dir = FreshFolder();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("HOME", dir.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
     const std::string builder = std::string(BLX_BUILD_DIR) + "/blxdata";
-    ASSERT_EQ(std::system(("'" + builder + "' '" + (dir / "data").string() + "' >/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system(("'" + builder + "' '" + (dir / "data").string() + "' >/dev/null").c_str()), 0);
+    return dir;
+}
+
+TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
+{
+    const auto dir = WindowFolder();
     const auto session = dir / "session.txt";
 
     MachineConfig config;
@@ -167,14 +176,7 @@ TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
 // all three end in the same state. A recording of another level set is refused with one line.
 TEST(RecordReplay, AReplayInTheWindowAndAScriptRunEndWhereTheRecordingDid)
 {
-    const auto dir = FreshFolder();
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("HOME", dir.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DATA_HOME");
-    const std::string builder = std::string(BLX_BUILD_DIR) + "/blxdata";
-    ASSERT_EQ(std::system(("'" + builder + "' '" + (dir / "data").string() + "' >/dev/null").c_str()), 0);
+    const auto dir = WindowFolder();
     const auto session = dir / "session.txt";
     constexpr uint64_t End = 330;
     MachineConfig config;

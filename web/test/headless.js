@@ -55,6 +55,17 @@ try {
             fail(`${f}: differs from the native build's`);
         }
     }
+    // With a save folder on the real file system the table is written through the file layer, which
+    // has no sync there: three runs (each of process id 42) write it and leave no temporary behind.
+    const save = path.join(top, 'save');
+    for (let round = 0; round < 3; ++round) {
+        const saved = run(`saved-${round}`, process.execPath, [runner, '--save', save]);
+        if (saved.status != 3)
+            fail(`with --save: exit code ${saved.status}, expected 3: ${saved.stderr}`);
+    }
+    const kept = fs.existsSync(save) ? fs.readdirSync(save) : [];
+    if (kept.join() != 'hiscrs.pnt')
+        fail(`the save folder holds ${JSON.stringify(kept)}, not the table alone`);
     if (!failures)
         console.log(`the web build's ${states.length} state dumps and pictures over 20,000 frames match the native build`);
 } finally {
