@@ -192,14 +192,13 @@ TEST(RecordReplay, AReplayInTheWindowAndAScriptRunEndWhereTheRecordingDid)
         player.paced = false;
         SdlHost window(SdlHost::Settings{3, false}, player);
         ScriptedWindow link(window);
-        const auto [px, py] = Over(150, 140);
-        const auto [lx, ly] = Over(60, 150);
+        const std::pair<int, int> play = Over(150, 140), paddle = Over(60, 150);
         link.events = {
             {2, [] { KeyDown(SDLK_RETURN); }},
-            {152, [px, py] { Motion(px, py); }},
+            {152, [play] { Motion(play.first, play.second); }},
             {154, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }},
             {156, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
-            {276, [lx, ly] { Motion(lx, ly); }},
+            {276, [paddle] { Motion(paddle.first, paddle.second); }},
             {278, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }}, // launch
             {280, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
         };
