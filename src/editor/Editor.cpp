@@ -24,8 +24,8 @@ constexpr int PanelLeft = 204;
 constexpr int Outline = 10; // where the brick would go
 
 // Text rows and columns of the panel (8 x 8 cells, counted from 1).
-constexpr int TitleRow = 1, NameRow = 2, SetRow = 12, BackgroundRow = 13, UsedRow = 15, ClearRow = 16;
-constexpr int FirstButtonRow = 18, MessageRow = 22, MessageRows = 4;
+constexpr int TitleRow = 1, NameRow = 2, SetRow = 12, BackgroundRow = 13, UsedRow = 14, ClearRow = 15;
+constexpr int FirstButtonRow = 17, MessageRow = 21, MessageRows = 5;
 constexpr int LeftColumn = 27, RightColumn = 33, LastColumn = 40;
 constexpr int PanelColumns = LastColumn - LeftColumn + 1;
 
@@ -446,6 +446,7 @@ void Editor::Save()
     }
     const LevelRecord record = board_.Record();
     if (const auto problems = CheckLevel(record); !problems.empty()) {
+        Tell(std::cerr, "blxedit", name + " not saved: " + problems.front());
         Say("NOT SAVED: " + Upper(problems.front()));
         return;
     }
@@ -465,6 +466,10 @@ void Editor::Play()
     ShowPointer(false);
     FadeOutToBlack(g);
     const TrialResult r = PlayLevel(g, level_, board_.File());
+    // A button still held from play is no press in the editor.
+    Int x = 0, y = 0, b = 0;
+    ReadMouse(g, x, y, b);
+    buttons_ = b;
     lastPlay_ = r;
     played_ = true;
     SetGraphicsMode(g);

@@ -150,14 +150,13 @@ TrialResult PlayLevel(Game& editor, int level, const std::vector<uint8_t>& file)
         (void)g.pc.Keys().Take();
         return false;
     };
-    TrialResult result = RunTrial(p, level, 1L << 30, goOn, FrameWait::Wait);
-    editor.pc.Mouse().SetButtons(0);
-    return result;
+    return RunTrial(p, level, 1L << 30, goOn, FrameWait::Wait);
 }
 
 TrialResult BotPlay(MachineConfig config, int level, const std::vector<uint8_t>& file, long maxFrames)
 {
-    config.saveDir.reset(); // what the game writes stays in memory
+    config.saveDir.reset();          // what the game writes stays in memory
+    config.startSeconds = 12 * 3600; // noon, as a headless run: the same level gives the same game
     Pc pc(std::move(config));
     pc.Files().Write(LevelFileNameFor(level), file);
     const auto game = std::make_unique<Game>(pc);
