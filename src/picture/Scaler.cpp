@@ -6,10 +6,6 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace blx {
 namespace {
 
@@ -23,89 +19,28 @@ inline uint32_t Blend(uint32_t c0, uint32_t c1, uint32_t weight)
     return rb | g;
 }
 
-#if defined(__SSE2__)
-// Four pixels of each of two rows mixed as Blend does, channel by channel in 16 bits (the same values:
-// each channel of Blend is (c0 * (256 - weight) + c1 * weight) >> 8).
-struct Mixer
-{
-    __m128i zero = _mm_setzero_si128(), v0, v1;
-    explicit Mixer(uint32_t weight)
-        : v0(_mm_set1_epi16(short(256 - weight))), v1(_mm_set1_epi16(short(weight)))
-    {}
-    // The low eight channels of p and q.
-    __m128i Low(__m128i p, __m128i q) const
-    {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), v0),
-                                            _mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), v1)),
-                              8);
-    }
-    __m128i Four(__m128i p, __m128i q) const
-    {
-        return _mm_packus_epi16(Low(p, q), Low(_mm_unpackhi_epi64(p, p), _mm_unpackhi_epi64(q, q)));
-    }
-};
-
-inline __m128i Load(const uint32_t* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-#endif
-
-// A row of pixels mixed as Blend does: four pixels a step where the machine has 128-bit vectors, then
-// two, then one. Spelled out rather than left to the compiler, whose loop kept the weight in memory
-// and reloaded it wider than it stored it, a stall in every short row.
+// A row of pixels mixed as Blend does, channel by channel.
 void BlendRow(const uint32_t* row0, const uint32_t* row1, uint32_t* out, int n, uint32_t weight)
 {
-    int x = 0;
-#if defined(__SSE2__)
-    const Mixer mix(weight);
-    for (; x + 4 <= n; x += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), mix.Four(Load(row0 + x), Load(row1 + x)));
-    if (x + 2 <= n) {
-        const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0 + x));
-        const __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1 + x));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(mix.Low(p, q), mix.zero));
-        x += 2;
-    }
-#endif
     const auto* a = reinterpret_cast<const uint8_t*>(row0);
     const auto* b = reinterpret_cast<const uint8_t*>(row1);
     auto* o = reinterpret_cast<uint8_t*>(out);
     const uint16_t w0 = uint16_t(256 - weight), w1 = uint16_t(weight);
-    for (size_t i = size_t(x) * 4; i < size_t(n) * 4; ++i)
+    for (size_t i = 0; i < size_t(n) * 4; ++i)
         o[i] = uint8_t(uint16_t(a[i] * w0 + b[i] * w1) >> 8);
 }
 
-// A source row of 0xRRGGBB pixels, and one of colour indices looked up on the way. [s] gives pixel s,
-// Four(s) pixels s..s+3 in a vector where the machine has them.
+// A source row of 0xRRGGBB pixels, and one of colour indices looked up on the way. [s] gives pixel s.
 struct ColourRow
 {
     const uint32_t* in;
     uint32_t operator[](int s) const { return in[s]; }
-#if defined(__SSE2__)
-    __m128i Four(int s) const
-    {
-        return Load(in + s);
-    }
-#endif
 };
 struct IndexRow
 {
     const uint8_t* in;
     const uint32_t* colours;
     uint32_t operator[](int s) const { return colours[in[s]]; }
-#if defined(__SSE2__)
-    __m128i Four(int s) const
-    {
-        uint32_t four;
-        std::memcpy(&four, in + s, 4);
-        const __m128i lo = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colours[four & 0xFF])),
-                                              _mm_cvtsi32_si128(int(colours[four >> 8 & 0xFF])));
-        const __m128i hi = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colours[four >> 16 & 0xFF])),
-                                              _mm_cvtsi32_si128(int(colours[four >> 24])));
-        return _mm_unpacklo_epi64(lo, hi);
-    }
-#endif
 };
 
 // The rows of a picture of each kind; an index row from `coloured` down reads no colours but black.
@@ -129,47 +64,18 @@ struct IndexRows
     }
 };
 
-// The source pixels of a repeated row: one row's, or two rows' mixed by a weight. Four() gives pixels
-// s..s+3 in a vector where the machine has them, One() pixel s.
+// The source pixels of a repeated row: one row's, or two rows' mixed by a weight. One() gives pixel s.
 template <class Row> struct Plain
 {
     Row in;
-#if defined(__SSE2__)
-    __m128i Four(int s) const
-    {
-        return in.Four(s);
-    }
-#endif
-    uint32_t One(int s) const
-    {
-        return in[s];
-    }
+    uint32_t One(int s) const { return in[s]; }
 };
 template <class Row> struct Mixed
 {
     Row a, b;
     uint32_t weight;
-#if defined(__SSE2__)
-    Mixer mix{weight};
-    __m128i Four(int s) const
-    {
-        return mix.Four(a.Four(s), b.Four(s));
-    }
-#endif
-    uint32_t One(int s) const
-    {
-        return Blend(a[s], b[s], weight);
-    }
+    uint32_t One(int s) const { return Blend(a[s], b[s], weight); }
 };
-
-#if defined(__SSE2__)
-// Output lanes 4K..4K+3 of four pixels each repeated N times.
-template <int N, int K> inline __m128i Lanes(__m128i v)
-{
-    constexpr int a = 4 * K / N, b = (4 * K + 1) / N, c = (4 * K + 2) / N, d = (4 * K + 3) / N;
-    return _mm_shuffle_epi32(v, a | b << 2 | c << 4 | d << 6);
-}
-#endif
 
 // Each source pixel of [s0, s1) as N output pixels, from out[0] on, in `rows` rows `pitch` pixels
 // apart. The rows a source row is repeated over are written at once, not copied from the first; two
@@ -177,49 +83,6 @@ template <int N, int K> inline __m128i Lanes(__m128i v)
 template <int N, class Source>
 void Repeat(const Source& in, int s0, int s1, uint32_t* out, int rows, size_t pitch)
 {
-#if defined(__SSE2__)
-    // Four pixels at a time, as N shuffles of them and N stores to each row. A stretch that is not
-    // a multiple of four ends with the four that end it, some of them stored twice: at the edge of a
-    // box, where most stretches are short, that is cheaper than going on one by one.
-    const auto four = [&](int s) {
-        const __m128i v = in.Four(s);
-        uint32_t* row = out + size_t(s - s0) * N;
-        for (int r = 0; r < rows; ++r, row += pitch)
-            [&]<int... K>(std::integer_sequence<int, K...>)
-            {
-                (_mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * K), Lanes<N, K>(v)), ...);
-            }
-        (std::make_integer_sequence<int, N>{});
-    };
-    if (s1 - s0 >= 4) {
-        int s = s0;
-        for (; s + 4 <= s1; s += 4)
-            four(s);
-        if (s < s1)
-            four(s1 - 4);
-        return;
-    }
-    // Fewer than four: taken from the four that end at s1 (made at once, two rows mixed by the
-    // vector arithmetic), each as N copies in a store of four and one of what is left. A stretch at
-    // the very start of its row has no such four.
-    if (s1 >= 4) {
-        alignas(16) uint32_t last[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(last), in.Four(s1 - 4));
-        for (int s = s0; s < s1; ++s) {
-            const __m128i v = _mm_set1_epi32(int(last[s - (s1 - 4)]));
-            uint32_t* row = out + size_t(s - s0) * N;
-            for (int r = 0; r < rows; ++r, row += pitch) {
-                if constexpr (N >= 4)
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), v);
-                if constexpr (N % 4 >= 2)
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(row + N / 4 * 4), v);
-                if constexpr (N % 2 == 1)
-                    row[N - 1] = uint32_t(_mm_cvtsi128_si32(v));
-            }
-        }
-        return;
-    }
-#endif
     for (int s = s0; s < s1; ++s, out += N) {
         const uint32_t pixel = in.One(s); // once: for all the compiler knows, the stores could change it
         uint32_t* row = out;

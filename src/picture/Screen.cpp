@@ -6,9 +6,6 @@
 #include <cstring>
 #include <span>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #endif
@@ -43,21 +40,10 @@ uint64_t Word(const uint8_t* p)
 constexpr int Step = DifferingStep::Bytes;
 
 // The bytes of [at, at + n) (n at most Step) where `a` and `b` differ, as bits: byte at + k is bit
-// k % 64 of word k / 64. A whole step in 128-bit comparisons where the machine has them.
+// k % 64 of word k / 64.
 inline DifferingStep::Bits DifferingBytes(const uint8_t* a, const uint8_t* b, int at, int n)
 {
     DifferingStep::Bits bits{};
-#if defined(__SSE2__)
-    if (n == Step) {
-        for (int k = 0; k < Step / 16; ++k) {
-            const int equal = _mm_movemask_epi8(
-                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at + 16 * k)),
-                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at + 16 * k))));
-            bits[size_t(k / 4)] |= uint64_t(~equal & 0xFFFF) << (16 * (k % 4));
-        }
-        return bits;
-    }
-#endif
     for (int k = 0; k < n; ++k)
         if (a[at + k] != b[at + k])
             bits[size_t(k / 64)] |= uint64_t(1) << (k % 64);
@@ -136,21 +122,10 @@ inline void CopyBytes(const uint8_t* from, uint8_t* to, size_t n)
     }
 }
 
-// n colour indices through the colours. Where the machine has 128-bit vectors, four pixels go in one
-// store: a row of stores that miss the cache keeps four times as many lines in flight.
+// n colour indices through the colours.
 void ColourRow(const uint8_t* in, const uint32_t* colours, uint32_t* out, int n)
 {
-    int x = 0;
-#if defined(__SSE2__)
-    for (; x + 4 <= n; x += 4) {
-        const __m128i lo = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colours[in[x]])),
-                                              _mm_cvtsi32_si128(int(colours[in[x + 1]])));
-        const __m128i hi = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(colours[in[x + 2]])),
-                                              _mm_cvtsi32_si128(int(colours[in[x + 3]])));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi64(lo, hi));
-    }
-#endif
-    for (; x < n; ++x)
+    for (int x = 0; x < n; ++x)
         out[x] = colours[in[x]];
 }
 
