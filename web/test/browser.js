@@ -292,6 +292,17 @@ async function main() {
         }
         check(moved[0] > 20 && moved[1] < -20, `the Right and Left arrows move the pointer (by ${moved.join(' and ')})`);
 
+        // The Screenshot control saves the picture at 4:3 as a PNG file.
+        const shot = await page.evaluate(() => new Promise(function(resolve) {
+            HTMLAnchorElement.prototype.click = async function() {
+                const bitmap = await createImageBitmap(await (await fetch(this.href)).blob());
+                resolve({name: this.download, width: bitmap.width, height: bitmap.height});
+            };
+            document.querySelector('[data-action=screenshot]').click();
+        }));
+        check(/^blx-\d{4}-\d\d-\d\d-\d{6}\.png$/.test(shot.name) && shot.width == 1600 && shot.height == 1200,
+              `the Screenshot control saves the picture (${shot.name}, ${shot.width} x ${shot.height})`);
+
         // Hidden or blurred, the page stands still under the pause box; a tap or a key goes on.
         await page.evaluate(() => { Module.blxHold = 1e9; });
         for (const [how, hide, wake] of [['blurred', () => window.dispatchEvent(new Event('blur')), 'tap'],
