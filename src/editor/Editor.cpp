@@ -297,7 +297,7 @@ bool Editor::Key(const std::string& key)
     if (upper.size() != 1)
         return true;
     const char c = upper[0];
-    if (c != 'N' && c != 'P' && c != 'B')
+    if (c != 'N' && c != 'C' && c != 'P' && c != 'B')
         pendingAction_.clear();
     if (c >= '1' && c < '1' + PaletteTools)
         tool_ = c - '0';
@@ -315,6 +315,8 @@ bool Editor::Key(const std::string& key)
         Play();
     else if (c == 'B')
         RunBot();
+    else if (c == 'C' && (offerEmpty_ || ConfirmLoss("copy")))
+        CopyShipped();
     else if (c == 'N' && (offerEmpty_ || ConfirmLoss("new"))) {
         if (!board_.bricks.empty())
             history_.Push(board_);
@@ -435,6 +437,27 @@ void Editor::Open(int level)
     }
     board_ = std::move(opened);
     Say(name + " OPENED");
+}
+
+// The data set's level of the same number on the board, to start from; saving puts it in the pack.
+void Editor::CopyShipped()
+{
+    const std::string name = LevelFileNameFor(level_);
+    std::optional<std::vector<uint8_t>> file;
+    try {
+        file = ReadRegularFile(LevelFileIn(setup_.dataFolder, level_), LevelRecordBytes);
+    } catch (const FileError& e) {
+        Say("THE GAME'S " + name + ": " + e.reason);
+        return;
+    }
+    const auto why = file ? RefusalOf(*file) : std::optional<std::string>("not in the data set");
+    if (why) {
+        Say("THE GAME'S " + name + ": " + *why);
+        return;
+    }
+    Change(BoardOf(*LevelFromFile(*file)));
+    offerEmpty_ = false;
+    Say("THE GAME'S " + name + ": S SAVES IT IN THE PACK");
 }
 
 void Editor::Save()

@@ -4,8 +4,9 @@
 // Mouse: the left button places the chosen brick on the play field (drag to paint), the right button
 // takes bricks away (drag to erase); on the panel the left button picks a brick or presses a button,
 // and on the set and background rows the left button goes to the next, the right to the one before.
-// Keys: 1..7 the palette, U undo, R redo, P play, B the bot, S save, N an empty board, K and G the
-// next brick set and background, PgUp and PgDn the level before and after, Esc quits.
+// Keys: 1..7 the palette, U undo, R redo, P play, B the bot, S save, N an empty board, C the data
+// set's level of the same number, K and G the next brick set and background, PgUp and PgDn the level
+// before and after, Esc quits.
 #pragma once
 #include "editor/Board.h"
 #include "editor/Pack.h"
@@ -21,6 +22,7 @@ struct EditorSetup
 {
     std::optional<std::filesystem::path> packFolder;   // nothing: saves are kept for the run
     std::vector<std::filesystem::path> pictureFolders; // where backgrounds are looked for
+    std::filesystem::path dataFolder;                  // the data set's levels, to start from
     MachineConfig botMachine;                          // the machine the bot plays on
 };
 
@@ -35,6 +37,7 @@ public:
 
 private:
     void Open(int level);
+    void CopyShipped();
     void Save();
     void Compose();
     void DrawPanel();

@@ -21,14 +21,14 @@ std::string Lower(std::string s)
 
 } // namespace
 
-std::filesystem::path Pack::PathOf(int level) const
+std::filesystem::path LevelFileIn(const std::filesystem::path& folder, int level)
 {
     const std::string name = LevelFileNameFor(level);
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(*folder_, ec))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (Lower(entry.path().filename().string()) == Lower(name))
             return entry.path();
-    return *folder_ / name;
+    return folder / name;
 }
 
 std::optional<std::vector<uint8_t>> Pack::Read(int level, size_t maxBytes) const
@@ -40,7 +40,7 @@ std::optional<std::vector<uint8_t>> Pack::Read(int level, size_t maxBytes) const
         return std::vector<uint8_t>(
             it->second.begin(), it->second.begin() + std::ptrdiff_t(std::min(maxBytes, it->second.size())));
     }
-    return ReadRegularFile(PathOf(level), maxBytes);
+    return ReadRegularFile(LevelFileIn(*folder_, level), maxBytes);
 }
 
 void Pack::Write(int level, const std::vector<uint8_t>& bytes)
@@ -51,7 +51,7 @@ void Pack::Write(int level, const std::vector<uint8_t>& bytes)
     }
     std::error_code ec;
     std::filesystem::create_directories(*folder_, ec);
-    WriteFileSafely(PathOf(level), bytes);
+    WriteFileSafely(LevelFileIn(*folder_, level), bytes);
 }
 
 std::vector<std::string> BackgroundChoices(const std::vector<std::filesystem::path>& folders)

@@ -27,13 +27,13 @@ public:
     void Write(int level, const std::vector<uint8_t>& bytes);
 
 private:
-    // The file of the level's name in the folder, matched without regard to case; the upper-case name
-    // when there is none.
-    std::filesystem::path PathOf(int level) const;
-
     std::optional<std::filesystem::path> folder_;
     std::map<int, std::vector<uint8_t>> kept_;
 };
+
+// The file of level 1..100 in a folder, its name matched without regard to case; the upper-case name
+// when there is none.
+std::filesystem::path LevelFileIn(const std::filesystem::path& folder, int level);
 
 // The pictures a level can have as its background: the ".ark" files of the folders (the pack's and
 // the data set's) with a name the level's field holds, without the game's own screens and sheet;

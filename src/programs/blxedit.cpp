@@ -28,6 +28,7 @@ int main(int argc, char** argv)
         if (config.packDir)
             setup.pictureFolders.push_back(*config.packDir);
         setup.pictureFolders.push_back(config.dataDir);
+        setup.dataFolder = config.dataDir;
         setup.botMachine = config;
         const auto game = std::make_shared<blx::Game>(run.pc);
         const auto editor = std::make_shared<blx::Editor>(*game, std::move(setup));

@@ -2,6 +2,7 @@
 // given another set and background and saved, then opened and saved again to the same bytes; a level
 // played and left, and one the bot plays through; a file the game would refuse; and blxmain playing a
 // pack of two levels with --levels.
+#include "editor/Board.h"
 #include "play/PlayFixtures.h"
 #include "programs/ProgramRun.h"
 #include "session/Folders.h"
@@ -151,6 +152,21 @@ TEST(EditorProgram, AFileTheGameRefusesOpensOnAnOfferOfAnEmptyBoard)
     EXPECT_EQ(Member(run.File("locked.json"), "bricks"), "[]") << "nothing drawn before the offer is taken";
     EXPECT_EQ(Member(run.File("saved.json"), "bricks"), "[" + std::string(Row) + "]");
     EXPECT_EQ(run.File("pack/L001.LEV").size(), LevelRecordBytes);
+}
+
+TEST(EditorProgram, TheGamesOwnLevelIsAStartForThePacksLevel)
+{
+    ProgramRun run;
+    run.Run("blxedit",
+            std::string(Start) + "key PgDn\nwait 1\nkey C\nwait 1\nkey S\nwait 1\nstate copied.json\n",
+            "--levels pack");
+    EXPECT_EQ(run.exitCode, 3) << run.File("errors.txt");
+    EXPECT_EQ(Member(run.File("copied.json"), "message"), "\"L002.LEV SAVED\"");
+    const auto shipped = LevelFromFile(Bytes(run.File("data/L002.LEV")));
+    const auto saved = LevelFromFile(Bytes(run.File("pack/L002.LEV")));
+    ASSERT_TRUE(shipped && saved);
+    EXPECT_EQ(BoardOf(*saved), BoardOf(*shipped));
+    EXPECT_EQ(saved->Count(), shipped->Count());
 }
 
 TEST(EditorProgram, ALevelThatFailsTheChecksIsNotSaved)
