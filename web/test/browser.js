@@ -10,7 +10,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {setUp, serve, check, tally, steps} = require('./pagekit');
+const {setUp, serve, check, tally, steps, scriptText} = require('./pagekit');
 
 const {nativeDir, webDir, chromium, puppeteer} = setUp('index.html');
 
@@ -120,39 +120,6 @@ const Again = 'Reload the page to start again.';
 const ProbeHint = 'To go on: press a key, click the right mouse button, or tap with two fingers.';
 // A table whose tenth score is beaten by any score, put in the save folder (IndexedDB) as if saved.
 const LowTable = Array.from({length: 10}, (_, i) => ` ${i + 1} \nLOW\n 0 \n`).join('');
-
-function scriptText(session) {
-    let lines = [], frame = 0;
-    for (const e of session) {
-        if (e.frame > frame)
-            lines.push(`wait ${e.frame - frame}`);
-        frame = e.frame;
-        if (e.key)
-            lines.push(`key ${e.key}`);
-        if (e.type)
-            lines.push(`type ${e.type}`);
-        if (e.mouse)
-            lines.push(`mouse ${e.mouse[0]} ${e.mouse[1]}`);
-        if (e.buttons !== undefined)
-            lines.push(`buttons ${e.buttons}`);
-        if (e.snap)
-            lines.push(`snap ${e.snap}.png`);
-        if (e.tones)
-            lines.push('tones tones.txt');
-        if (e.drag)
-            lines.push(`mouse ${e.drag[1][0]} ${e.drag[1][1]}`);
-        if (e.ctrl !== undefined)
-            lines.push(`buttons ${e.ctrl}`);
-        for (const key of e.typed || [])
-            lines.push(key.length == 1 ? `type ${key}` : `key ${key}`);
-        if (e.tap || e.rightTap) {
-            const [x, y] = e.tap || e.rightTap;
-            lines.push(e.tap ? `mouse ${x} ${y} 1` : 'buttons 2', 'wait 1', 'buttons 0');
-            frame += 1;
-        }
-    }
-    return lines.join('\n') + '\n';
-}
 
 async function main() {
     const top = fs.mkdtempSync(path.join(os.tmpdir(), 'blx-web-browser-'));

@@ -11,7 +11,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
-const {setUp, serve, check, tally, steps} = require('./pagekit');
+const {setUp, serve, check, tally, steps, scriptText} = require('./pagekit');
 
 const {nativeDir, webDir, chromium, puppeteer} = setUp('edit.js');
 
@@ -39,24 +39,6 @@ const playSession = [
     {frame: 276, snap: 'board'},
 ];
 
-function scriptText(session) {
-    let lines = [], frame = 0;
-    for (const e of session) {
-        if (e.frame > frame)
-            lines.push(`wait ${e.frame - frame}`);
-        frame = e.frame;
-        if (e.key)
-            lines.push(`key ${e.key}`);
-        if (e.mouse)
-            lines.push(`mouse ${e.mouse[0]} ${e.mouse[1]}`);
-        if (e.buttons !== undefined)
-            lines.push(`buttons ${e.buttons}`);
-        if (e.snap)
-            lines.push(`snap ${e.snap}.png`);
-    }
-    return lines.join('\n') + '\nwait 10\n';
-}
-
 // A level record as the level format writes it: the bricks given, the other entries parked
 // unbreakable on the side panel, the count of breakable bricks.
 function levelRecord(bricks, background, set) {
@@ -71,7 +53,7 @@ function levelRecord(bricks, background, set) {
 }
 
 function runNative(program, dir, session, args, status) {
-    fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(session));
+    fs.writeFileSync(path.join(dir, 'session.txt'), scriptText(session) + 'wait 10\n');
     const r = spawnSync(path.join(nativeDir, program),
                         ['--headless', '--script', 'session.txt', '--data', path.join(nativeDir, 'data'), ...args],
                         {cwd: dir, encoding: 'utf8', timeout: 60000, env: {...process.env, HOME: dir}});

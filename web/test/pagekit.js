@@ -55,6 +55,41 @@ function check(ok, message) {
         ++tally.failures;
 }
 
+// The headless script of a session: the same inputs at the same retraces, `snap` where the page's
+// picture is compared.
+function scriptText(session) {
+    let lines = [], frame = 0;
+    for (const e of session) {
+        if (e.frame > frame)
+            lines.push(`wait ${e.frame - frame}`);
+        frame = e.frame;
+        if (e.key)
+            lines.push(`key ${e.key}`);
+        if (e.type)
+            lines.push(`type ${e.type}`);
+        if (e.mouse)
+            lines.push(`mouse ${e.mouse[0]} ${e.mouse[1]}`);
+        if (e.buttons !== undefined)
+            lines.push(`buttons ${e.buttons}`);
+        if (e.snap)
+            lines.push(`snap ${e.snap}.png`);
+        if (e.tones)
+            lines.push('tones tones.txt');
+        if (e.drag)
+            lines.push(`mouse ${e.drag[1][0]} ${e.drag[1][1]}`);
+        if (e.ctrl !== undefined)
+            lines.push(`buttons ${e.ctrl}`);
+        for (const key of e.typed || [])
+            lines.push(key.length == 1 ? `type ${key}` : `key ${key}`);
+        if (e.tap || e.rightTap) {
+            const [x, y] = e.tap || e.rightTap;
+            lines.push(e.tap ? `mouse ${x} ${y} 1` : 'buttons 2', 'wait 1', 'buttons 0');
+            frame += 1;
+        }
+    }
+    return lines.join('\n') + '\n';
+}
+
 // The steps of a session on `page` (its touches through the CDP session `touch`).
 function steps(page, touch) {
     const holdAt = async frame => {
@@ -149,4 +184,4 @@ function steps(page, touch) {
     return {holdAt, pointAt, samePicture, drive};
 }
 
-module.exports = {setUp, serve, check, tally, steps};
+module.exports = {setUp, serve, check, tally, steps, scriptText};
