@@ -258,6 +258,7 @@ var Module = (function() {
         const shown = keyboardAsked || (typing && (touched || matchMedia('(pointer: coarse)').matches));
         if (keyboard.hidden == shown) {
             keyboard.hidden = !shown;
+            document.body.classList.toggle('keys', shown); // the side made wide enough for fingers
             resized();
         }
         controls.keyboard.setAttribute('aria-pressed', String(!keyboard.hidden));
