@@ -174,7 +174,13 @@ async function main() {
         await page.evaluateOnNewDocument(() => {
             const Base = window.AudioContext;
             window.blxTones = [];
+            window.blxGains = [];
             window.AudioContext = class extends Base {
+                createGain() {
+                    const gain = super.createGain();
+                    window.blxGains.push(gain);
+                    return gain;
+                }
                 createOscillator() {
                     const osc = super.createOscillator(), frequency = osc.frequency;
                     const set = frequency.setValueAtTime.bind(frequency), start = osc.start.bind(osc);
@@ -350,6 +356,20 @@ async function main() {
                   `(${tones.length}: ${tones.slice(0, 3).map(t => t.hz).join(', ')}...)`);
         check(tones.length > 0 && tones.every(t => t.type == 'square' && t.started && t.running),
               'the tones play through a running WebAudio square-wave oscillator');
+        // Mute and the volume act on the gain after the tones' own (the last one made).
+        const levels = await page.evaluate(async () => {
+            const volume = window.blxGains[window.blxGains.length - 1].gain, seen = [volume.value];
+            document.querySelector('[data-action=mute]').click();
+            seen.push(volume.value);
+            document.querySelector('[data-action=mute]').click();
+            const slider = document.getElementById('volume');
+            slider.value = 25;
+            slider.dispatchEvent(new Event('input'));
+            seen.push(volume.value, Number(localStorage.getItem('blx-volume')));
+            return seen;
+        });
+        check(levels[1] == 0 && levels[0] > 0 && levels[2] == 0.25 && levels[3] == 25,
+              `Mute silences the tones and the volume sets their level (${levels.join(', ')})`);
 
         // To the exit text by touch alone.
         await load();
