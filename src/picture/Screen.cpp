@@ -6,10 +6,6 @@
 #include <cstring>
 #include <span>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
-
 namespace blx {
 namespace {
 
@@ -66,38 +62,12 @@ DifferingStep* DifferingStepsOf(const uint8_t* a, const uint8_t* b, int whole, D
     return out;
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// The same in 256-bit vectors.
-__attribute__((target("avx2"))) DifferingStep* DifferingStepsAvx2(const uint8_t* a, const uint8_t* b,
-                                                                  int whole, DifferingStep* out)
-{
-    for (int i = 0; i < whole; i += Step) {
-        __m256i differ = _mm256_setzero_si256();
-        for (int k = 0; k < Step; k += 32)
-            differ = _mm256_or_si256(
-                differ, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i + k)),
-                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + k))));
-        if (!_mm256_testz_si256(differ, differ))
-            *out++ = {i, DifferingBytes(a, b, i, Step)};
-    }
-    return out;
-}
-const bool HasAvx2 = [] {
-    __builtin_cpu_init(); // made ready before this runs at start-up
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-#endif
-
 // The steps of [0, bytes) in which `a` and `b` differ (the last step may be short), from `out` on,
 // which has room for one per step; returns one past the last.
 DifferingStep* DifferingSteps(const uint8_t* a, const uint8_t* b, int bytes, DifferingStep* out)
 {
     const int whole = bytes - bytes % Step;
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    out = HasAvx2 ? DifferingStepsAvx2(a, b, whole, out) : DifferingStepsOf(a, b, whole, out);
-#else
     out = DifferingStepsOf(a, b, whole, out);
-#endif
     if (whole < bytes)
         if (const auto bits = DifferingBytes(a, b, whole, bytes - whole); bits != decltype(bits){})
             *out++ = {whole, bits};
