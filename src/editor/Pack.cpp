@@ -6,27 +6,16 @@
 #include "formats/Names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace blx {
-namespace {
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = char(std::tolower(uint8_t(c)));
-    return s;
-}
-
-} // namespace
 
 std::filesystem::path LevelFileIn(const std::filesystem::path& folder, int level)
 {
     const std::string name = LevelFileNameFor(level);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (Lower(entry.path().filename().string()) == Lower(name))
+        if (LowerCase(entry.path().filename().string()) == LowerCase(name))
             return entry.path();
     return folder / name;
 }
@@ -64,7 +53,7 @@ std::vector<std::string> BackgroundChoices(const std::vector<std::filesystem::pa
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
             const std::string name = entry.path().filename().string();
-            const std::string lower = Lower(name);
+            const std::string lower = LowerCase(name);
             if (lower.size() < 5 || lower.size() > NameSize || lower.substr(lower.size() - 4) != ".ark" ||
                 GameScreens.count(lower) || !IsPlainName(name) || !entry.is_regular_file(ec))
                 continue;

@@ -1,6 +1,8 @@
 #include "formats/Names.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 
 namespace blx {
 
@@ -12,6 +14,14 @@ bool IsPlainName(std::string_view name)
         const auto u = static_cast<unsigned char>(c);
         return u > ' ' && u < 127 && c != '/' && c != '\\' && c != ':';
     });
+}
+
+std::string LowerCase(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        c = char(std::tolower(uint8_t(c)));
+    return lower;
 }
 
 } // namespace blx

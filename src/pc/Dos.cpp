@@ -18,14 +18,6 @@ bool SameName(std::string_view a, std::string_view b)
            });
 }
 
-std::string LowerCase(std::string_view name)
-{
-    std::string lower(name);
-    for (char& c : lower)
-        c = char(std::tolower(uint8_t(c)));
-    return lower;
-}
-
 // The entry of `folder` the name stands for: the exact name when something is there (a link too),
 // else the first entry that differs only by case; the exact name when there is none.
 std::filesystem::path FindIn(const std::filesystem::path& folder, std::string_view name,

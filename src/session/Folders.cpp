@@ -1,23 +1,16 @@
 #include "session/Folders.h"
 
 #include "formats/Files.h"
+#include "formats/Names.h"
 #include "session/InstallPaths.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 namespace blx {
 namespace {
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = char(std::tolower(uint8_t(c)));
-    return text;
-}
 
 // The names of the regular files in `dir`, lower-cased.
 std::vector<std::string> LowerFileNames(const std::filesystem::path& dir)
@@ -26,7 +19,7 @@ std::vector<std::string> LowerFileNames(const std::filesystem::path& dir)
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
         if (entry.is_regular_file(ec))
-            names.push_back(Lower(entry.path().filename().string()));
+            names.push_back(LowerCase(entry.path().filename().string()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -48,7 +41,7 @@ std::vector<std::string> MissingDataFiles(const std::filesystem::path& dir,
     const auto present = LowerFileNames(dir);
     std::vector<std::string> missing;
     for (const auto& name : dataSet)
-        if (!std::binary_search(present.begin(), present.end(), Lower(name)))
+        if (!std::binary_search(present.begin(), present.end(), LowerCase(name)))
             missing.push_back(name);
     return missing;
 }
@@ -92,8 +85,8 @@ std::string DataSetId(const std::filesystem::path& dir, const std::optional<std:
         if (!folder)
             continue;
         for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
-            const std::string name = Lower(entry.path().filename().string());
-            const std::string kind = Lower(entry.path().extension().string());
+            const std::string name = LowerCase(entry.path().filename().string());
+            const std::string kind = LowerCase(entry.path().extension().string());
             if (entry.is_regular_file(ec) && kind == ".lev")
                 files[name] = entry.path();
         }
@@ -150,7 +143,7 @@ std::string UnreplaceableSavedFile(const std::filesystem::path& dir, const std::
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (std::find(names.begin(), names.end(), Lower(name)) == names.end())
+        if (std::find(names.begin(), names.end(), LowerCase(name)) == names.end())
             continue;
         if (const auto problem = Unreplaceable(entry.path()))
             return name + ": " + problem->reason;
