@@ -1,6 +1,7 @@
 #include "editor/Board.h"
 
 #include "formats/Names.h"
+#include "formats/ScreenImage.h"
 
 #include <algorithm>
 
@@ -30,8 +31,8 @@ std::string Field(int value, size_t width)
 EditBrick ToolBrick(int tool)
 {
     if (tool == PaletteTools)
-        return {0, 0, 6, 1};
-    return {0, 0, std::clamp(tool, 1, 6), 0};
+        return {0, 0, BrickTypes, 1};
+    return {0, 0, std::clamp(tool, 1, BrickTypes), 0};
 }
 
 std::optional<Place> SnapPlace(int x, int y)
@@ -137,9 +138,10 @@ std::optional<std::string> RefusalOf(std::span<const uint8_t> file)
     for (int i = 1; i <= LevelBricks; ++i) {
         const int x = record->BrickX(i), y = record->BrickY(i), type = record->BrickType(i);
         const std::string brick = "brick " + std::to_string(i);
-        if (type < 1 || type > 6)
-            return brick + " has type " + std::to_string(type) + " (not 1..6)";
-        if (x < 0 || x > 300 || y < 0 || y > 190)
+        if (type < 1 || type > BrickTypes)
+            return brick + " has type " + std::to_string(type) + " (not 1.." + std::to_string(BrickTypes) +
+                   ")";
+        if (x < 0 || x > ScreenWidth - BrickWidth || y < 0 || y > ScreenHeight - BrickHeight)
             return brick + " at " + std::to_string(x) + "," + std::to_string(y) +
                    " does not lie wholly on the screen";
     }

@@ -14,27 +14,31 @@ namespace blx {
 struct EditBrick
 {
     int x = 0, y = 0; // top-left on the screen
-    int type = 1;     // 1..6
+    int type = 1;     // 1..BrickTypes
     int hard = 0;     // 1: never breaks
     bool operator==(const EditBrick&) const = default;
 };
 
-// What the palette offers: the six brick types, breakable, then steel (type 6, never breaks).
-inline constexpr int PaletteTools = 7;
-EditBrick ToolBrick(int tool); // tool 1..7
+// What the palette offers: the six brick types, breakable, then steel (the last type, never breaks).
+inline constexpr int PaletteTools = BrickTypes + 1;
+EditBrick ToolBrick(int tool); // tool 1..PaletteTools
 
 // The places a brick snaps to: every 10 pixels across and down, from the first place on which eight
 // bricks fill the play field's width, down to the lowest a brick may lie.
-inline constexpr int SnapLeft = 31, SnapTop = FieldTop, SnapStep = 10;
-inline constexpr int SnapRight = FieldRight - 19 - (FieldRight - 19 - SnapLeft) % SnapStep;
-inline constexpr int SnapBottom = LowestBrickBottom - 9 - (LowestBrickBottom - 9 - SnapTop) % SnapStep;
+inline constexpr int RowBricks = 8, SnapStep = 10;
+inline constexpr int SnapLeft = FieldLeft + (FieldRight - FieldLeft + 1 - RowBricks * BrickWidth) / 2;
+inline constexpr int SnapTop = FieldTop;
+inline constexpr int SnapRight =
+    FieldRight - (BrickWidth - 1) - (FieldRight - (BrickWidth - 1) - SnapLeft) % SnapStep;
+inline constexpr int SnapBottom =
+    LowestBrickBottom - (BrickHeight - 1) - (LowestBrickBottom - (BrickHeight - 1) - SnapTop) % SnapStep;
 // The place a brick drawn at the pointer (x, y) takes: its middle nearest the pointer; nothing when the
 // pointer is off the play field.
 std::optional<Place> SnapPlace(int x, int y);
 
 struct EditLevel
 {
-    std::vector<EditBrick> bricks; // at most 50, in the order of the level's entries
+    std::vector<EditBrick> bricks; // at most LevelBricks, in the order of the level's entries
     int set = 1;
     std::string background = "bg01.ark";
     bool operator==(const EditLevel&) const = default;
@@ -44,7 +48,7 @@ struct EditLevel
     // The brick under the pixel, the last drawn first; nothing when there is none.
     std::optional<size_t> BrickAt(int x, int y) const;
     // Puts the brick at its place: a brick there of another kind is replaced, bricks it would overlap
-    // are taken away. False when nothing changed, or when all 50 entries are used.
+    // are taken away. False when nothing changed, or when all LevelBricks entries are used.
     bool Put(const EditBrick& brick);
     // Takes away the brick under the pixel; false when there is none.
     bool EraseAt(int x, int y);

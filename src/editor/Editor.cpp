@@ -5,6 +5,8 @@
 #include "flow/Flow.h"
 #include "formats/Files.h"
 #include "formats/Message.h"
+#include "formats/PlayField.h"
+#include "formats/ScreenImage.h"
 #include "hardware/Hardware.h"
 #include "play/Level.h"
 #include "state/Seams.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 
 namespace blx {
 namespace {
@@ -22,6 +25,10 @@ using namespace std::string_literals;
 constexpr int PanelBack = 0, Heading = 11, Text = 10, Dim = 7, Frame = 227, Selected = 10;
 constexpr int PanelLeft = 204;
 constexpr int Outline = 10; // where the brick would go
+// The far corner of the game's pointer (its near corner is the pointer's place).
+constexpr int PointerRight = 8, PointerBottom = 11;
+// The frame around the chosen palette brick, two pixels clear of it.
+constexpr int FrameLeft = -2, FrameTop = -2, FrameRight = BrickWidth + 1, FrameBottom = BrickHeight + 1;
 
 // Text rows and columns of the panel (8 x 8 cells, counted from 1).
 constexpr int TitleRow = 1, NameRow = 2, SetRow = 12, BackgroundRow = 13, UsedRow = 14, ClearRow = 15;
@@ -51,6 +58,7 @@ Place ToolPlace(int tool)
 const char* ToolLabel(int tool)
 {
     static const char* const Labels[] = {"1", "2", "3", "4", "5", "6", "ST"};
+    static_assert(std::size(Labels) == PaletteTools);
     return Labels[tool - 1];
 }
 
@@ -132,7 +140,7 @@ void Editor::Run()
     BlackOutDac(g);
     // The game's own pointer, from the title picture.
     LoadScreenImage(g, "title.ark");
-    CaptureSprite(g, 0, 0, 8, 11, g.PointerSprite, 1);
+    CaptureSprite(g, 0, 0, PointerRight, PointerBottom, g.PointerSprite, 1);
     Open(1);
     Compose();
     FadeInFromBlack(g);
@@ -145,8 +153,8 @@ void Editor::Run()
         ShowPointer(false);
         if (!key.empty() && !Key(key))
             break;
-        px_ = std::clamp(int(x), 0, 319);
-        py_ = std::clamp(int(y), 0, 199);
+        px_ = std::clamp(int(x), 0, ScreenWidth - 1);
+        py_ = std::clamp(int(y), 0, ScreenHeight - 1);
         const int pressed = b & ~buttons_;
         buttons_ = b;
         if (strokeButtons_ != 0) {
@@ -176,7 +184,8 @@ void Editor::ShowPointer(bool shown)
     pointerShown_ = shown;
     // The game's pointer, drawn by exclusive-or as the title draws it; on the play field the outline
     // of the place a brick would take, over a saved copy of what it covers.
-    const int x = std::min(px_, 311), y = std::min(py_, 188);
+    const int x = std::min(px_, ScreenWidth - 1 - PointerRight),
+              y = std::min(py_, ScreenHeight - 1 - PointerBottom);
     if (!shown) {
         PutSprite(g, x, y, g.PointerSprite, 1, DrawMode::Xor);
         for (auto it = underOutline_.rbegin(); it != underOutline_.rend(); ++it)
@@ -239,7 +248,7 @@ bool Editor::FieldPress(int buttons)
         strokeBricks_.push_back(brick);
         changed = board_.Put(brick);
         if (!changed && board_.bricks.size() >= size_t(LevelBricks))
-            Say("ALL 50 BRICKS ARE USED");
+            Say("ALL " + std::to_string(LevelBricks) + " BRICKS ARE USED");
     } else {
         changed = board_.EraseAt(px_, py_);
     }
@@ -257,7 +266,7 @@ void Editor::PanelClick(int x, int y, int pressed)
     const bool left = (pressed & 1) != 0;
     for (int tool = 1; tool <= PaletteTools; ++tool) {
         const Place at = ToolPlace(tool);
-        if (x >= at.x - 2 && x <= at.x + 40 && y >= at.y - 2 && y <= at.y + 11) {
+        if (x >= at.x + FrameLeft && x <= at.x + 40 && y >= at.y + FrameTop && y <= at.y + FrameBottom) {
             tool_ = tool;
             DrawPanel();
             return;
@@ -533,8 +542,8 @@ void Editor::DrawPanel()
 {
     const bool shown = pointerShown_;
     ShowPointer(false);
-    FillBox(g, PanelLeft, 0, 319, 199, PanelBack);
-    DrawLine(g, PanelLeft, 0, PanelLeft, 199, Frame);
+    FillBox(g, PanelLeft, 0, ScreenWidth - 1, ScreenHeight - 1, PanelBack);
+    DrawLine(g, PanelLeft, 0, PanelLeft, ScreenHeight - 1, Frame);
     Print(g, TitleRow, LeftColumn + 1, "LEVEL EDITOR", Heading);
     Print(g, NameRow, LeftColumn, "<", Text);
     Print(g, NameRow, LeftColumn + 2, LevelFileNameFor(level_) + (changed_ ? "*" : " "), Text);
@@ -546,10 +555,12 @@ void Editor::DrawPanel()
         SetTextColour(g, tool == tool_ ? Selected : Dim);
         PrintText(g, ToolLabel(tool));
         if (tool == tool_) {
-            DrawLine(g, at.x - 2, at.y - 2, at.x + 21, at.y - 2, Selected);
-            DrawLine(g, at.x - 2, at.y + 11, at.x + 21, at.y + 11, Selected);
-            DrawLine(g, at.x - 2, at.y - 2, at.x - 2, at.y + 11, Selected);
-            DrawLine(g, at.x + 21, at.y - 2, at.x + 21, at.y + 11, Selected);
+            const int left = at.x + FrameLeft, top = at.y + FrameTop;
+            const int right = at.x + FrameRight, bottom = at.y + FrameBottom;
+            DrawLine(g, left, top, right, top, Selected);
+            DrawLine(g, left, bottom, right, bottom, Selected);
+            DrawLine(g, left, top, left, bottom, Selected);
+            DrawLine(g, right, top, right, bottom, Selected);
         }
     }
     Print(g, SetRow, LeftColumn, "SET " + std::to_string(board_.set), Text);

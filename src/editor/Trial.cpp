@@ -114,7 +114,7 @@ public:
             x = target + shift <= PaddleRightmost ? target + shift : target - shift;
         }
         if (p.ReverseControls == 1)
-            x = 182 - x;
+            x = PaddleLeftmost + PaddleRightmost - x; // as the game mirrors the paddle
         Place(p, x, 1);
     }
 

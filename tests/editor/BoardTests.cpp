@@ -59,7 +59,7 @@ TEST(EditorBoard, PlacingReplacesAndClearsWhatItCovers)
 
     EditLevel full;
     for (int k = 0; k < LevelBricks; ++k)
-        full.bricks.push_back({31 + 20 * (k % 5), 14 + 10 * (k / 5), 1, 0});
+        full.bricks.push_back({SnapLeft + BrickWidth * (k % 5), SnapTop + BrickHeight * (k / 5), 1, 0});
     EXPECT_FALSE(full.Put({151, 14, 1, 0})) << "all 50 entries are used";
     EXPECT_TRUE(full.Put({31, 14, 2, 0})) << "a used place can still change";
 }
