@@ -1,8 +1,16 @@
-// Synthetic SDL events for the window host tests on SDL's window-less driver.
+// Synthetic SDL events for the window host tests on SDL's window-less driver, and the fixture of a
+// window host over a fresh PC.
 #pragma once
+#include "Harness.h"
+#include "picture/Layout.h"
+#include "window/SdlHost.h"
+
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace blx::test {
 
@@ -72,5 +80,35 @@ inline void PadAxis(Uint8 axis, Sint16 value)
     e.caxis.value = value;
     SDL_PushEvent(&e);
 }
+
+// A PC on a fresh data folder with the window host (960 x 720) attached and started; the driver and
+// the environment are the caller's to set before Open.
+struct WindowFixture : ::testing::Test
+{
+    std::filesystem::path dir = FreshFolder();
+    std::unique_ptr<SdlHost> host;
+    std::unique_ptr<Pc> pc;
+
+    // Closes the host and PC there are, then opens new ones; `pointer` places the mouse first.
+    void Open(PlayerOptions options = {}, std::optional<Point> pointer = std::nullopt)
+    {
+        host.reset();
+        pc.reset();
+        MachineConfig config;
+        config.dataDir = dir;
+        pc = std::make_unique<Pc>(config);
+        if (pointer)
+            pc->Mouse().SetPosition(pointer->x, pointer->y);
+        host = std::make_unique<SdlHost>(SdlHost::Settings{3, false}, std::move(options));
+        pc->Attach(host.get());
+        host->Start(*pc);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void NextRetrace() { pc->AdvanceTo(pc->NextRetraceStart()); }
+};
 
 } // namespace blx::test

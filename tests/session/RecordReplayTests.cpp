@@ -81,6 +81,41 @@ std::filesystem::path WindowFolder()
     return dir;
 }
 
+// A move of the pointer over picture pixel (x, y), as an event of ScriptedWindow.
+std::function<void()> MoveOver(int x, int y)
+{
+    return [x, y] {
+        const auto [wx, wy] = Over(x, y);
+        Motion(wx, wy);
+    };
+}
+
+// Plays the game in the window with the events pushed at their frames, recording the session to
+// `session`, until frame `end`, when the window closes and the recording ends; gives the game's states
+// at the frames `at`.
+std::map<uint64_t, std::string> RecordInWindow(const MachineConfig& config,
+                                               const std::filesystem::path& session,
+                                               std::map<uint64_t, std::function<void()>> events,
+                                               std::initializer_list<uint64_t> at, uint64_t end)
+{
+    Pc pc(config);
+    PlayerOptions player;
+    player.record = session;
+    player.paced = false;
+    SdlHost window(SdlHost::Settings{3, false}, player);
+    ScriptedWindow link(window);
+    link.events = std::move(events);
+    for (const uint64_t f : at)
+        link.states[f];
+    link.end = end;
+    pc.Attach(&link);
+    window.Start(pc);
+    Game game(pc);
+    link.game = &game;
+    EXPECT_THROW(RunGame(game), PowerOff);
+    return link.states;
+}
+
 TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
 {
     const auto dir = WindowFolder();
@@ -90,26 +125,14 @@ TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
     config.dataDir = dir / "data";
     config.programDirs = {BLX_BUILD_DIR};
     config.startSeconds = RecordableTimeOfDay(15 * 3600 + 47 * 60 + 3.4567);
-    std::map<uint64_t, std::string> states;
-    {
-        Pc pc(config);
-        PlayerOptions player;
-        player.record = session;
-        player.paced = false;
-        SdlHost window(SdlHost::Settings{3, false}, player);
-        ScriptedWindow link(window);
-        const auto move = [](int x, int y) {
-            return [x, y] {
-                const auto [wx, wy] = Over(x, y);
-                Motion(wx, wy);
-            };
-        };
-        link.events = {
+    auto states = RecordInWindow(
+        config, session,
+        {
             {2, [] { KeyDown(SDLK_RETURN); }}, // past the probe screen
-            {152, move(150, 140)},             // the title's play button
+            {152, MoveOver(150, 140)},         // the title's play button
             {154, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }},
             {156, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
-            {276, move(100, 150)},
+            {276, MoveOver(100, 150)},
             {278, [] { PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A); }}, // launch
             {280, [] { PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A); }},
             {300, [] { KeyDown(SDLK_LEFT); }}, // the paddle by the keyboard
@@ -119,22 +142,13 @@ TEST(RecordReplay, AWindowSessionReplayedHeadlessEndsInTheSameState)
             {420, [] { Text("x"); }}, // the balls given up: a life lost
             {500, [] { PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START); }}, // options
             {502, [] { PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START); }},
-            {700, move(200, 150)},
+            {700, MoveOver(200, 150)},
             {760, [] { KeyDown(SDLK_LCTRL, KMOD_LCTRL); }}, // the options screen's ball goes up
             {762, [] { KeyUp(SDLK_LCTRL); }},
             {900, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT); }}, // and back to play
             {902, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT); }},
-        };
-        for (const uint64_t f : {419, 430, 650, 1100})
-            link.states[f];
-        link.end = 1100;
-        pc.Attach(&link);
-        window.Start(pc);
-        Game game(pc);
-        link.game = &game;
-        EXPECT_THROW(RunGame(game), PowerOff);
-        states = link.states;
-    } // the window closes: the recording ends at the last frame
+        },
+        {419, 430, 650, 1100}, 1100);
 
     // What the window run went through.
     EXPECT_GE(Number(states[419], "Score"), 3) << "bricks broken";
@@ -184,33 +198,18 @@ TEST(RecordReplay, AReplayInTheWindowAndAScriptRunEndWhereTheRecordingDid)
     config.programDirs = {BLX_BUILD_DIR};
     config.cpuClass = 386;
     config.startSeconds = RecordableTimeOfDay(9 * 3600 + 12 * 60 + 33.21);
-    std::string recordedEnd;
-    {
-        Pc pc(config);
-        PlayerOptions player;
-        player.record = session;
-        player.paced = false;
-        SdlHost window(SdlHost::Settings{3, false}, player);
-        ScriptedWindow link(window);
-        const std::pair<int, int> play = Over(150, 140), paddle = Over(60, 150);
-        link.events = {
-            {2, [] { KeyDown(SDLK_RETURN); }},
-            {152, [play] { Motion(play.first, play.second); }},
-            {154, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }},
-            {156, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
-            {276, [paddle] { Motion(paddle.first, paddle.second); }},
-            {278, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }}, // launch
-            {280, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
-        };
-        link.states[End];
-        link.end = End;
-        pc.Attach(&link);
-        window.Start(pc);
-        Game game(pc);
-        link.game = &game;
-        EXPECT_THROW(RunGame(game), PowerOff);
-        recordedEnd = link.states[End];
-    }
+    const std::string recordedEnd =
+        RecordInWindow(config, session,
+                       {
+                           {2, [] { KeyDown(SDLK_RETURN); }},
+                           {152, MoveOver(150, 140)},
+                           {154, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }},
+                           {156, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
+                           {276, MoveOver(60, 150)},
+                           {278, [] { Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT); }}, // launch
+                           {280, [] { Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT); }},
+                       },
+                       {End}, End)[End];
     ASSERT_FALSE(recordedEnd.empty());
     const std::string recorded = ReadAll(session);
     ASSERT_NE(recorded.find("\n# blx-levels: " + DataSetId(dir / "data") + "\n"), std::string::npos)

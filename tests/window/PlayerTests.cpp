@@ -18,12 +18,8 @@ namespace {
 
 using namespace test;
 
-struct PlayerFixture : ::testing::Test
+struct PlayerFixture : WindowFixture
 {
-    std::filesystem::path dir = FreshFolder();
-    std::unique_ptr<SdlHost> host;
-    std::unique_ptr<Pc> pc;
-
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -36,24 +32,8 @@ struct PlayerFixture : ::testing::Test
         setenv("XDG_PICTURES_DIR", (dir / "pictures").c_str(), 1);
         Open(PlayerOptions{});
     }
-    void Open(PlayerOptions options)
-    {
-        host.reset();
-        pc.reset();
-        MachineConfig config;
-        config.dataDir = dir;
-        pc = std::make_unique<Pc>(config);
-        pc->Mouse().SetPosition(160, 100); // the pointer in the middle of the picture
-        host = std::make_unique<SdlHost>(SdlHost::Settings{3, false}, std::move(options)); // 960 x 720
-        pc->Attach(host.get());
-        host->Start(*pc);
-    }
-    void TearDown() override
-    {
-        host.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void NextRetrace() { pc->AdvanceTo(pc->NextRetraceStart()); }
+    // The pointer starts in the middle of the picture.
+    void Open(PlayerOptions options) { WindowFixture::Open(std::move(options), Point{160, 100}); }
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i)

@@ -15,28 +15,13 @@ namespace {
 
 using namespace test;
 
-struct SdlHostFixture : ::testing::Test
+struct SdlHostFixture : WindowFixture
 {
-    std::filesystem::path dir = test::FreshFolder();
-    std::unique_ptr<SdlHost> host;
-    std::unique_ptr<Pc> pc;
-
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        MachineConfig config;
-        config.dataDir = dir;
-        pc = std::make_unique<Pc>(config);
-        host = std::make_unique<SdlHost>(SdlHost::Settings{3, false}); // 960 x 720
-        pc->Attach(host.get());
-        host->Start(*pc);
+        Open();
     }
-    void TearDown() override
-    {
-        host.reset();
-        std::filesystem::remove_all(dir);
-    }
-    void NextRetrace() { pc->AdvanceTo(pc->NextRetraceStart()); }
 };
 
 TEST_F(SdlHostFixture, KeysGoIntoTheBufferAtTheRetrace)
