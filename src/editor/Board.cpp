@@ -158,24 +158,26 @@ void EditHistory::Push(const EditLevel& before)
     redo_.clear();
 }
 
+// Takes the last board of `from`, keeping `now` on `to` for the way back.
+std::optional<EditLevel> EditHistory::Step(std::vector<EditLevel>& from, std::vector<EditLevel>& to,
+                                           const EditLevel& now)
+{
+    if (from.empty())
+        return std::nullopt;
+    EditLevel board = std::move(from.back());
+    from.pop_back();
+    to.push_back(now);
+    return board;
+}
+
 std::optional<EditLevel> EditHistory::Undo(const EditLevel& now)
 {
-    if (undo_.empty())
-        return std::nullopt;
-    EditLevel before = std::move(undo_.back());
-    undo_.pop_back();
-    redo_.push_back(now);
-    return before;
+    return Step(undo_, redo_, now);
 }
 
 std::optional<EditLevel> EditHistory::Redo(const EditLevel& now)
 {
-    if (redo_.empty())
-        return std::nullopt;
-    EditLevel after = std::move(redo_.back());
-    redo_.pop_back();
-    undo_.push_back(now);
-    return after;
+    return Step(redo_, undo_, now);
 }
 
 void EditHistory::Clear()

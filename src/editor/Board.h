@@ -80,6 +80,8 @@ public:
 
 private:
     static constexpr size_t Depth = 200;
+    static std::optional<EditLevel> Step(std::vector<EditLevel>& from, std::vector<EditLevel>& to,
+                                         const EditLevel& now);
     std::vector<EditLevel> undo_, redo_;
 };
 

@@ -363,23 +363,22 @@ void Editor::Change(const EditLevel& next)
 
 void Editor::Undo()
 {
-    if (auto before = history_.Undo(board_)) {
-        board_ = std::move(*before);
-        changed_ = true;
-        Compose();
-    } else {
-        Say("NOTHING TO UNDO");
-    }
+    Restore(history_.Undo(board_), "NOTHING TO UNDO");
 }
 
 void Editor::Redo()
 {
-    if (auto after = history_.Redo(board_)) {
-        board_ = std::move(*after);
+    Restore(history_.Redo(board_), "NOTHING TO REDO");
+}
+
+void Editor::Restore(std::optional<EditLevel> board, const char* none)
+{
+    if (board) {
+        board_ = std::move(*board);
         changed_ = true;
         Compose();
     } else {
-        Say("NOTHING TO REDO");
+        Say(none);
     }
 }
 

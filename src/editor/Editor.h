@@ -45,6 +45,8 @@ private:
     void Change(const EditLevel& next);
     void Undo();
     void Redo();
+    // Puts the board undone or redone in place; says `none` when there was none.
+    void Restore(std::optional<EditLevel> board, const char* none);
     void Play();
     void RunBot();
     void CycleSet(int step);
