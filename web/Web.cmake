@@ -69,12 +69,17 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.data
                    COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/pack.js ${BLX_WEB_DATA_DIR} ${CMAKE_BINARY_DIR}/index.data
                    DEPENDS ${BLX_WEB_DIR}/pack.js ${BLX_WEB_DATA_FILES} VERBATIM)
 add_custom_target(blxpagedata DEPENDS ${CMAKE_BINARY_DIR}/index.data)
-add_executable(blxpage ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
-target_link_libraries(blxpage PRIVATE blxgame blxhost)
-set_target_properties(blxpage PROPERTIES OUTPUT_NAME index SUFFIX ".js"
-                                         LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS};${BLX_WEB_DIR}/loaded.js")
-target_link_options(blxpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} "SHELL:--pre-js ${BLX_WEB_DIR}/loaded.js")
-add_dependencies(blxpage blxpagedata)
+# blx_served_program(TARGET ENTRY NAME LIBRARY...): NAME.js and NAME.wasm from the program ENTRY,
+# whose wasm file and data set the page fetches itself (loaded.js takes them in the worker).
+function(blx_served_program target entry name)
+  add_executable(${target} ${CMAKE_SOURCE_DIR}/src/programs/${entry})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".js"
+                                             LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS};${BLX_WEB_DIR}/loaded.js")
+  target_link_options(${target} PRIVATE ${BLX_WEB_PAGE_OPTIONS} "SHELL:--pre-js ${BLX_WEB_DIR}/loaded.js")
+  add_dependencies(${target} blxpagedata)
+endfunction()
+blx_served_program(blxpage blxmain.cpp index blxgame blxhost)
 blx_page(blxpage ${CMAKE_BINARY_DIR}/index.js ${CMAKE_BINARY_DIR}/index.html --served ${CMAKE_BINARY_DIR}/index.wasm
          ${CMAKE_BINARY_DIR}/index.data)
 
@@ -87,12 +92,7 @@ blx_page(blxpagesingle ${CMAKE_BINARY_DIR}/blx-program.js ${CMAKE_BINARY_DIR}/bl
 
 # edit.js and edit.wasm: the level editor, started by the page in place of index.js; the page fetches
 # its wasm file and the game's data set (index.data) as it does the game's.
-add_executable(blxeditpage ${CMAKE_SOURCE_DIR}/src/programs/blxedit.cpp)
-target_link_libraries(blxeditpage PRIVATE blxeditor blxhost)
-set_target_properties(blxeditpage PROPERTIES OUTPUT_NAME edit SUFFIX ".js"
-                                             LINK_DEPENDS "${BLX_WEB_PAGE_DEPENDS};${BLX_WEB_DIR}/loaded.js")
-target_link_options(blxeditpage PRIVATE ${BLX_WEB_PAGE_OPTIONS} "SHELL:--pre-js ${BLX_WEB_DIR}/loaded.js")
-add_dependencies(blxeditpage blxpagedata)
+blx_served_program(blxeditpage blxedit.cpp edit blxeditor blxhost)
 if(NOT BLX_NO_TERSER)
   add_custom_command(TARGET blxeditpage POST_BUILD COMMAND ${BLX_NODE} ${BLX_WEB_DIR}/minify.js ${CMAKE_BINARY_DIR}/edit.js
                      VERBATIM)
