@@ -19,7 +19,7 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/WebHost.cpp PROPERTIES C
 # std::function calls between them and the trampolines of calls that may throw): the rest, the
 # standard library above all, stays as compiled, which halves the wasm file.
 set(BLX_WEB_LINK_OPTIONS -fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMALLOC=emmalloc
-    -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_ONLY=@${BLX_WEB_DIR}/asyncify-only.txt)
+    -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_ONLY=@${BLX_WEB_DIR}/asyncify-only.txt -sASYNCIFY_IMPORTS=blx_next_frame)
 
 add_executable(blxmain-node ${CMAKE_SOURCE_DIR}/src/programs/blxmain.cpp)
 target_link_libraries(blxmain-node PRIVATE blxgame blxhost)

@@ -125,7 +125,8 @@ var Module = (function() {
     else
         progress.hidden = true;
 
-    // The tests' look into the program: its files and the canvas's pixels, answered by the worker.
+    // The tests' look into the program: its files, the canvas's pixels, the pointer and the retraces
+    // passed, answered by the worker.
     const waiting = new Map();
     let asked = 0;
     const ask = message => new Promise(function(resolve) {
@@ -138,6 +139,7 @@ var Module = (function() {
     };
     program.blxPixels = () => ask(id => ({pixels: id}));
     program.blxMouse = () => ask(id => ({mouse: id}));
+    program.blxFrames = () => ask(id => ({frames: id}));
     // The player's pack of levels (web/packs.js keeps it as one file): its files as [name, bytes],
     // and a pack put in its place (the answer: '' when it is kept, else why not).
     program.blxPackFiles = () => ask(id => ({packList: id}));

@@ -76,10 +76,40 @@
 
     // The picture (from WebHost): the whole of it in the program's memory (RGBA, w x h), of which a
     // box changed. The changes are drawn once a display frame, in one piece, so the browser composes
-    // no more pictures than the display shows.
-    const shown = {rgba: 0, w: 0, h: 0, dirty: null, asked: false, first: false};
-    function draw() {
+    // no more pictures than the display shows. While the picture moves the program waits for the
+    // frames themselves (blxNextFrame): a frame goes on with it first, so what the retraces due by then
+    // change is drawn in the same frame.
+    const shown = {rgba: 0, w: 0, h: 0, dirty: null, asked: false, first: false, waiting: null, late: 0};
+    const displayFrames = typeof requestAnimationFrame == 'function';
+    function ask() {
+        if (!displayFrames) {
+            draw();
+        } else if (!shown.asked) {
+            shown.asked = true;
+            requestAnimationFrame(frame);
+        }
+    }
+    function goOn() {
+        const wakeUp = shown.waiting;
+        if (wakeUp) {
+            shown.waiting = null;
+            clearTimeout(shown.late);
+            wakeUp();
+        }
+    }
+    function frame() {
         shown.asked = false;
+        goOn();
+        draw();
+    }
+    Module['blxNextFrame'] = function(wakeUp) {
+        shown.waiting = wakeUp;
+        // Without display frames (a hidden page, or a browser without them in workers), a timer.
+        shown.late = setTimeout(goOn, displayFrames ? 100 : 1000 / 60);
+        if (displayFrames)
+            ask();
+    };
+    function draw() {
         const d = shown.dirty, canvas = Module['canvas'];
         if (!d)
             return;
@@ -107,12 +137,7 @@
         else
             shown.dirty = [Math.min(d[0], x), Math.min(d[1], y), Math.max(d[2], x + bw), Math.max(d[3], y + bh)];
         Object.assign(shown, {rgba, w, h});
-        if (typeof requestAnimationFrame != 'function') {
-            draw();
-        } else if (!shown.asked) {
-            shown.asked = true;
-            requestAnimationFrame(draw);
-        }
+        ask();
     };
 
     // The page's messages. Input reaches the host (WebHost) between the program's steps, as events do.
@@ -184,6 +209,8 @@
         }
         if (m.mouse)
             postMessage({reply: [m.mouse, running() ? [Module['_blx_mouse'](0), Module['_blx_mouse'](1)] : null]});
+        if (m.frames)
+            postMessage({reply: [m.frames, running() ? Module['_blx_frames']() : null]});
         // The pack's files, for the page to keep as one file; and a pack the page opened, in place of
         // the one kept (plain names only: nothing is written outside the pack's folder).
         if (m.packList) {

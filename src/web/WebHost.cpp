@@ -19,6 +19,9 @@ constexpr double MaxBusyMs = 50;
 // The shortest wait the program sleeps for: the browser's timers in a chain of timers fire 4 ms apart
 // at the least, so a shorter sleep overshoots and only adds a wake-up. The PC runs ahead by less instead.
 constexpr double MinSleepMs = 4;
+// While the picture changed within this many retraces, the program waits for the page's display frames
+// rather than for timers (see KeepPace).
+constexpr int MovingRetraces = 8;
 // A touch that ends within this time, without moving further than this, is a tap.
 constexpr double TapMs = 300;
 constexpr double TapSlopCss = 12;
@@ -39,6 +42,18 @@ EM_JS(void, blx_frame_size, (int* w, int* h, double* cssW, double* cssH), {
 // the whole picture, of which the box (bx, by, bw, bh) changed; the worker draws it (worker.js).
 EM_JS(void, blx_show, (const uint8_t* rgba, int w, int h, int bx, int by, int bw, int bh),
       { Module['blxShow'](rgba, w, h, bx, by, bw, bh); });
+
+// Waits for the page's next display frame (worker.js), which goes on with the program first and then
+// draws what the retraces due by then changed. Kept alive and woken as emscripten_sleep's timer is.
+EM_JS(void, blx_next_frame, (), {
+    Asyncify.handleSleep(function(wakeUp) {
+        runtimeKeepalivePush();
+        Module['blxNextFrame'](function() {
+            runtimeKeepalivePop();
+            callUserCallback(wakeUp);
+        });
+    });
+});
 
 // The speaker's tones go to the page, which plays them through WebAudio.
 EM_JS(void, blx_tone, (double hz, double seconds, double amplitude, double rampSeconds), {
@@ -153,6 +168,12 @@ EMSCRIPTEN_KEEPALIVE int blx_mouse(int axis)
     return active ? active->Mouse(axis) : -1;
 }
 
+// The retraces the PC has passed, for the page's tests (-1 before the start).
+EMSCRIPTEN_KEEPALIVE double blx_frames()
+{
+    return active ? active->Frames() : -1;
+}
+
 // A key the page did not keep for itself (KeyboardEvent.key, `length` bytes in keyText).
 EMSCRIPTEN_KEEPALIVE void blx_key(int length)
 {
@@ -253,6 +274,11 @@ void WebHost::PointerAt(double cssX, double cssY)
     input_.Move(PointerToMouse(rect, int(std::floor(cssX)), int(std::floor(cssY))));
 }
 
+double WebHost::Frames() const
+{
+    return pc_ ? double(pc_->FrameCount()) : -1;
+}
+
 int WebHost::Mouse(int axis) const
 {
     return !pc_ ? -1 : axis == 0 ? pc_->Mouse().X() : pc_->Mouse().Y();
@@ -270,11 +296,22 @@ void WebHost::KeepPace(uint64_t emulatedNs)
 {
     if (blx_paused())
         WaitWhilePaused(emulatedNs);
-    const double now = emscripten_get_now();
-    const double waitMs = pacer_.WaitNs(now * 1e6, emulatedNs) / 1e6;
-    if (waitMs >= MinSleepMs || now - lastYield_ > MaxBusyMs) {
-        emscripten_sleep(unsigned(std::floor(waitMs)));
+    // While the picture moves, the program wakes at the display's frames: the retraces due by a frame
+    // run in it and what they changed is drawn in it, one wake-up a frame. Otherwise it sleeps until
+    // the retrace is due.
+    const bool moving = stillRetraces_ < MovingRetraces;
+    for (;;) {
+        const double now = emscripten_get_now();
+        const double waitMs = pacer_.WaitNs(now * 1e6, emulatedNs) / 1e6;
+        if (waitMs < MinSleepMs && now - lastYield_ <= MaxBusyMs)
+            return;
+        if (moving && waitMs >= MinSleepMs)
+            blx_next_frame();
+        else
+            emscripten_sleep(unsigned(std::floor(waitMs)));
         lastYield_ = emscripten_get_now();
+        if (!moving)
+            return;
     }
 }
 
@@ -332,7 +369,7 @@ void WebHost::Retrace(Pc& pc)
             input_.Move(p);
     }
     input_.HandOver(pc);
-    Present(pc);
+    stillRetraces_ = Present(pc) ? 0 : std::min(stillRetraces_ + 1, MovingRetraces);
     Watch(pc);
     while (blx_held(double(pc.FrameCount())))
         if (blx_paused())
@@ -367,11 +404,13 @@ void WebHost::ShowUntilDismissed(Pc& pc)
     Present(pc, true);
 }
 
-void WebHost::Present(const Pc& pc, bool full)
+bool WebHost::Present(const Pc& pc, bool full)
 {
     const std::vector<Rect>& boxes = picture_.Update(StateOf(pc), full);
-    if (!boxes.empty())
-        Show(picture_.Current(), boxes);
+    if (boxes.empty())
+        return false;
+    Show(picture_.Current(), boxes);
+    return true;
 }
 
 void WebHost::Show(const Picture& picture, const std::vector<Rect>& boxes)

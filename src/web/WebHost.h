@@ -56,6 +56,8 @@ public:
     PointerControls& Controls() { return controls_; }
     // The mouse driver's pointer: axis 0 x, 1 y (-1 before the start).
     int Mouse(int axis) const;
+    // The retraces the PC has passed (-1 before the start).
+    double Frames() const;
     // Shows the boxes of `picture` that changed (the PC's, or the intro player's).
     void Show(const Picture& picture, const std::vector<Rect>& boxes);
     // The page asks for a pause; then the picture `shown` stays dimmed under the pause box until the
@@ -71,12 +73,14 @@ private:
     // text screen, when either changes.
     void Watch(const Pc& pc);
     // Shows what changed since the last picture (everything when `full`); nothing when nothing did.
-    void Present(const Pc& pc, bool full = false);
+    // Whether something did.
+    bool Present(const Pc& pc, bool full = false);
 
     Pc* pc_ = nullptr;
     Pacer pacer_;
     InputQueue input_;
     double lastYield_ = 0;
+    int stillRetraces_ = 0;      // retraces in a row that changed nothing on the picture
     ScreenPicture picture_;      // what the PC shows, kept up to date box by box
     std::vector<uint32_t> rgba_; // the picture shown, in RGBA
     PointerControls controls_;

@@ -237,6 +237,15 @@ async function main() {
         await drive(session, nativeRun);
         await page.evaluate(() => { Module.blxHold = undefined; });
         await page.waitForFunction(n => Module.blxStored > n, {timeout: 10000}, storedBefore);
+        // Let go, the PC keeps the PC's pace of 70.09 retraces a second on the page's display frames
+        // (60 a second here), which it waits for while the picture moves.
+        const count = async () => [await page.evaluate(() => Module.blxFrames()), Date.now()];
+        await new Promise(r => setTimeout(r, 1000)); // past the catching up after the hold
+        const [frames0, ms0] = await count();
+        await new Promise(r => setTimeout(r, 4000));
+        const [frames1, ms1] = await count();
+        const pace = (frames1 - frames0) * 1000 / (ms1 - ms0);
+        check(pace > 67 && pace < 71.5, `let go, the page keeps the PC's pace (${pace.toFixed(2)} retraces a second)`);
 
         // A reload finds the entered name in the table the game reads.
         await load();
