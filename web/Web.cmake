@@ -11,8 +11,10 @@ file(GLOB BLX_WEB_DATA_FILES CONFIGURE_DEPENDS ${BLX_WEB_DATA_DIR}/*)
 
 # The page plays the intro itself, through the intro player's library (src/intro/).
 target_link_libraries(blxhost PUBLIC blxintro)
-# The host's pixel loops (a whole picture to show before the first one appears) want the optimiser.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/WebHost.cpp PROPERTIES COMPILE_OPTIONS -O2)
+# The host's pixel loops (a whole picture to show before the first one appears) and the search for the
+# picture's changed boxes, both run at each retrace, want the optimiser.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/web/WebHost.cpp ${CMAKE_SOURCE_DIR}/src/picture/Screen.cpp
+                            PROPERTIES COMPILE_OPTIONS -O2)
 
 # ASYNCIFY lets the game's one long call yield to the browser. Only the functions that can be on the
 # stack when it does are rewritten for it (asyncify-only.txt: the game's and the host's own code, the

@@ -79,7 +79,8 @@
     // no more pictures than the display shows. While the picture moves the program waits for the
     // frames themselves (blxNextFrame): a frame goes on with it first, so what the retraces due by then
     // change is drawn in the same frame.
-    const shown = {rgba: 0, w: 0, h: 0, dirty: null, asked: false, first: false, waiting: null, late: 0};
+    const shown = {rgba: 0, w: 0, h: 0, dirty: null, asked: false, first: false, all: null, waiting: null,
+                   frames: 0, watched: 0, watch: 0};
     const displayFrames = typeof requestAnimationFrame == 'function';
     function ask() {
         if (!displayFrames) {
@@ -93,21 +94,37 @@
         const wakeUp = shown.waiting;
         if (wakeUp) {
             shown.waiting = null;
-            clearTimeout(shown.late);
             wakeUp();
         }
     }
     function frame() {
         shown.asked = false;
+        ++shown.frames;
         goOn();
         draw();
     }
+    // Without display frames for 100 ms (a hidden page) the program goes on without them: a timer looks
+    // that often while the program waits for one, rather than one timer for each wait.
+    function watch() {
+        shown.watch = 0;
+        if (shown.waiting && shown.frames == shown.watched)
+            goOn();
+        else if (shown.waiting)
+            keepWatch();
+    }
+    function keepWatch() {
+        shown.watched = shown.frames;
+        shown.watch = setTimeout(watch, 100);
+    }
     Module['blxNextFrame'] = function(wakeUp) {
         shown.waiting = wakeUp;
-        // Without display frames (a hidden page, or a browser without them in workers), a timer.
-        shown.late = setTimeout(goOn, displayFrames ? 100 : 1000 / 60);
-        if (displayFrames)
-            ask();
+        if (!displayFrames) {
+            setTimeout(goOn, 1000 / 60); // a browser without display frames in its workers
+            return;
+        }
+        if (!shown.watch)
+            keepWatch();
+        ask();
     };
     function draw() {
         const d = shown.dirty, canvas = Module['canvas'];
@@ -121,7 +138,11 @@
         // Opaque, and drawn straight to the screen rather than through the page's frames.
         if (!Module['blxContext'])
             Module['blxContext'] = canvas.getContext('2d', {alpha: false, desynchronized: true});
-        const all = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, shown.rgba, shown.w * shown.h * 4), shown.w, shown.h);
+        // The whole picture seen in the program's memory, made again when the memory or the picture moved.
+        let all = shown.all;
+        if (!all || all.data.buffer != HEAPU8.buffer || all.data.byteOffset != shown.rgba || all.width != shown.w ||
+            all.height != shown.h)
+            all = shown.all = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, shown.rgba, shown.w * shown.h * 4), shown.w, shown.h);
         Module['blxContext'].putImageData(all, 0, 0, d[0], d[1], d[2] - d[0], d[3] - d[1]);
         if (!shown.first) {
             shown.first = true;
