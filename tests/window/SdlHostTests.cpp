@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace blx {
 namespace {
@@ -90,9 +91,12 @@ TEST_F(SdlHostFixture, EmulatedTimeFollowsTheWallClock)
     EXPECT_GE(seconds, 6.5 / 70.086);
     EXPECT_LT(seconds, 1.0);
 
-    // A program that runs ahead of the wall clock (busy loops) is held back at the retrace.
+    // A program that runs ahead of the wall clock (busy loops) is held back at the retrace. First the
+    // PC falls further behind than the host lets it lag, so that it slips to the wall clock, however
+    // late a loaded machine ran the frames above: from there on the loop runs ahead by all of its time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto busy = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20'000; ++i) // about 88 ms of emulated time, done in far less
+    for (int i = 0; i < 40'000; ++i) // about 176 ms of emulated time, done in far less
         pc->DelayPass();
     const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - busy).count();
     EXPECT_GE(held, 0.06);
