@@ -107,9 +107,11 @@
     // that often while the program waits for one, rather than one timer for each wait.
     function watch() {
         shown.watch = 0;
-        if (shown.waiting && shown.frames == shown.watched)
+        if (!shown.waiting)
+            return;
+        if (shown.frames == shown.watched)
             goOn();
-        else if (shown.waiting)
+        else
             keepWatch();
     }
     function keepWatch() {

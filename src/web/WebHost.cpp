@@ -305,12 +305,14 @@ void WebHost::KeepPace(uint64_t emulatedNs)
         const double waitMs = pacer_.WaitNs(now * 1e6, emulatedNs) / 1e6;
         if (waitMs < MinSleepMs && now - lastYield_ <= MaxBusyMs)
             return;
-        if (moving && waitMs >= MinSleepMs)
+        // A frame may come before the retrace is due: then the next one is waited for.
+        const bool toFrame = moving && waitMs >= MinSleepMs;
+        if (toFrame)
             blx_next_frame();
         else
             emscripten_sleep(unsigned(std::floor(waitMs)));
         lastYield_ = emscripten_get_now();
-        if (!moving)
+        if (!toFrame)
             return;
     }
 }
